@@ -12,6 +12,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "settings/UIPads.h"
+#include "ui/text/Chathyperlink.h"
 #include "ui/widgets/Listeners.h"
 
 namespace {
@@ -315,4 +316,39 @@ TEST(PlayFile, TapsAndDragsReachTheUiAsAFingerDoes) {
     for (int i = 0; i < 3 && !run.done(); ++i) frame();
     EXPECT_TRUE(run.passed()) << run.failure();
     EXPECT_EQ(ended, 1) << "then lifted";
+}
+
+// A tap by text takes a chat link whose words hold the text inside the link, where the text's own click finds it;
+// a link cut off below its rectangle cannot be tapped.
+TEST(PlayFile, ATapByTextTakesAChatLinkWhereAFingerDoes) {
+    engine::Engine engine;
+    game::RegisterAll();
+    const auto line = [](const std::string& markup) {
+        auto go = engine::GameObject::Create("line");
+        auto rt = go->AddComponent<engine::RectTransform>();
+        rt->SetSizeDelta({200, 20});
+        rt->SetPosition({300, 200, 0});
+        auto t = go->AddComponent<ui::Chathyperlink>();
+        t->fontSize = 10;
+        t->SetText(markup);
+        t->Set(false);
+        return t;
+    };
+    auto text = line("{a href=s:1}Decline{=a} or {a href=s:2}Accept{=a}");
+    std::vector<std::string> clicked;
+    text->onHrefClick().AddListener([&clicked](const std::string& name) { clicked.push_back(name); });
+    // The same words after the rectangle's two lines: no box, no tap.
+    auto cut = line("0123456789012345678901234567890123456789{a href=s:3}Later{=a}");
+    cut->onHrefClick().AddListener([&clicked](const std::string& name) { clicked.push_back(name); });
+
+    PlayRunner run(Parsed("tap \"Accept\"\ntap \"Later\" 1\n"), engine.input());
+    double wall = 0;
+    for (int i = 0; i < 12 && !run.done(); ++i) {
+        engine.Tick(0.25f);
+        wall += 0.25;
+        run.Step(wall, wall);
+    }
+    EXPECT_EQ(clicked, std::vector<std::string>{"s:2"});
+    ASSERT_TRUE(run.done());
+    EXPECT_NE(run.failure().find("line 2"), std::string::npos) << run.failure();
 }

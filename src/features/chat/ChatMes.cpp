@@ -60,7 +60,7 @@ void ChatMes::show_details(bool isshow, const std::string& word_name, const std:
     }
 }
 
-void ChatMes::caht_show(int32_t type, const std::string& content, bool Isme, int32_t headboxid) {
+void ChatMes::caht_show(int32_t type, const std::string& content, bool Isme, int32_t headboxid, bool privateLine) {
     const auto& g = *boot::GeneralConfigInfo::defaultConfig();
     if (head_btn) head_btn->gameObject()->GetOrAddComponent<headBoxFriend>()->HeadBox(headboxid);
     if (!Isme) Module_Avatar::SetClassAvatar(headbgmask, m_proto, false, Gender);
@@ -71,9 +71,11 @@ void ChatMes::caht_show(int32_t type, const std::string& content, bool Isme, int
             mes_txt->SetText(content);
             mes_txt->Set(false);
             mes_txt->SetText(mes_txt->gettxt);
-            // A player wrote this text: its links may only show items and carry the writer's own invitations.
+            // A player wrote this text: its links may only show items and carry the writer's own invitations,
+            // a co-operation task's only in a private line.
             if (auto click = mes_txt->gameObject()->GetComponent<Chatclick>()) {
                 click->allowedKinds = {"p", "ac"};
+                if (privateLine) click->allowedKinds.push_back("coop");
                 click->senderId = ID ? util::ParseFunctions::Parse<uint64_t>(ID->text()) : 0;
             }
             w = mes_txt->preferredWidth();

@@ -46,7 +46,8 @@ public:
     void Get();
     void show_details(bool isshow, const std::string& word_name, const std::string& word_head, int32_t gender,
                       uint64_t id, int32_t proto, std::function<void(uint64_t)> show);
-    void caht_show(int32_t type, const std::string& content, bool Isme, int32_t headboxid);
+    // `privateLine`: a friend's private line, which may also carry that friend's co-operation invitation.
+    void caht_show(int32_t type, const std::string& content, bool Isme, int32_t headboxid, bool privateLine = false);
     void Player_show();
 };
 

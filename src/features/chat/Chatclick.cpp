@@ -5,6 +5,7 @@
 
 #include "core/Logger.h"
 #include "engine/scene/GameObject.h"
+#include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/team/Module_AwakeMatch.h"
@@ -96,12 +97,17 @@ void Chatclick::Click(const std::string& hrefName) {
         } else if (kind == "un") {
             Services::selectUnion(parts[2], 1);
         } else if (kind == "coop") {
-            // Only the inviter's own private line answers the invitation it names.
+            // Only the inviter's own private line answers the invitation it names, and only a friend's.
             const auto inviter = Lenient<uint64_t>(parts[2]);
             if (senderId == 0 || inviter != senderId) {
                 core::Logger::LogWarning(
                     "Chatclick: a co-operation invitation of role {0} in a line of role {1} is ignored", inviter,
                     senderId);
+                return;
+            }
+            if (const auto friends = Module_Friend::instance(); !friends || !friends->IsFriend(inviter)) {
+                core::Logger::LogWarning("Chatclick: a co-operation invitation of role {0}, no friend, is ignored",
+                                         inviter);
                 return;
             }
             Services::sendCoopInvateApply(Lenient<uint64_t>(parts[1]));

@@ -587,7 +587,7 @@ void Window_Friend::position_clear(bool mysend, int32_t type, const std::string&
     if (mysend && me)
         mes->show_details(true, me->name_(), me->avatar(), me->gender(), partner->roleId, me->proto(), nullptr);
     else mes->show_details(false, partner->name, "", partner->gender, partner->roleId, partner->proto, nullptr);
-    mes->caht_show(type, content, mysend, mysend && me ? me->avatarBox() : partner->headBox);
+    mes->caht_show(type, content, mysend, mysend && me ? me->avatarBox() : partner->headBox, true);
     AllHeught += mes->This_height;
     if (const auto rt = chat_content->rectTransform()) rt->SetSizeDelta({0, AllHeught});
     const auto c = Module_Chat::instance();

@@ -8,6 +8,7 @@
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
+#include "core/text/Utf16.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,7 @@
 #include "features/guide/Module_Guide.h"
 #include "level/Level.h"
 #include "tools/client/Navigation.h"
+#include "ui/text/Chathyperlink.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
@@ -150,6 +152,22 @@ bool WalkScenes(const std::function<bool(const std::shared_ptr<engine::GameObjec
 std::string AsRead(std::string text) {
     for (size_t at = 0; (at = text.find("\xC2\xA0", at)) != std::string::npos;) text.replace(at, 2, " ");
     return text;
+}
+
+// A tap inside the first box of the object's first chat link whose shown words contain `text`, where the text's
+// own click finds it; false when the object holds no such link on screen.
+bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& text) {
+    const auto link = go->GetComponent<ui::Chathyperlink>();
+    if (!link || !link->isActiveAndEnabled() || link->m_HrefInfos.empty() || !Pressable(go)) return false;
+    link->RebuildMesh();  // the boxes of the rectangle the text has now
+    for (const auto& info : link->m_HrefInfos) {
+        const int from = info.startIndex / 4, to = (info.endIndex + 1) / 4;
+        if (info.boxes.empty() ||
+            AsRead(util::Utf16Substr(link->drawnText(), from, to - from)).find(text) == std::string::npos)
+            continue;
+        return TouchObject(go, info.boxes.front().center());
+    }
+    return false;
 }
 
 }  // namespace
@@ -445,9 +463,14 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
         }
         case Kind::Tap: {
             if (step.byText) {
-                // The first widget that can be pressed and shows the text, in any loaded scene.
+                // The first widget that can be pressed and shows the text, or chat link whose words hold it, in
+                // any loaded scene.
                 std::shared_ptr<engine::GameObject> found;
                 WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
+                    if (go->activeInHierarchy() && TapLink(go, step.text)) {
+                        found = go;
+                        return false;
+                    }
                     if (!go->activeInHierarchy() ||
                         (!go->GetComponent<engine::Button>() && !go->GetComponent<engine::Toggle>() &&
                          !go->GetComponent<ui::EventTriggerListener>()))

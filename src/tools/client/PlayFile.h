@@ -18,7 +18,8 @@
 //                                  a finger on the pad at that path, moved toward x y (right and up; 1 is the
 //                                  pad's edge) and held there for that many seconds of the game's time
 //   tap "Stage 1" [S]              a tap on the first pressable widget of the shown windows (a list's cell
-//                                  among them) whose shown text contains the quoted text
+//                                  among them) whose shown text contains the quoted text, or on the first chat
+//                                  link whose words contain it (inside the link, where a finger takes it)
 //   tap? auto_battle_on [S]        a tap when the widget comes within its deadline (default 2 s); passed over
 //                                  when it does not
 //   type window_x/name_field Wolves [S]

@@ -35,12 +35,12 @@ std::shared_ptr<engine::Camera> CameraOf(const std::shared_ptr<engine::GameObjec
 
 }  // namespace
 
-bool TouchObject(const std::shared_ptr<engine::GameObject>& object) {
+bool TouchObject(const std::shared_ptr<engine::GameObject>& object, engine::Vector2 local) {
     const auto taker = engine::EventExecutor::GetEventHandler(object, engine::EventInterfaceTypes::PointerClick);
     if (!taker) return false;
     engine::PointerEventData data;
     data.pointerId = kFinger;
-    if (const auto rect = object->GetComponent<engine::RectTransform>()) data.position = UiScreenPoint(*rect, {});
+    if (const auto rect = object->GetComponent<engine::RectTransform>()) data.position = UiScreenPoint(*rect, local);
     data.pressPosition = data.position;
     data.pressEventCamera = CameraOf(object);
     data.eligibleForClick = true;

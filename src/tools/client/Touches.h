@@ -18,9 +18,10 @@ class GameObject;
 
 namespace tools {
 
-// A press and a lift on the object: down, up and click to the object that takes the click (the object or a
-// parent). False, with nothing delivered, when no object there takes a click.
-bool TouchObject(const std::shared_ptr<engine::GameObject>& object);
+// A press and a lift on the object, at that point of its rectangle (local coordinates; its pivot by default): down,
+// up and click to the object that takes the click (the object or a parent). False, with nothing delivered, when no
+// object there takes a click.
+bool TouchObject(const std::shared_ptr<engine::GameObject>& object, engine::Vector2 local = {});
 
 // Where the running level's main camera shows the object (the centre of its first running collider, else its
 // position), in screen pixels; none when there is no such camera or the point is off the screen or behind it.

@@ -107,6 +107,9 @@ TEST_F(ChatWindowTest, WorldLinesArriveAndTheTypedTextIsSentAsAnOwnLine) {
     EXPECT_EQ(click->senderId, 50u);
     click->Click("s:7");
     EXPECT_TRUE(Logged("a link of kind s is not allowed"));
+    // Nor does its own co-operation invitation act in the world's line: only in its private line.
+    click->Click("coop:9:50");
+    EXPECT_TRUE(Logged("a link of kind coop is not allowed"));
 
     w->mes_add->SetTextWithoutNotify("hi all");
     ASSERT_TRUE(w->send_Btn->Click());

@@ -81,10 +81,14 @@ TEST_F(ChatclickTest, LinkNamesByKindAndPartCount) {
     }
 }
 
-TEST_F(ChatclickTest, ACoOperationInvitationActsOnlyInTheInvitersOwnLine) {
+TEST_F(ChatclickTest, ACoOperationInvitationActsOnlyInAFriendsOwnLine) {
     auto click = Line("{a href=x:1}x{=a}")->gameObject()->GetComponent<Chatclick>();
     ASSERT_TRUE(click);
     click->senderId = 42;
+    click->Click("coop:900:42");
+    EXPECT_TRUE(acted.empty()) << "an inviter who is no friend";
+    EXPECT_TRUE(Logged("a co-operation invitation of role 42, no friend, is ignored"));
+    FriendList({42});
     click->Click("coop:900:43");
     EXPECT_TRUE(acted.empty()) << "a link naming another inviter";
     click->Click("coop:900:42");
