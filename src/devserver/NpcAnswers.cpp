@@ -1,12 +1,14 @@
-// The town NPCs' gifts, outfits and missions on the development server. A gift must be a gift item the role holds
-// that the item table says is worth bond experience to that NPC; the server takes one and keeps the NPC's bond
-// experience per role, its level by the bond level table. An outfit change needs an outfit of that NPC the role
-// holds; the server keeps the NPC's outfit per role. The missions of the mission table are offered on entry; the
-// server counts the gifts of their gift conditions and completes a mission only when it holds by its own count,
-// then offers it anew. A scene-event mission (a screen the player has seen) is the client's own report: the server
-// takes the first one and holds the mission done, so it is neither offered nor completed again.
+// The town NPCs' touches, gifts, outfits and missions on the development server. The first few touches of an NPC
+// a day are worth a little bond experience each. A gift must be a gift item the role holds that the item table says
+// is worth bond experience to that NPC; the server takes one and keeps the NPC's bond experience per role, its
+// level by the bond level table. An outfit change needs an outfit of that NPC the role holds; the server keeps the
+// NPC's outfit per role. The missions of the mission table are offered on entry; the server counts the gifts of
+// their gift conditions and completes a mission only when it holds by its own count, then offers it anew. A
+// scene-event mission (a screen the player has seen) is the client's own report: the server takes the first one
+// and holds the mission done, so it is neither offered nor completed again.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -206,6 +208,38 @@ void CountGift(GameServer& server, Client& c, const Tables& t) {
 }
 std::string OutfitKey(uint16_t npc) { return "npc.outfit." + std::to_string(npc); }
 
+// Bond experience gained: kept per role, told as a level-up when a level is passed, else as the gain.
+void AddBond(GameServer& server, Client& c, const Tables& t, uint16_t npc, int32_t exp) {
+    auto& store = server.store();
+    const int64_t before = StoredNumber(store.LoadState(c.role->roleId, BondKey(npc)));
+    store.SaveState(c.role->roleId, BondKey(npc), std::to_string(before + exp));
+    const auto from = LevelOf(t.levels, before), to = LevelOf(t.levels, before + exp);
+    if (to.first > from.first) {
+        auto lv = Make<net::ScNpcLv>();
+        lv->npcId = npc;
+        lv->newLv = static_cast<int8_t>(std::min(to.first, 127));
+        lv->curLvExpr = static_cast<uint32_t>(std::min<int64_t>(to.second, 0xFFFFFFFF));
+        lv->unlockType = 0;
+        c.Send(*lv);
+        return;
+    }
+    auto e = Make<net::ScNpcExpr>();
+    e->npcId = npc;
+    e->addExpr = static_cast<int16_t>(std::min(exp, 32767));
+    c.Send(*e);
+}
+
+// Touches: each of the first few of a day is worth a little bond experience; past them the NPC has had enough
+// (result 1) and the touch brings nothing, which the client answers with the NPC's hint event.
+constexpr int64_t kTouchesPerDay = 3;
+constexpr int32_t kTouchExp = 5;
+std::string TouchDayKey(uint16_t npc) { return "npc.touchDay." + std::to_string(npc); }
+std::string TouchCountKey(uint16_t npc) { return "npc.touches." + std::to_string(npc); }
+int64_t Today() {
+    using namespace std::chrono;
+    return duration_cast<hours>(system_clock::now().time_since_epoch()).count() / 24;
+}
+
 }  // namespace
 
 int64_t NpcBondExp(GameServer& server, Client& c, uint16_t npc) {
@@ -248,28 +282,43 @@ void RegisterNpcAnswers(GameServer& server) {
             c.Send(*r);
             return;
         }
-        auto& store = server.store();
-        const int64_t before = StoredNumber(store.LoadState(c.role->roleId, BondKey(m.npcId)));
-        store.SaveState(c.role->roleId, BondKey(m.npcId), std::to_string(before + exp));
         r->result = 0;
         c.Send(*r);
-        const auto from = LevelOf(tables->levels, before), to = LevelOf(tables->levels, before + exp);
-        if (to.first > from.first) {
-            auto lv = Make<net::ScNpcLv>();
-            lv->npcId = m.npcId;
-            lv->newLv = static_cast<int8_t>(std::min(to.first, 127));
-            lv->curLvExpr = static_cast<uint32_t>(std::min<int64_t>(to.second, 0xFFFFFFFF));
-            lv->unlockType = 0;
-            c.Send(*lv);
-        } else {
-            auto e = Make<net::ScNpcExpr>();
-            e->npcId = m.npcId;
-            e->addExpr = static_cast<int16_t>(std::min(exp, 32767));
-            c.Send(*e);
-        }
+        AddBond(server, c, *tables, m.npcId, exp);
         CountGift(server, c, *tables);
         server.Note("gift " + std::to_string(held->type) + " to NPC " + std::to_string(m.npcId) + ": +" +
                     std::to_string(exp));
+    });
+    server.On<net::CsNpcTouch>([&server, tables](Client& c, net::CsNpcTouch& m) {
+        if (!c.role) return;
+        auto r = Make<net::ScNpcTouch>();
+        if (m.npcId < 1 || m.npcId > 7 || m.body < 1 || m.body > 7) {
+            r->result = 2;  // no such NPC or body zone
+            server.Note("touch of NPC " + std::to_string(m.npcId) + ": refusal 2");
+            c.Send(*r);
+            return;
+        }
+        auto& store = server.store();
+        const int64_t today = Today();
+        int64_t count = StoredNumber(store.LoadState(c.role->roleId, TouchCountKey(m.npcId)));
+        if (StoredNumber(store.LoadState(c.role->roleId, TouchDayKey(m.npcId))) != today) count = 0;
+        if (count >= kTouchesPerDay) {
+            r->result = 1;
+            c.Send(*r);
+            auto e = Make<net::ScNpcExpr>();
+            e->npcId = m.npcId;
+            e->addExpr = 0;
+            c.Send(*e);
+            server.Note("touch of NPC " + std::to_string(m.npcId) + ": enough for today");
+            return;
+        }
+        store.SaveState(c.role->roleId, TouchDayKey(m.npcId), std::to_string(today));
+        store.SaveState(c.role->roleId, TouchCountKey(m.npcId), std::to_string(count + 1));
+        r->result = 0;
+        c.Send(*r);
+        AddBond(server, c, *tables, m.npcId, kTouchExp);
+        server.Note("touch " + std::to_string(static_cast<int>(m.body)) + " of NPC " + std::to_string(m.npcId) + ": +" +
+                    std::to_string(kTouchExp));
     });
     server.On<net::CsNpcCompleteMission>([&server, tables](Client& c, net::CsNpcCompleteMission& m) {
         if (!c.role) return;

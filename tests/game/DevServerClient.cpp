@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <random>
 
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
 #include "core/Platform.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/platform/Platform.h"
@@ -104,6 +107,19 @@ void ClientRun::Press(const std::shared_ptr<engine::Button>& button) {
 std::shared_ptr<home::Window_Home> ClientRun::Menu() {
     auto w = ui::Window::GetOpenedWindow<home::Window_Home>();
     return w && w->actived() && !level::Level::loading ? w : nullptr;
+}
+
+std::shared_ptr<std::vector<std::string>> ClientRun::Toasts(const void* owner) {
+    auto toasts = std::make_shared<std::vector<std::string>>();
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              owner, toasts.get(),
+                                              [toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  const auto* text = std::any_cast<std::string>(&e.param1);
+                                                  if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                      toasts->push_back(text ? *text : "");
+                                              }));
+    return toasts;
 }
 
 bool ClientRun::Close(const std::shared_ptr<ui::Window>& window) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ClientDevice.h"
 #include "FreshProcess.h"
@@ -65,6 +66,8 @@ public:
     static std::shared_ptr<home::Window_Home> Menu();
     // The overlay's return button closes the window; the home menu is then shown again.
     bool Close(const std::shared_ptr<ui::Window>& window);
+    // The toasts (the overlay's messages) shown from now on, heard on behalf of `owner`.
+    static std::shared_ptr<std::vector<std::string>> Toasts(const void* owner);
 
     engine::Engine eng;
     game::StartScene scene;

@@ -9,6 +9,7 @@
 #include "core/Logger.h"
 #include "engine/platform/Random.h"
 #include "features/npc/Window_AnswerOption.h"
+#include "features/story/Module_Story.h"
 #include "ui/window/Window.h"
 
 namespace npc {
@@ -104,6 +105,10 @@ void Module_DatingEventItemConfig::ToDialogue(int32_t dialogueId, int32_t dialog
     m_delayId = 0;
     m_lastDialogue = dialogueId;
     core::Logger::LogInfo("dating dialogue {0} of kind {1}", dialogueId, dialogueType);
+    // A dialogue of the theatre kind is the story of that number; its last answer opens the answer options.
+    if (static_cast<story::EnumStoryType>(dialogueType) == story::EnumStoryType::TheatreStory &&
+        ConfigManager::Get<story::StoryInfo>(dialogueId))
+        story::Module_Story::ShowStory(dialogueId, story::EnumStoryType::TheatreStory, true);
 }
 
 void Module_DatingEventItemConfig::OnGameDataReset() {

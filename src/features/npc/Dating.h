@@ -73,7 +73,7 @@ public:
     static std::vector<std::shared_ptr<DatingEventItemConfig>> GetAllDatingEventItems();
     void DoLogic(int32_t eventId);
     void DoLogic(const std::vector<int32_t>& ids);
-    // Shows nothing in this client; cancels the pending delayed step.
+    // Cancels the pending delayed step; a dialogue of the theatre kind (1) plays the story of that number.
     void ToDialogue(int32_t dialogueId, int32_t dialogueType);
     int32_t delayId() const { return m_delayId; }
     int32_t lastDialogueId() const { return m_lastDialogue; }

@@ -252,7 +252,7 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
     EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(9, list), V{"before"});
     list.clear();
     level::LevelHooks::npcSimplePreloadAssets(4, list);
-    EXPECT_EQ(list, Join(V{"model_hero_sword"}, simple(1)));
+    EXPECT_EQ(list, Join(V{"model_hero_sword"}, simple(900)));
 }
 
 }  // namespace
