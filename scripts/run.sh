@@ -13,7 +13,9 @@
 # With --team the two clients (homes build/release/team-home-1 and -2) ask for the same team stage, are paired into
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 # With --tour it plays every play file of data/play/ on one role, one client run each from the login, and prints a
-# line per area with its result and time; a failed area fails the tour (its log names it). The two-player areas
+# line per area with its result and time; a failed area fails the tour (its log names it). The role is a new guest
+# of each tour (home build/release/tour-home) on a server state of its own (build/release/tour-state, --state to
+# keep another), both made afresh, so a second tour plays every area as the first did. The two-player areas
 # (the pairs of data/play/duo/) follow, each played by two clients at once on two fresh roles of a fresh server.
 set -euo pipefail
 # Paths the person gives are taken from the folder the script was run from; the script itself works from the tree.
@@ -40,7 +42,8 @@ run.sh's own options (the rest go to the client):
   --state DIR     the development server's state folder (default build/release/devserver-state)
   --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D
   --pvp, --team   two clients: a duel or a team stage, compared frame by frame
-  --tour          every area's play file of data/play/ on one role, a line per area with its result and time
+  --tour          every area's play file of data/play/ on a new role of a fresh server state, a line per
+                  area with its result and time
   --gm            a developer's client with the GM commands (build/release-gm); the server runs them for the
                   named account of --account NAME only
 The client's options (run `build/release/client --help` for all):
@@ -91,6 +94,7 @@ account=""
 pair=""
 fresh=0
 tour=0
+state_given=$([[ -n ${DEVSERVER_STATE:-} ]] && echo 1 || echo 0)
 # A path option's value, taken from the caller's folder unless it is absolute.
 from_caller() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s' "$caller/$1"; }
 set -- "$@"
@@ -106,6 +110,7 @@ while (($#)); do
     --state)
       (($#)) || { echo "run.sh: --state needs a folder" >&2; exit 2; }
       state=$(from_caller "$1")
+      state_given=1
       shift ;;
     --fresh) fresh=1 ;;
     --pvp) pair=pvp ;;
@@ -124,6 +129,12 @@ while (($#)); do
     *) args+=("$arg") second_args+=("$arg") ;;
   esac
 done
+# The tour's areas spend what a new role is given (the day's sign-in, the first runes) and found a union by one
+# name: each tour starts from a server state of its own unless --state names one.
+if ((tour && !state_given)); then
+  state="$build/tour-state"
+  rm -rf "$state"
+fi
 ((fresh)) && rm -rf "$state" "$build"/pvp-home-1 "$build"/pvp-home-2 "$build"/team-home-1 "$build"/team-home-2
 url_file=$(mktemp)
 server_log="$build/devserver.log"
@@ -142,9 +153,12 @@ start_devserver run.sh "the development server" 100 "$build" "$state" "$url_file
 read -r -a wrapper <<<"${CLIENT_WRAPPER:-}"
 if ((tour)); then
   url=$(cat "$url_file")
-  # The role first (made and taken through the tutorial on the first run), then each area from the login on it.
+  # The role first (made and taken through the tutorial), then each area from the login on it; a new guest each
+  # tour, so that no mark the device keeps for an earlier tour's role comes into play.
+  tour_home="$build/tour-home"
+  rm -rf "$tour_home"
   role_log="$build/tour-role.log"
-  if ! "$build/client" --server "$url" --fast --no-road "${args[@]}" >"$role_log" 2>&1; then
+  if ! "$build/client" --server "$url" --fast --no-road --home "$tour_home" "${args[@]}" >"$role_log" 2>&1; then
     echo "run.sh: the tour's role could not be made or logged in ($role_log)" >&2
     exit 1
   fi
@@ -157,7 +171,8 @@ if ((tour)); then
     area_log="$build/tour-$area.log"
     start=$(date +%s%N)
     result=passed
-    "${wrapper[@]}" "$build/client" --server "$url" --fast --play "$file" "${args[@]}" >"$area_log" 2>&1 ||
+    "${wrapper[@]}" "$build/client" --server "$url" --fast --home "$tour_home" --play "$file" "${args[@]}" \
+      >"$area_log" 2>&1 ||
       result="FAILED ($area_log)"
     ms=$((($(date +%s%N) - start) / 1000000))
     printf 'run.sh: tour: %-14s %s in %d.%01d s\n' "$area" "$result" $((ms / 1000)) $((ms % 1000 / 100))

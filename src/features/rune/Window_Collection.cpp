@@ -5,12 +5,10 @@
 #include "core/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/ToggleGroup.h"
 #include "features/global/Module_Global.h"
 #include "features/npc/Module_Task.h"
 #include "features/npc/NpcInfo.h"
-#include "features/player/Module_Player.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "features/rune/RuneImages.h"
 #include "net/messages/Records.h"
@@ -38,8 +36,6 @@ RowMarks MarksOf(const std::shared_ptr<engine::RectTransform>& node) {
     if (!cell) return {};
     return {cell->FindChild("noImage"), cell->FindChild("haveImage"), cell->FindChild("selectBox")};
 }
-
-constexpr const char* kMissionKey = "collection_rune_mission_";
 
 }  // namespace
 
@@ -271,21 +267,14 @@ void Window_Collection::OnClickNpcBtn() {
     if (m_collection_RunePanel) m_collection_RunePanel->UnInitialize(true);
 }
 
-std::string Window_Collection::MissionReportedKey() {
-    const auto p = player::Module_Player::instance();
-    return kMissionKey + std::to_string(p && p->roleInfo() ? p->roleInfo()->roleId : 0);
-}
-
 void Window_Collection::OnClickRuneBtn() {
     if (m_collection_RunePanel) m_collection_RunePanel->Initialize();
     if (m_collection_NpcPanel) m_collection_NpcPanel->UnInitialize(true);
-    // The mission is reported once per role while it runs; the server decides whether it is done.
+    // The mission is reported once while it runs; the server decides whether it is done.
     auto tasks = npc::Module_Task::instance();
     const auto task = tasks ? tasks->GetTask(kRunePageMission) : nullptr;
-    auto& store = engine::KeyValueStore::Shared();
-    if (!task || task->taskState() == npc::EnumTaskState::Stop || store.GetInt(MissionReportedKey()) != 0) return;
-    store.SetInt(MissionReportedKey(), 1);
-    store.Save();
+    if (!task || task->taskState() == npc::EnumTaskState::Stop || m_reportedTask.lock() == task) return;
+    m_reportedTask = task;
     tasks->SendTaskFinish(kRunePageMission);
 }
 
@@ -305,6 +294,7 @@ void Window_Collection::OnClose() {
 void Window_Collection::PoolReset() {
     m_collection_NpcPanel.reset();
     m_collection_RunePanel.reset();
+    m_reportedTask.reset();
     ui::Window::PoolReset();
 }
 

@@ -18,6 +18,10 @@
 #include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
 
+namespace npc {
+class Task;
+}
+
 namespace rune {
 
 class Window_Collection;
@@ -81,7 +85,7 @@ private:
 class Window_Collection : public ui::Window {
 public:
     static constexpr const char* kName = "window_collection";
-    // The NPC mission the rune page reports once per role.
+    // The NPC mission the rune page reports, once while it runs.
     static constexpr uint8_t kRunePageMission = 6;
 
     std::shared_ptr<engine::GameObject> m_npcPanel, m_runePanel;
@@ -92,8 +96,9 @@ public:
     void Widgets(ui::WidgetBinder& b) override;
     void OnClickNpcBtn();
     void OnClickRuneBtn();
-    // The store key that marks the rune page's mission as reported for the role.
-    static std::string MissionReportedKey();
+    // The mission object last reported: the same one, still running, waits for the server's answer. Kept in
+    // memory only: a later login holds new mission objects, and the server alone says whether one is done.
+    std::weak_ptr<npc::Task> m_reportedTask;
     void PoolReset() override;
 
 protected:

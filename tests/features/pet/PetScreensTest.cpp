@@ -143,6 +143,7 @@ TEST_F(PetTrainRules, TheStartConditions) {
     EXPECT_FALSE(Holds(K::Time, {two, Task(1, 0, 2, 0, 2)})) << "daily 2, done twice";
     EXPECT_TRUE(Holds(K::Time, {two, Task(1, 0, 2, 0, 1)}));
     EXPECT_TRUE(Holds(K::Time, {two, Task(1, 0, 0, 0, 0)})) << "no limit";
+    EXPECT_TRUE(Holds(K::Time, {two, Task(1, 0, 0, 0, 3)})) << "no limit, done three times";
 }
 
 TEST_F(PetTrainRules, TheOneKeyChoice) {
