@@ -191,7 +191,9 @@ if ((tour)); then
     duo_url_file=$(mktemp)
     rm -rf "$duo_state" "$build/tour-home-1" "$build/tour-home-2"
     trap 'kill "$server" "${duo_server:-}" 2>/dev/null || true; rm -f "$url_file" "$duo_url_file"' EXIT
-    start_devserver run.sh "the two-player server" 100 "$build" "$duo_state" "$duo_url_file" "$duo_log" &&
+    # The two meet each other however far one runs ahead: no stand-in partner for the team stage.
+    start_devserver run.sh "the two-player server" 100 "$build" "$duo_state" "$duo_url_file" "$duo_log" \
+      --stand-in-after 0 &&
       duo_server=$devserver_pid || { duo_server=${devserver_pid:-}; exit 1; }
     duo_url=$(cat "$duo_url_file")
     makers=()

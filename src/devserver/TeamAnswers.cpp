@@ -1,7 +1,8 @@
 // Team stages on the development server: each role's team-stage tasks, entries left and entries bought in its
 // state ("team"), by the level-120 and level-121 rows of the task table. Rooms live while the server runs: a
-// player creates one or asks to be matched; two players asking for the same stage are paired, and one who waits
-// alone on the server gets a stand-in partner after a short time so a single developer can play. Invitations
+// player creates one or asks to be matched; two players asking for the same stage are paired, a room its captain
+// opens takes a player waiting for its stage, and one who waits alone on the server gets a stand-in partner after a
+// short time so a single developer can play. Invitations
 // travel as private chat messages between connected clients. The captain's start, once everyone is ready, takes
 // an entry from each member and makes the room a live lock-step run (TeamRuns) on the game connection itself, the
 // stand-in a slot of it; a run whose claims stand passes its task for each member, opens the tasks that waited
@@ -374,6 +375,10 @@ public:
         c.Send(*r);
     }
 
+    // A role entering the game holds no room or wait of an earlier connection: one left without its exit would
+    // refuse every room after it.
+    void Entered(Client& c) { Leave(c.role->roleId); }
+
     // A role's finished or abandoned run is forgotten when it goes for another room.
     void DropRun(uint64_t role) { m_runs.Drop(role); }
 
@@ -429,6 +434,21 @@ public:
         r->result = room && room->id == m.roomId && room->members.front().roleId == c.role->roleId ? kOk : kNotCaptain;
         if (r->result == kOk) room->open = m.open;
         c.Send(*r);
+        if (r->result == kOk && m.open) TakeWaiter(*room);
+    }
+
+    // A room just opened with a place takes the first player already waiting to be matched for its stage.
+    void TakeWaiter(Room& room) {
+        if (room.started || room.members.size() != 1) return;
+        for (auto w = m_waiting.begin(); w != m_waiting.end(); ++w) {
+            Client* other = w->stage == room.stage ? m_server.EnteredClient(w->roleId) : nullptr;
+            if (!other || room.Has(w->roleId) || RoomOf(w->roleId)) continue;
+            m_waiting.erase(w);
+            room.members.push_back(MemberOf(*other));
+            SendMembers(room);
+            m_server.Note("a waiting player joined team room " + std::to_string(room.id));
+            return;
+        }
     }
 
     void Switch(Client& c, const net::CsTeamPveSwitchStage& m) {
@@ -679,6 +699,9 @@ void RegisterTeamAnswers(GameServer& server) {
     });
     server.On<net::CsTeamQuit>([team, entered](Client& c, net::CsTeamQuit&) {
         if (entered(c)) team->runs().Quit(c);
+    });
+    server.OnEnter([team](Client& c) {
+        if (c.role) team->Entered(c);
     });
     server.OnTick([team] {
         team->Tick();

@@ -259,6 +259,59 @@ TEST_F(TeamRooms, TwoPlayersArePairedInvitedReadiedAndStartedAndClaimsForOthersA
     EXPECT_EQ(info->enterTimes, 2);
 }
 
+// A room its captain made stays closed to matching: a player asking to be matched for its stage waits, and joins
+// the room once the captain opens it.
+TEST_F(TeamRooms, ACreatedRoomTakesAPlayerWaitingForItsStageOnceItsCaptainOpensIt) {
+    auto captain = std::make_unique<Player>(server->port());
+    Player b(server->port());
+    const uint64_t ra = captain->Enter(store, "alice"), rb = b.Enter(store, "bobby");
+    ASSERT_TRUE(ra && rb);
+    captain->Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = false;
+        m.stageId = 41;
+    });
+    auto created = captain->Next<net::ScTeamPveMatchSuccess>();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(Members(*created), (std::vector<uint64_t>{ra}));
+    b.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = true;
+        m.stageId = 41;
+    });
+    const auto wait = b.Next<net::ScTeamPveStartMatch>();
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->result, 0) << "the closed room takes nobody: the player waits";
+
+    captain->Send<net::CsTeamPveOpenRoom>([&](net::CsTeamPveOpenRoom& m) {
+        m.roomId = created->roomId;
+        m.open = true;
+        m.stageId = 41;
+    });
+    const auto opened = captain->Next<net::ScTeamPveOpenRoom>();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->result, 0);
+    const auto joined = captain->Next<net::ScTeamPveMatchSuccess>();
+    const auto seen = b.Next<net::ScTeamPveMatchSuccess>();
+    ASSERT_TRUE(joined && seen);
+    EXPECT_EQ(Members(*joined), (std::vector<uint64_t>{ra, rb}));
+    EXPECT_EQ(seen->roomId, created->roomId);
+
+    // The captain's connection goes without an exit: entering again, it holds no room, and the member heard the
+    // room close.
+    const uint32_t account = captain->accountId;
+    captain = std::make_unique<Player>(server->port());
+    ASSERT_TRUE(captain->Rejoin(store, account));
+    const auto closed = b.Next<net::ScTeamPveExitRoom>();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->result, 0);
+    captain->Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = false;
+        m.stageId = 41;
+    });
+    created = captain->Next<net::ScTeamPveMatchSuccess>();
+    ASSERT_TRUE(created) << "a new room, as it holds none";
+    EXPECT_EQ(Members(*created), (std::vector<uint64_t>{ra}));
+}
+
 TEST_F(TeamRooms, EntryPurchasesStopAtTheLimitAndAStageNotHeldIsRefused) {
     Player a(server->port());
     ASSERT_TRUE(a.Enter(store, "carol"));

@@ -93,7 +93,7 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
 // The two-player areas: each pair AREA.a.play and AREA.b.play of data/play/duo/ is played at once by two clients on
 // two roles against the one server, in the order of the files' names (the chat's private line goes to the friend
 // the friends area made). The clients meet only through what their screens show; both must pass, with full logs
-// that tell of no content the sample lacks.
+// that tell of no content the sample lacks, and the server must let the claims of their lock-step fights stand.
 TEST_F(PlayFiles, TwoClientsBefriendChatAndShareAUnionThroughThePairsOfTheDuoFolder) {
     std::vector<fs::path> pairs;
     for (const auto& entry : fs::directory_iterator(kData / "play" / "duo")) {
@@ -102,6 +102,10 @@ TEST_F(PlayFiles, TwoClientsBefriendChatAndShareAUnionThroughThePairsOfTheDuoFol
     }
     std::sort(pairs.begin(), pairs.end());
     ASSERT_FALSE(pairs.empty());
+    // Two players meet each other however far one runs ahead: no stand-in partner for the team stage.
+    server.Stop();
+    fs::remove(dir / "url");
+    ASSERT_TRUE(server.Start(dir, {"--stand-in-after", "0"}));
 
     std::string outA, outB;
     const pid_t a = Start({"--no-road"}, "role-a", "home-a");
@@ -125,6 +129,11 @@ TEST_F(PlayFiles, TwoClientsBefriendChatAndShareAUnionThroughThePairsOfTheDuoFol
             EXPECT_EQ(clienttest::MissingContent(*out), std::vector<std::string>{}) << "content the sample lacks";
             EXPECT_EQ(clienttest::StrayObjects(*out), std::vector<std::string>{}) << "objects of a level already left";
         }
+        // A lock-step fight (the team stage, the duel) ran the same on both clients: the server let their claims
+        // stand.
+        const std::string served = Read(dir / "devserver.log");
+        EXPECT_EQ(served.find("claims disagree"), std::string::npos) << served;
+        EXPECT_EQ(served.find("claims refused"), std::string::npos) << served;
         if (statusA != 0 || statusB != 0) break;  // a later area builds on this one
     }
 }

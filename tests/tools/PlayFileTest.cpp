@@ -5,12 +5,15 @@
 #include "FreshProcess.h"
 #include "core/EventDispatcher.h"
 #include "core/EventManager.h"
+#include "core/Game.h"
 #include "core/Handler.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/Composition.h"
+#include "level/battle/Module_Battle.h"
 #include "settings/UIPads.h"
 #include "ui/text/Chathyperlink.h"
 #include "ui/widgets/Listeners.h"
@@ -48,8 +51,9 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "tap \"Stage 1\" 4\n"
         "widgets\n"
         "tap3d monster_1 4\n"
-        "drag window_x/movementPad -1 0.5 2\n");
-    ASSERT_EQ(file.steps.size(), 15u);
+        "drag window_x/movementPad -1 0.5 2\n"
+        "fight by ai\n");
+    ASSERT_EQ(file.steps.size(), 16u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -85,6 +89,7 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[14].text, "window_x/movementPad");
     EXPECT_EQ(file.steps[14].direction, (engine::Vector2{-1, 0.5f}));
     EXPECT_EQ(file.steps[14].seconds, 2) << "the drag's game seconds";
+    EXPECT_EQ(file.steps[15].kind, K::FightByAI);
 }
 
 TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
@@ -104,7 +109,9 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
         "drag pad 1 0 0",  "drag pad nan 0 1",
         "expect \"open",   "expect \"a\" b",
         "tap \"\"",        "tap \"a\" 1 2",
-        "widgets all",
+        "widgets all",     "fight",
+        "fight by",        "fight by me",
+        "fight by ai now",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -272,6 +279,29 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     const auto lines = run.TakeLines();
     EXPECT_EQ(lines.size(), 7u);
     EXPECT_NE(lines[1].find("passed over"), std::string::npos) << lines[1];
+}
+
+// The fight goes to the AI from a lock-step room's start on: every client of the room must hand it over before that
+// start, so a hand-over asked for while a room runs fails the play with its line.
+TEST(PlayFile, TheFightGoesToTheAIOnlyBeforeTheRoomStarts) {
+    engine::Engine engine;
+    game::RegisterAll();
+    core::Game::Initialize();
+    core::Game::Start();
+    auto battle = level::battle::Module_Battle::instance();
+    ASSERT_TRUE(battle);
+    PlayRunner before(Parsed("fight by ai\n"), engine.input());
+    before.Step(0, 0);
+    EXPECT_TRUE(before.passed()) << before.failure();
+
+    battle->Seed(7, "PVP");
+    ASSERT_TRUE(battle->roomRunning());
+    PlayRunner during(Parsed("# the room runs\nfight by ai\n"), engine.input());
+    during.Step(0, 0);
+    ASSERT_TRUE(during.done());
+    EXPECT_FALSE(during.passed());
+    EXPECT_NE(during.failure().find("line 2"), std::string::npos) << during.failure();
+    EXPECT_NE(during.failure().find("before the room starts"), std::string::npos) << during.failure();
 }
 
 // A tap reaches the object as a finger's press and lift do: a tap target that listens for the pointer's click (not

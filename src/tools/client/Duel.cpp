@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_PVP.h"
 #include "core/EventManager.h"
@@ -23,6 +22,7 @@
 #include "net/Session.h"
 #include "net/messages/Records.h"
 #include "tools/BattleDigest.h"
+#include "tools/client/RoomFighters.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -92,20 +92,9 @@ std::vector<std::string> Duel::TakeLines() {
 
 void Duel::OnRoomStarted() {
     auto duel = DuelLevel();
-    auto ai = combat::Module_AI::instance();
-    if (!duel || !ai) {
+    if (!duel || HandFightersToAI(duel->players()) < 0) {
         m_failure = "the room started without the duel level";
         return;
-    }
-    ai->SafeStartAI();
-    for (const auto& c : duel->players()) {
-        // As the combat window's auto battle switches a fighter over: the AI plays it, not the input word.
-        c->useAI(true);
-        ai->AddCreatureToCampDic(c);
-        ai->AddPlayerAI(c);
-        ai->ChangeLockEnermy(c, true);
-        // Standing from the start, a fighter enters no idle state that would ask for its first decision.
-        ai->AddCreatureToSelectAIList(c, 0);
     }
     Say("the room started; both fighters fight by the game's AI");
 }

@@ -17,8 +17,15 @@
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
+#include "combat/creature/Creature.h"
+#include "combat/levels/Level_PVP.h"
 #include "level/Level.h"
+#include "level/battle/Module_Battle.h"
+#include "level/battle/Module_PVP.h"
+#include "level/battle/Module_Team.h"
+#include "stage/levels/Level_PveTeam.h"
 #include "tools/client/Navigation.h"
+#include "tools/client/RoomFighters.h"
 #include "ui/text/Chathyperlink.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
@@ -293,6 +300,9 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             step.partner = open;
             file.steps[open].partner = file.steps.size();
             open = kNoRepeat;
+        } else if (verb == "fight") {
+            step.kind = PlayStep::Kind::FightByAI;
+            if (words.size() != 3 || words[1] != "by" || words[2] != "ai") return fail("fight wants 'by ai'");
         } else if (verb == "widgets") {
             step.kind = PlayStep::Kind::Widgets;
             if (words.size() != 1) return fail("widgets takes nothing after it");
@@ -352,7 +362,10 @@ PlayRunner::PlayRunner(PlayFile file, engine::InputState& input) : m_file(std::m
     // its wait begins.
     core::EventManager::AddEventListener(
         core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kHeardKey, [this](core::Event_& e) {
-            if (auto* m = dynamic_cast<core::ModuleEvent*>(&e)) Heard(m->moduleEvent);
+            auto* m = dynamic_cast<core::ModuleEvent*>(&e);
+            if (!m) return;
+            Heard(m->moduleEvent);
+            if (m_byAI) RoomStarting(*m);
         }));
     std::set<std::string> named;
     for (const auto& step : m_file.steps)
@@ -368,6 +381,28 @@ PlayRunner::~PlayRunner() {
     m_drag.End();
     if (m_holdUntil >= 0 && m_next < m_file.steps.size() && m_file.steps[m_next].kind == PlayStep::Kind::Hold)
         m_input.InjectKeyUp(m_file.steps[m_next].key);
+}
+
+void PlayRunner::RoomStarting(const core::ModuleEvent& e) {
+    using level::battle::Module_PVP;
+    using level::battle::Module_Team;
+    std::vector<std::shared_ptr<combat::Creature>> fighters;
+    if (dynamic_cast<const core::ModuleEventOf<Module_PVP>*>(&e) && e.moduleEvent == Module_PVP::EventLoadingComplete) {
+        if (auto duel = std::dynamic_pointer_cast<combat::Level_PVP>(level::Level::current)) fighters = duel->players();
+    } else if (dynamic_cast<const core::ModuleEventOf<Module_Team>*>(&e) &&
+               e.moduleEvent == Module_Team::EventTeamStart) {
+        if (auto run = std::dynamic_pointer_cast<stage::Level_PveTeam>(level::Level::current))
+            fighters = run->teamMembers();
+    } else {
+        return;
+    }
+    m_byAI = false;
+    const int handed = HandFightersToAI(fighters);
+    if (handed <= 0) {
+        m_failure = "the room started without its fighters or without the AI";
+        return;
+    }
+    m_lines.push_back("the room started: its " + std::to_string(handed) + " fighters are played by the game's AI");
 }
 
 std::vector<std::string> PlayRunner::TakeLines() {
@@ -520,6 +555,17 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
         case Kind::Expect: return TextShown(step.text);
         case Kind::Repeat:
         case Kind::End: return true;  // played by Loop
+        case Kind::FightByAI: {
+            // Handed over in the middle of a run, the fight would part from the other clients' at once.
+            auto battle = level::battle::Module_Battle::instance();
+            if (battle && battle->roomRunning()) {
+                m_failure = "line " + std::to_string(step.line) +
+                            ": the room has started already; 'fight by ai' goes before the room starts";
+                return false;
+            }
+            m_byAI = true;
+            return true;
+        }
         case Kind::Type: {
             auto go = FindShown(step.text);
             auto field = go && go->activeInHierarchy() ? go->GetComponent<engine::InputField>() : nullptr;

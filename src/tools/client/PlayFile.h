@@ -38,6 +38,10 @@
 //                                  meet this way: one says something until the other's answer shows.
 //   repeat 3 until window_x/row [S]
 //                                  the same until the object at that path is shown
+//   fight by ai                    from the start of the next lock-step room (a duel, a team stage) every fighter
+//                                  of the room is played by the game's own AI on this client, as a robot match
+//                                  plays its robot; every client of the room gives it before the room starts, so
+//                                  that all of them play the same fight (given once the room started, it fails)
 //
 // A step that does not finish within its deadline fails the play, with its line.
 #include <cstdint>
@@ -51,6 +55,9 @@
 #include "engine/input/Input.h"
 #include "tools/client/Touches.h"
 
+namespace core {
+class ModuleEvent;
+}
 namespace engine {
 class GameObject;
 }
@@ -60,7 +67,7 @@ namespace tools {
 struct PlayStep {
     // clang-format off
     enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets,
-                      Type, Repeat, End };
+                      Type, Repeat, End, FightByAI };
     // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
@@ -115,11 +122,14 @@ private:
     // A repeat or its end: true when the play goes on at once, false when it waits for a later frame.
     bool Loop(const PlayStep& step, double now);
     void Heard(const std::string& name) { ++m_heard[name]; }
+    // A module event that may be a lock-step room's start, before its first frame: the fight goes to the AI.
+    void RoomStarting(const core::ModuleEvent& e);
 
     PlayFile m_file;
     engine::InputState& m_input;
     size_t m_next = 0;
     bool m_started = false;
+    bool m_byAI = false;  // the next room's fighters go to the AI
     double m_since = 0, m_holdUntil = -1, m_deadline = kDefaultDeadline;
     double m_loopSince = 0, m_roundSince = 0, m_loopDeadline = 0;  // the open repeat's start, round and deadline
     std::map<std::string, int> m_heard;

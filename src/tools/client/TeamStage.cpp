@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -26,6 +25,7 @@
 #include "net/messages/Records.h"
 #include "stage/levels/Level_PveTeam.h"
 #include "tools/BattleDigest.h"
+#include "tools/client/RoomFighters.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -122,24 +122,12 @@ std::vector<std::string> TeamStage::TakeLines() {
 
 void TeamStage::OnRoomStarted() {
     auto run = TeamLevel();
-    auto ai = combat::Module_AI::instance();
-    if (!run || !ai) {
+    const int members = run ? HandFightersToAI(run->teamMembers()) : -1;
+    if (members < 0) {
         m_failure = "the room started without the team stage";
         return;
     }
-    ai->SafeStartAI();
-    m_report.members = 0;
-    for (const auto& c : run->teamMembers()) {
-        if (!core::IsLive(c)) continue;
-        ++m_report.members;
-        // As the combat window's auto battle switches a character over: the AI plays it, not the input word.
-        c->useAI(true);
-        ai->AddCreatureToCampDic(c);
-        ai->AddPlayerAI(c);
-        ai->ChangeLockEnermy(c, true);
-        // Standing from the start, a character enters no idle state that would ask for its first decision.
-        ai->AddCreatureToSelectAIList(c, 0);
-    }
+    m_report.members = members;
     Say("the room started with " + std::to_string(m_report.members) + " characters, all played by the game's AI");
 }
 
