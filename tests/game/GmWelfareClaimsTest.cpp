@@ -55,13 +55,13 @@ protected:
         login::TalkingDataManager::library.Set([this](const login::AnalyticsCall& call) {
             if (call.op == "reward" && call.args.size() == 2) rewards.push_back(call.args[0] + " " + call.args[1]);
         });
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL,
-            core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
-                this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
-                    const auto* text = std::any_cast<std::string>(&e.param1);
-                    if (e.moduleEvent == global::Module_Global::EventShowMessage) toasts.push_back(text ? *text : "");
-                }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts.push_back(text ? *text : "");
+                                                  }));
     }
     void TearDown() override {
         core::EventManager::RemoveTarget(this);
@@ -251,9 +251,8 @@ TEST_F(WelfareClaimsAgainstDevServer, ASignInOfDiamondsIsReportedOnce) {
     const auto stored = store.LoadState(roleId, "welfare");
     ASSERT_TRUE(stored);
     auto state = nlohmann::json::parse(*stored);
-    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     state["signDay"] = (now - 5 * 3600) / 86400 - 1;
     state["signed"] = 1;
     ASSERT_TRUE(store.SaveState(roleId, "welfare", state.dump()));

@@ -68,14 +68,16 @@ TEST_F(NpcTouchAgainstDevServer, TouchesEarnBondUntilTheNpcHasHadEnoughAndHerHin
     ASSERT_TRUE(RunUntil([&] { return State(mono) == NpcMono::NPC_IDLE_STATE; })) << State(mono);
 
     // Idle, each touch earns 5 and plays its zone's reaction, which ends back in idle.
-    const std::vector<std::pair<const char*, std::string>> touches = {
-        {"head", "StateNpcShy"}, {"bar", "StateNpcLaugh"}, {"leg", "StateNpcShy"}};
+    const std::vector<std::pair<const char*, std::string>> touches = {{"head", "StateNpcShy"},
+                                                                      {"bar", "StateNpcLaugh"},
+                                                                      {"leg", "StateNpcShy"}};
     for (std::size_t i = 0; i < touches.size(); ++i) {
         const auto& [zone, reaction] = touches[i];
         const std::string path = std::string("content/role_render/npcRawImage/click/") + zone;
         ASSERT_TRUE(Tap(wish, path.c_str()));
         EXPECT_EQ(State(mono), reaction) << zone;
-        ASSERT_TRUE(RunUntil([&] { return record->nowFetterValue() == start + 5 * static_cast<int32_t>(i + 1); })) << ServedLog("touch");
+        ASSERT_TRUE(RunUntil([&] { return record->nowFetterValue() == start + 5 * static_cast<int32_t>(i + 1); }))
+            << ServedLog("touch");
         EXPECT_EQ(Touches(), static_cast<int>(i + 1)) << "the touch during the greeting was sent";
         EXPECT_GE(mono->floatingCount(), 1);
         ASSERT_TRUE(RunUntil([&] { return State(mono) == NpcMono::NPC_IDLE_STATE; })) << zone;

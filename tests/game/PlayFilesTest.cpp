@@ -94,7 +94,7 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
 // two roles against the one server, in the order of the files' names (the chat's private line goes to the friend
 // the friends area made). The clients meet only through what their screens show; both must pass, with full logs
 // that tell of no content the sample lacks, and the server must let the claims of their lock-step fights stand.
-TEST_F(PlayFiles, TwoClientsBefriendChatAndShareAUnionThroughThePairsOfTheDuoFolder) {
+TEST_F(PlayFiles, TwoClientsPlayEveryPairOfTheDuoFolderTogether) {
     std::vector<fs::path> pairs;
     for (const auto& entry : fs::directory_iterator(kData / "play" / "duo")) {
         const std::string name = entry.path().filename().string();
