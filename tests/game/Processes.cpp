@@ -115,7 +115,7 @@ std::vector<std::string> MissingContent(const std::string& log) {
 std::vector<std::string> StrayObjects(const std::string& log) {
     static const std::regex stray(
         R"(Instantiate: the parent is destroyed|SetParent: the new parent of .* is destroyed|)"
-        R"(CreateChild: the parent is destroyed)");
+        R"(CreateChild: the parent is destroyed|Level can only have one root object)");
     return Matching(log, stray);
 }
 

@@ -26,7 +26,7 @@ int Wait(pid_t pid, std::chrono::steady_clock::time_point deadline);
 std::vector<std::string> MissingContent(const std::string& log);
 
 // The lines of a client's full log that tell of objects made or moved under a destroyed parent (a level's objects
-// after its scene has gone).
+// after its scene has gone), or left at the top of a level's scene that is not theirs.
 std::vector<std::string> StrayObjects(const std::string& log);
 
 // The development server on the sample data, its state and its log ("devserver.log") in a folder of the test.

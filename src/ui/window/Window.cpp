@@ -38,9 +38,12 @@ void WillOpen(const std::string& name) {
 }
 
 // An instance that shows nothing until the window shows it.
+// Hidden and still until it opens, at the frame's end; under the UI root at once, since a top object of the active
+// scene would be taken for part of a level made meanwhile (and would go with its scene).
 void Silence(const std::shared_ptr<engine::GameObject>& go) {
     if (auto group = go->GetComponent<engine::CanvasGroup>()) group->SetAlpha(0.0f);
     if (auto animator = go->GetComponent<engine::Animator>()) animator->SetEnabled(false);
+    if (auto root = core::Root::uiRoot(); root && !go->parent()) go->SetParent(root, false);
 }
 
 std::string Lower(std::string s) {
