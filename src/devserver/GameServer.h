@@ -135,9 +135,22 @@ public:
     // The log's lines from number `next` on (numbers count every line ever noted, so a reader keeps its place
     // while the oldest lines go); `next` becomes the number after the last.
     std::vector<std::string> LogFrom(std::size_t& next) const;
-    // The answers' clock for how long a claimed run took; a test may stand in its own (set between requests).
-    std::chrono::steady_clock::time_point Now() const { return m_clock ? m_clock() : std::chrono::steady_clock::now(); }
-    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock) { m_clock = std::move(clock); }
+    // The answers' and the timers' clock; a test may stand in its own while the server runs. The clock is kept
+    // shared: one read on the server's thread goes on with it while a test sets another.
+    using ClockFunction = std::function<std::chrono::steady_clock::time_point()>;
+    std::chrono::steady_clock::time_point Now() const {
+        std::shared_ptr<const ClockFunction> clock;
+        {
+            std::lock_guard lock(m_clockMutex);
+            clock = m_clock;
+        }
+        return clock ? (*clock)() : std::chrono::steady_clock::now();
+    }
+    void SetClock(ClockFunction clock) {
+        auto shared = clock ? std::make_shared<const ClockFunction>(std::move(clock)) : nullptr;
+        std::lock_guard lock(m_clockMutex);
+        m_clock = std::move(shared);
+    }
     // Seconds a connection may take to log in, and stay silent once logged in, before it is closed.
     void SetIdleLimits(int loginSeconds, int silentSeconds) {
         m_loginSeconds = loginSeconds;
@@ -171,7 +184,8 @@ private:
     mutable std::mutex m_settingsMutex;
     std::unordered_map<std::string, std::string> m_settings;
     int m_loginSeconds = 30, m_silentSeconds = 600;
-    std::function<std::chrono::steady_clock::time_point()> m_clock;
+    mutable std::mutex m_clockMutex;
+    std::shared_ptr<const ClockFunction> m_clock;
     uint64_t m_connections = 0;
     bool m_inRequest = false;
     std::vector<Client*> m_touched;  // clients with answers of the running request

@@ -92,9 +92,10 @@ TEST_F(SocialAnswers, WithApprovalAnApplicationWaitsForAManager) {
 }
 
 TEST_F(SocialAnswers, BossDamageIsBoundedByTheBossHealthAndTheTimeFought) {
-    const auto base = std::chrono::steady_clock::now();
-    std::atomic<int> seconds{0};
-    server->SetClock([&] { return base + std::chrono::seconds(seconds.load()); });
+    // Shared with the server, which may read it until it stops.
+    const auto seconds = std::make_shared<std::atomic<int>>(0);
+    server->SetClock(
+        [seconds, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(seconds->load()); });
     Player a(server->port()), b(server->port());
     ASSERT_TRUE(a.Enter(store, "alice") && b.Enter(store, "bob"));
     ASSERT_TRUE(Share(a, b));
@@ -117,7 +118,7 @@ TEST_F(SocialAnswers, BossDamageIsBoundedByTheBossHealthAndTheTimeFought) {
     EXPECT_LT(first->remiablood, full);
 
     // Long enough later, the boss takes no more than it has left and closes.
-    seconds = 600;
+    *seconds = 600;
     b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
     const auto last = b.Next<net::ScUnionBossHurt>();
     ASSERT_TRUE(last);

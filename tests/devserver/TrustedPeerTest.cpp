@@ -253,12 +253,13 @@ TEST_F(TrustedServer, AStageResultCountsOncePerStartedRunWithinTheTimeARunTakes)
     EXPECT_NE(again->result, 0) << "the same run claimed twice";
 
     // A result that comes after longer than any run takes: the clock stands still but for the jump.
-    std::atomic<int64_t> minutes{0};
-    const auto base = std::chrono::steady_clock::now();
-    server->SetClock([&] { return base + std::chrono::minutes(minutes.load()); });
+    // Shared with the server, which may read it until it stops.
+    const auto minutes = std::make_shared<std::atomic<int64_t>>(0);
+    server->SetClock(
+        [minutes, base = std::chrono::steady_clock::now()] { return base + std::chrono::minutes(minutes->load()); });
     p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
     ASSERT_TRUE(p.Next<net::ScChaseTaskStart>());
-    minutes = devserver::kMaxStageSeconds / 60 + 1;
+    *minutes = devserver::kMaxStageSeconds / 60 + 1;
     const auto late = PlayTask(p, 0, Stats(80), false);
     ASSERT_TRUE(late);
     EXPECT_NE(late->result, 0) << "a result after its run's time";

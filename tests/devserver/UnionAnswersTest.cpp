@@ -100,9 +100,10 @@ TEST_F(UnionAnswers, PopularityFillsTheTablesLevelsAndSpendingEmptiesThem) {
 }
 
 TEST_F(UnionAnswers, AnApplicationNoManagerAnswersExpires) {
-    const auto base = std::chrono::steady_clock::now();
-    std::atomic<int64_t> seconds{0};
-    server->SetClock([&] { return base + std::chrono::seconds(seconds.load()); });
+    // Shared with the server, which may read it until it stops.
+    const auto seconds = std::make_shared<std::atomic<int64_t>>(0);
+    server->SetClock(
+        [seconds, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(seconds->load()); });
     Player a(server->port()), b(server->port());
     ASSERT_TRUE(a.Enter(store, "alice"));
     const uint64_t rb = b.Enter(store, "bob");
@@ -120,17 +121,17 @@ TEST_F(UnionAnswers, AnApplicationNoManagerAnswersExpires) {
     ASSERT_TRUE(a.Next<net::ScUnionApplyNotice>());
 
     // Applying again a while later renews the application's time: it outlives the first one's day.
-    seconds = 80000;
+    *seconds = 80000;
     apply();
     ASSERT_TRUE(a.Next<net::ScUnionApplyNotice>());
-    seconds = 86400 + 100;
+    *seconds = 86400 + 100;
     a.Send<net::CsUnionApplyNotice>([](net::CsUnionApplyNotice&) {});
     const auto still = a.Next<net::ScUnionApplyNotice>();
     ASSERT_TRUE(still);
     EXPECT_EQ(still->playerinfo.size(), 1u);
 
     // A day after the last application the manager hears it expired, by the applicant's role id.
-    seconds = 80000 + 86400;
+    *seconds = 80000 + 86400;
     const auto overdue = a.Next<net::ScUnionApplyOverdue>();
     ASSERT_TRUE(overdue);
     EXPECT_EQ(overdue->playerid, static_cast<int64_t>(rb));

@@ -237,9 +237,10 @@ TEST_F(UnionWindowsAgainstDevServer, AnApplicationWaitsInTheManagementPanelAndIt
 
 TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFightersUnopenedBoxesArriveByMail) {
     // The server's clock, moved by the test; set before any union exists, whose schedule reads it.
-    const auto base = std::chrono::steady_clock::now();
-    std::atomic<int64_t> offset{0};
-    game->SetClock([&] { return base + std::chrono::seconds(offset.load()); });
+    // Shared with the server, which may read it until it stops.
+    const auto offset = std::make_shared<std::atomic<int64_t>>(0);
+    game->SetClock(
+        [offset, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(offset->load()); });
     ASSERT_TRUE(LogIn());
     const auto unions = Module_Union::instance();
     const auto me = player::Module_Player::instance();
@@ -278,7 +279,7 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     EXPECT_EQ(unions->BossInfo()->bossstate, 0);
 
     // Its time comes on the server: the boss opens in the window, and the client may enter.
-    offset = wait + 2;
+    *offset = wait + 2;
     ASSERT_TRUE(RunUntil([&] {
         return unions->BossInfo()->bossstate == 1 && boss->m_enterBtn->gameObject()->activeSelf() &&
                boss->m_enterBtn->interactable();
@@ -296,13 +297,13 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
         << ServedLog();
     EXPECT_TRUE(unions->EnterBossTask);
     EXPECT_TRUE(unions->m_bossOpen() && unions->m_inUnionPve());
-    const int64_t entered = offset.load();
+    const int64_t entered = offset->load();
     const double start = client->eng.clock().timeAsDouble();
     int32_t held = -1;
     std::shared_ptr<battleui::Window_Settlement> settlement;
     ASSERT_TRUE(StepUntil(
         [&] {
-            offset = entered + static_cast<int64_t>(client->eng.clock().timeAsDouble() - start);
+            *offset = entered + static_cast<int64_t>(client->eng.clock().timeAsDouble() - start);
             settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
             if (settlement && settlement->actived() && settlement->bgBtn && settlement->bgBtn->interactable())
                 return true;
