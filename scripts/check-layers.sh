@@ -35,67 +35,6 @@ LOGIC_TOP=stage PRESENTATION=(combat/view)
 FEATURE_TABLE=src/features/FeatureOrder.def
 mapfile -t FEATURES < <(sed -nE 's/^FEATURE_ORDER\(([A-Za-z0-9_]+)\).*/\1/p' "$FEATURE_TABLE")
 
-# The upward includes among the features not broken yet, "file include" a line. The list only shrinks: an entry
-# that no longer occurs fails too, so that it is taken out. Most are the overlay (Window_Global) and the router
-# (Module_Announcement), which still live with the global services at the bottom, and the bag's reads of the role
-# and the pets.
-FEATURE_EXCEPTIONS=(
-  "src/features/chat/FriendRows.cpp features/union/Module_Union.h"
-  "src/features/chat/FriendRows.cpp features/welfare/Module_Active.h"
-  "src/features/chat/Window_Friend.h features/union/Module_Union.h"
-  "src/features/global/DropSources.h features/items/ItemConfigs.h"
-  "src/features/global/Module_Announcement.cpp features/items/Module_Cangku.h"
-  "src/features/global/Module_Announcement.cpp features/player/Module_Player.h"
-  "src/features/global/Module_Global.cpp features/items/PropItemInfo.h"
-  "src/features/global/Module_Global.cpp features/player/Module_Player.h"
-  "src/features/global/Module_Global.cpp features/player/Module_Set.h"
-  "src/features/global/Module_Global.h features/pet/PetConfigs.h"
-  "src/features/global/Window_Global.cpp features/items/AwardGetSucced.h"
-  "src/features/global/Window_Global.cpp features/items/ExpTipItem.h"
-  "src/features/global/Window_Global.cpp features/items/ItemCells.h"
-  "src/features/global/Window_Global.cpp features/items/ItemConfigs.h"
-  "src/features/global/Window_Global.cpp features/items/ItemTypes.h"
-  "src/features/global/Window_Global.cpp features/items/Module_Cangku.h"
-  "src/features/global/Window_Global.cpp features/items/Module_Equip.h"
-  "src/features/global/Window_Global.cpp features/items/PropItemInfo.h"
-  "src/features/global/Window_Global.cpp features/pet/Module_Pet.h"
-  "src/features/global/Window_Global.cpp features/pet/PetConfigs.h"
-  "src/features/global/Window_Global.cpp features/player/Module_Player.h"
-  "src/features/global/Window_Global.h features/pet/PetConfigs.h"
-  "src/features/home/Level_Home.cpp features/pet/Module_Pet.h"
-  "src/features/home/Level_Home.cpp features/pet/PetAssets.h"
-  "src/features/home/Level_Home.cpp features/pet/PetInfo.h"
-  "src/features/home/Module_Home.h features/pet/PetUpGradeInfo.h"
-  "src/features/home/Window_Home.cpp features/pet/Module_Pet.h"
-  "src/features/items/EquipGrowth.cpp features/forging/EvolveEquipInfo.h"
-  "src/features/items/EquipGrowth.cpp features/forging/IntentifyEquipInfo.h"
-  "src/features/items/ExpTipItem.h features/pet/PetConfigs.h"
-  "src/features/items/ItemCells.h features/pet/PetInfo.h"
-  "src/features/items/Module_Cangku.cpp features/pet/Module_Pet.h"
-  "src/features/items/Module_Cangku.cpp features/player/Module_Player.h"
-  "src/features/items/Module_Equip.cpp features/pet/Module_Pet.h"
-  "src/features/items/Module_Equip.cpp features/player/Module_Player.h"
-  "src/features/items/PropNumber_Panel.cpp features/player/Module_Player.h"
-  "src/features/items/Window_Cangku.cpp features/pet/Module_Pet.h"
-  "src/features/items/Window_Cangku.cpp features/player/Module_Player.h"
-  "src/features/items/Window_ItemTip.cpp features/player/Module_Player.h"
-  "src/features/labyrinth/LabyrinthRegistration.cpp features/battleui/Window_Settlement.h"
-)
-
-# The pairs of features that these exceptions leave including each other, "a<->b" (a before b in the alphabet) a
-# line. Every other pair fails; a listed pair that no longer occurs fails too, so that it is taken out.
-FEATURE_KNOWN_PAIRS=(
-  "chat<->union"
-  "chat<->welfare"
-  "forging<->items"
-  "global<->items"
-  "global<->pet"
-  "global<->player"
-  "home<->pet"
-  "items<->pet"
-  "items<->player"
-)
-
 declare -A rank
 for i in "${!LAYERS[@]}"; do rank[${LAYERS[$i]}]=$i; done
 declare -A combat_rank
@@ -103,8 +42,6 @@ for i in "${!COMBAT[@]}"; do combat_rank[${COMBAT[$i]}]=$i; done
 
 declare -A feature_rank
 for i in "${!FEATURES[@]}"; do feature_rank[${FEATURES[$i]}]=$i; done
-declare -A feature_exception
-for e in "${FEATURE_EXCEPTIONS[@]}"; do feature_exception[$e]=0; done
 declare -A feature_edge
 
 # Sets `folder` to the folder of $1 (combat or features) that the path $2, below src/$1/ (or $1/), is in; "(top)"
@@ -192,10 +129,6 @@ while IFS= read -r hit; do
     [[ -n ${feature_rank[$inner_to]+set} && -n ${feature_rank[$inner_from]+set} ]] || continue  # reported above
     feature_edge["$inner_from>$inner_to"]=1
     ((feature_rank[$inner_to] > feature_rank[$inner_from])) || continue
-    if [[ -n ${feature_exception["$file $target"]+set} ]]; then
-      feature_exception["$file $target"]=1
-      continue
-    fi
     echo "$file:$line: upward include of \"$target\": the feature $inner_from may not use $inner_to ($FEATURE_TABLE);" \
       "declare a hook in $inner_from that $inner_to binds from its registration, send a module event, or move the" \
       "shared declaration down"
@@ -204,39 +137,16 @@ while IFS= read -r hit; do
 done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.inc' --include='*.def' --include='*.in' \
            '^[[:space:]]*#[[:space:]]*include' src)
 
-for e in "${!feature_exception[@]}"; do
-  if ((feature_exception[$e] == 0)); then
-    echo "check-layers: the exception \"$e\" no longer occurs; take it out of FEATURE_EXCEPTIONS"
-    failed=$((failed + 1))
-  fi
-done
-pairs=()
+# An upward include fails above, so two features that include each other fail there already; this names the pair.
 for e in "${!feature_edge[@]}"; do
   a=${e%%>*}
   b=${e#*>}
-  [[ $a < $b && -n ${feature_edge["$b>$a"]+set} ]] && pairs+=("$a<->$b")
-done
-declare -A known_pair
-for k in "${FEATURE_KNOWN_PAIRS[@]}"; do known_pair[$k]=0; done
-for pair in "${pairs[@]}"; do
-  if [[ -z ${known_pair[$pair]+set} ]]; then
-    echo "check-layers: the features $pair include each other; choose the direction once and let the lower one" \
+  if [[ $a < $b && -n ${feature_edge["$b>$a"]+set} ]]; then
+    echo "check-layers: the features $a<->$b include each other; choose the direction once and let the lower one" \
       "reach the higher one through a hook or a module event"
     failed=$((failed + 1))
-  else
-    known_pair[$pair]=1
   fi
 done
-for k in "${!known_pair[@]}"; do
-  if ((known_pair[$k] == 0)); then
-    echo "check-layers: the features $k no longer include each other; take the pair out of FEATURE_KNOWN_PAIRS"
-    failed=$((failed + 1))
-  fi
-done
-if ((${#pairs[@]} > 0)); then
-  mapfile -t pairs < <(printf '%s\n' "${pairs[@]}" | sort)
-  echo "check-layers: ${#pairs[@]} pair(s) of features still include each other through the exceptions: ${pairs[*]}"
-fi
 
 if ((failed > 0)); then
   echo "check-layers: $failed violation(s) of the layer order: ${LAYERS[*]}; combat: ${COMBAT[*]};" \

@@ -22,7 +22,7 @@
 #include "features/battleui/Window_Settlement.h"
 #include "features/chat/Window_ApplyFriend.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "features/guide/GuideConditions.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
@@ -171,7 +171,8 @@ TEST_F(CampaignAgainstDevServer, AStrangerWhoHelpedWinAStageIsOfferedAsAFriendOn
     const auto stranger = store.LoadState(900001, "friends");
     ASSERT_TRUE(stranger);
     EXPECT_NE(stranger->find("\"applies\":[" + std::to_string(me) + "]"), std::string::npos) << *stranger;
-    const auto overlay = global::Module_Global::instance()->globalWindow();
+    const auto overlay =
+        std::dynamic_pointer_cast<global::Window_Global>(global::Module_Global::instance()->globalWindow());
     ASSERT_TRUE(overlay && overlay->mes_txt);
     EXPECT_EQ(overlay->mes_txt->text(), "Friend request sent to your helper.");
     EXPECT_FALSE(campaign->LastComrade) << "offered once per assisted stage";
@@ -264,7 +265,7 @@ TEST_F(CampaignAgainstDevServer, ThePurchasePanelsAreAnsweredAndAStartCostsItsFa
     const uint32_t diamonds = player->roleInfo()->diamond;
     const auto buy = [&](global::TipType tip) {
         overlay->OpenExchangeTip(tip, false);
-        const auto button = overlay->globalWindow()->m_exBuy;
+        const auto button = std::dynamic_pointer_cast<global::Window_Global>(overlay->globalWindow())->m_exBuy;
         if (!button || !button->interactable()) return false;
         Press(button);
         return true;

@@ -44,7 +44,7 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Group01_Login.h"
 #include "settings/UISoundEffect.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
 #include "game/StartScene.h"

@@ -26,7 +26,7 @@
 #include "features/gm/Window_Debug.h"
 #include "features/gm/Window_Gm.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/toolkit/Controls.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"

@@ -29,7 +29,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "boot/GeneralConfigInfo.h"
 #include "features/home/Window_Home.h"
@@ -292,7 +292,7 @@ TEST_F(LabyrinthAgainstDevServer, ADropSourceTakenInTheLabyrinthLeavesItBeforeGo
     std::shared_ptr<labyrinth::Level_Labyrinth> map;
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(EnterMap(map, window));
-    auto overlay = global::Module_Global::instance()->globalWindow();
+    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global::Module_Global::instance()->globalWindow());
     ASSERT_TRUE(overlay && overlay->m_dropView);
     overlay->SetjumpInfo(501);  // the labyrinth's own reward: its source is the labyrinth
     std::shared_ptr<engine::Button> source;

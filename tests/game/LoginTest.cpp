@@ -38,7 +38,7 @@
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "features/battleui/Window_PVP.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
@@ -54,7 +54,7 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/npc/Module_Npc.h"
 #include "features/pet/PetInfo.h"
 #include "boot/GeneralConfigInfo.h"
@@ -618,7 +618,7 @@ TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExp
         EXPECT_TRUE(await(sent));
         EXPECT_EQ(sent ? sent->result : -1, 0);
     };
-    auto overlay = global::Module_Global::instance()->globalWindow();
+    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global::Module_Global::instance()->globalWindow());
     ASSERT_TRUE(overlay && overlay->mesbox && overlay->m_closeInvate && overlay->const_ok);
     const auto boxShown = [&] { return run.RunUntil([&] { return overlay->mesbox->activeSelf(); }); };
 

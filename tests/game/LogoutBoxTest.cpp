@@ -6,7 +6,7 @@
 #include "DevServerClient.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "level/Level.h"
 #include "util/TextLookup.h"
 
@@ -17,7 +17,7 @@ class LogoutBox : public clienttest::DevServerClient {};
 TEST_F(LogoutBox, ALostConnectionAtHomeAsksInATitledBoxAndReturnsToTheLogin) {
     ASSERT_TRUE(LogIn());
     ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
-    auto overlay = global::Module_Global::instance()->globalWindow();
+    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global::Module_Global::instance()->globalWindow());
     ASSERT_TRUE(overlay && overlay->m_messageBox);
     game->Stop();
     ASSERT_TRUE(RunUntil([&] { return overlay->m_messageBox->activeSelf(); })) << "the box asks";

@@ -15,7 +15,7 @@
 #include "features/charge/Module_Charge.h"
 #include "features/charge/Window_Charge.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"

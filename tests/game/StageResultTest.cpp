@@ -17,7 +17,7 @@
 #include "features/battleui/Window_Settlement.h"
 #include "engine/ui/Graphic.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "features/player/Module_Player.h"
 #include "features/home/Window_Home.h"
 #include "features/items/ItemBinders.h"
@@ -46,7 +46,8 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
     ASSERT_GT(wanted, 0);
     global->SetTargetMatrial(kOre, wanted, {}, {}, true);
     global->targetMatrial().dropInfo = {15, "", 1, true, "", -1};
-    if (auto overlay = global->globalWindow()) overlay->HideTipLayer();
+    if (auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global->globalWindow()))
+        overlay->HideTipLayer();
 
     battleui::AutoFight fight({});
     bool stars = false, result = false;

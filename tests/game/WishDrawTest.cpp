@@ -15,7 +15,7 @@
 #include "features/charge/Module_Wish.h"
 #include "features/charge/Window_Wish.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group19_Wish.h"

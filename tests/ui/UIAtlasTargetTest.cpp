@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/EngineComponents.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/ItemCells.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/tween/MotionWidgets.h"

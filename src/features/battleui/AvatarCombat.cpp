@@ -21,7 +21,7 @@
 #include "engine/ui/Tween.h"
 #include "features/battleui/BuffEffectBehaviour.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "level/Level.h"
 #include "ui/AtlasHelper.h"
 #include "util/TextLookup.h"

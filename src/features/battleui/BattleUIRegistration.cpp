@@ -14,6 +14,7 @@
 #include "features/battleui/Window_PVP.h"
 #include "boot/config/ConfigManager.h"
 #include "features/global/Module_Global.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
@@ -31,6 +32,26 @@ void RegisterBattleUI() {
     engine::ComponentRegistry::RegisterOnce<AvatarCombat>({});
     engine::ComponentRegistry::RegisterOnce<BuffEffectBehaviour>({});
     engine::ComponentRegistry::RegisterOnce<ComboNumber>();
+    // The result's labyrinth rows and buttons.
+    using labyrinth::Module_Labyrinth;
+    Window_Settlement::labyrinthLevel.Set([] { return Module_Labyrinth::LABYRINTH_LEVEL_ID; });
+    Window_Settlement::challengeLabyrinth.Set([] {
+        if (const auto m = Module_Labyrinth::instance()) m->SendChallengeLabyrinth();
+    });
+    Window_Settlement::sneakResult.Set([]() -> std::optional<bool> {
+        const auto m = Module_Labyrinth::instance();
+        if (!m || !m->lastSneakPlayer) return std::nullopt;
+        return m->isSneakSuccess;
+    });
+    Window_Settlement::sneakSettled.Set([] {
+        if (const auto m = Module_Labyrinth::instance()) m->OnSneakSettleOver();
+    });
+    Window_Settlement::labyrinthLayers.Set([]() -> std::optional<std::pair<int32_t, int32_t>> {
+        const auto m = Module_Labyrinth::instance();
+        if (!m || !m->pmazeInfo) return std::nullopt;
+        const auto self = m->labyrinthSelfInfo();
+        return std::pair<int32_t, int32_t>(self ? self->mazeLayer : 0, m->mazeMaxLayer());
+    });
     // The battle levels open and hide their windows by name: the HUD, the result and the ultimate mask.
     combat::BattleLevelServices::showWindow.Set([](const std::string& name, float fadeInSpeed) {
         if (fadeInSpeed > 0.0f) ui::Window::ShowAsync(name, fadeInSpeed);

@@ -14,7 +14,7 @@
 #include "util/UiExtensions.h"
 #include "ui/AtlasHelper.h"
 #include "ui/tween/TweenBase.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "combat/buff/BuffInfo.h"
 #include "combat/buff/Buff.h"
 #include "combat/damage/DamageInfo.h"

@@ -19,7 +19,7 @@
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "combat/buff/Buff.h"
 #include "core/Event.h"
 #include "net/PacketObject.h"

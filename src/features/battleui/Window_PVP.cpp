@@ -21,7 +21,7 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetInfo.h"
 #include "features/player/Module_Player.h"

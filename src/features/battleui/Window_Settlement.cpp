@@ -23,7 +23,7 @@
 #include "features/guide/Module_Guide.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "features/player/SubWindow_LevelUp.h"

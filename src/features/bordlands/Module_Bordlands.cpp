@@ -24,7 +24,7 @@
 #include "features/bordlands/Level_Bordlands.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/labyrinth/PVECreatureBehavior.h"
 #include "features/labyrinth/MapPets.h"

@@ -20,10 +20,11 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
-#include "features/items/ItemTypes.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/ItemTypes.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
+#include "features/pet/PetCells.h"
 #include "level/Level.h"
 #include "level/LevelInfo.h"
 #include "settings/UIPads.h"
@@ -246,7 +247,7 @@ void Window_Bordlands::RefreshGradeIcon() {
     SetGradeIcon(m_gradeIcon);
     const auto pets = pet::Module_Pet::instance();
     const auto fighting = pets ? pets->FightingPet() : nullptr;
-    if (fighting && m_petIcon) util::ItemCellFunctions::SetPetSimpleInfo(m_petIcon->transform(), fighting.get());
+    if (fighting && m_petIcon) pet::PetCells::SetPetSimpleInfo(m_petIcon->transform(), fighting.get());
     SetShown(m_petIcon, fighting != nullptr);
 }
 

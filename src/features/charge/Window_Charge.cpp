@@ -9,7 +9,7 @@
 #include "features/charge/ChargePanels.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/login/SdkManager.h"
 #include "features/player/Module_Set.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
 #include "features/charge/Module_Charge.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/ModuleHandlers.h"

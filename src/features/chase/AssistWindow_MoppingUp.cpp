@@ -7,7 +7,7 @@
 #include "features/global/Module_Global.h"
 #include "features/global/TipType.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/login/Module_Login.h"
 #include "features/player/SubWindow_LevelUp.h"

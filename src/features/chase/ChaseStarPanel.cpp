@@ -5,7 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "features/chase/Module_Chase.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Records.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"

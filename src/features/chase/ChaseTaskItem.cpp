@@ -8,7 +8,7 @@
 #include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
 #include "stage/StageInfo.h"

@@ -9,7 +9,7 @@
 #include "features/chase/Window_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "stage/StageInfo.h"
 #include "ui/UIDynamicImage.h"
 #include "util/Parse.h"

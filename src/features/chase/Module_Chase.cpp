@@ -5,7 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
 #include "engine/time/Clock.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/global/Module_Global.h"
 #include "settings/AudioManager.h"

@@ -9,7 +9,7 @@
 #include "features/chase/ChaseTaskItem.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/npc/NpcInfo.h"
 #include "features/npc/NpcPrecast.h"
 #include "features/player/Module_Player.h"

@@ -11,8 +11,6 @@
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
 #include "features/player/Module_Set.h"
-#include "features/union/Module_Union.h"
-#include "features/welfare/Module_Active.h"
 #include "level/battle/Module_Match.h"
 #include "ui/Shown.h"
 #include "ui/window/Window.h"
@@ -57,9 +55,8 @@ void Bind(const std::shared_ptr<engine::Button>& b, const void* owner, const cha
 SourceFriendInfo::SourceFriendInfo(std::shared_ptr<net::PPlayerInfo> player) : PlayerInfo(std::move(player)) {
     if (!PlayerInfo) return;
     const auto f = Module_Friend::instance();
-    const auto u = guild::Module_Union::instance();
     if (f && f->IsFriend(PlayerInfo->roleId)) Relation = CommonRelation::Friend;
-    else if (u && u->IsUnionMember(PlayerInfo->roleId)) Relation = CommonRelation::UnionMember;
+    else if (FriendServices::isUnionMember.Or(false, PlayerInfo->roleId)) Relation = CommonRelation::UnionMember;
     else Relation = CommonRelation::Stranger;
 }
 
@@ -149,10 +146,9 @@ void FriendPrecast::AddData() {
         SetShown(checkObj, m && std::any_of(m->m_invateCheck.begin(), m->m_invateCheck.end(),
                                             [&](const auto& c) { return c && c->roleId == p->roleId; }));
     } else if (m_type == 2) {
-        const auto a = welfare::Module_Active::instance();
-        SetShown(checkObj, a && std::count(a->m_coopCheckList.begin(), a->m_coopCheckList.end(), p->roleId));
+        SetShown(checkObj, FriendServices::coopChecked.Or(false, p->roleId));
     }
-    SetText(name_friend, welfare::Module_Active::CutString(p->name, m_sub));
+    SetText(name_friend, FriendServices::cutName.Or(p->name, p->name, m_sub));
     SetText(level_friend, Level(p->level));
     SetText(ID_friend, std::to_string(p->roleId));
     if (p->state > 1) SetShown(busy, true);
@@ -220,7 +216,7 @@ void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, i
         });
         Bind(refuse, this, "Refuse", [me] {
             const auto r = me.lock();
-            if (const auto u = guild::Module_Union::instance(); u && r) u->SloveApply(2, {r->m_idUnion});
+            if (r) FriendServices::refuseUnionApply(r->m_idUnion);
         });
     }
 }

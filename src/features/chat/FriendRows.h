@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Hook.h"
 #include "core/Singleton.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +22,20 @@ namespace chat {
 enum class CommonRelation : int32_t { None = 0, Npc = 1, Friend = 2, UnionMember = 3, Stranger = 4 };
 
 // A player and his relation at the moment it was made: friend before union member, else stranger.
+// What the friend lists read of the union and the welfare, which sit above the chat and bind these from their
+// registrations. Unbound: no union, no cooperation invitations, names shown whole.
+struct FriendServices {
+    // Module_Union: whether a player is a member, the union chat's ID (0 without one), and an application refused
+    // (SloveApply(2, {unionId})).
+    static inline core::Hook<bool(uint64_t roleId)> isUnionMember{"FriendServices::isUnionMember"};
+    static inline core::Hook<uint64_t()> unionChatId{"FriendServices::unionChatId"};
+    static inline core::Hook<void(int64_t unionId)> refuseUnionApply{"FriendServices::refuseUnionApply"};
+    // Module_Active: whether the cooperation invitation list checks a player, and a name cut to a width
+    // (Module_Active::CutString).
+    static inline core::Hook<bool(uint64_t roleId)> coopChecked{"FriendServices::coopChecked"};
+    static inline core::Hook<std::string(const std::string& name, int32_t width)> cutName{"FriendServices::cutName"};
+};
+
 struct SourceFriendInfo {
     CommonRelation Relation = CommonRelation::None;
     std::shared_ptr<net::PPlayerInfo> PlayerInfo;

@@ -3,7 +3,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
 #include "engine/scene/GameObject.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/AtlasHelper.h"
 
 namespace chat {

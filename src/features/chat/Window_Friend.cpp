@@ -335,9 +335,9 @@ void Window_Friend::OnBecameVisible(bool oldState, bool forward, const ui::Windo
     if (!f) return;
     SetText(Chat_id, f->FriendList().empty() ? std::string() : std::to_string(f->FriendList().front()->roleId));
     if (f->m_friendOpenType == OpenFriendType::Union) {
-        const auto u = guild::Module_Union::instance();
-        if (!u || u->m_unionChatID == 0) return;
-        SetText(Chat_id, std::to_string(u->m_unionChatID));
+        const uint64_t unionChat = FriendServices::unionChatId.Or(0u);
+        if (unionChat == 0) return;
+        SetText(Chat_id, std::to_string(unionChat));
     } else if (f->m_friendOpenType == OpenFriendType::World) {
         if (!c || !c->word_play_details) return;
         SetText(Chat_id, std::to_string(c->word_play_details->roleId));
@@ -905,7 +905,7 @@ void Window_Friend::_ME(core::ModuleEventOf<Module_Chat>& e) {
 }
 
 void Window_Friend::_ME(core::ModuleEventOf<guild::Module_Union>& e) {
-    if (e.moduleEvent != guild::Module_Union::EventPlayerExit || !IsOn(Lately_Btn)) return;
+    if (e.moduleEvent != "EventPlayerExit" || !IsOn(Lately_Btn)) return;
     const auto* id = std::any_cast<uint64_t>(&e.param1);
     const auto f = Module_Friend::instance();
     if ((id && f && f->checkPlayer && f->checkPlayer->roleId == *id) || m_late->empty()) return Late_Btn();

@@ -19,12 +19,15 @@
 #include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
-#include "features/union/Module_Union.h"
 #include "net/messages/Records.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/Window.h"
+
+namespace guild {
+class Module_Union;
+}
 
 namespace chat {
 

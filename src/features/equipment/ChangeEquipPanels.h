@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
 #include "features/forging/SuitProperty.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "features/items/Module_Equip.h"
 #include "net/messages/Records.h"
 #include "ui/DataSource.h"

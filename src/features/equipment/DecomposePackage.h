@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/forging/Module_Furnace.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/Window_Cangku.h"
 #include "ui/DataSource.h"

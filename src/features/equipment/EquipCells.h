@@ -13,9 +13,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/guide/BaseRestrain.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/UIModel.h"
 #include "ui/preview/UICharacter.h"
 

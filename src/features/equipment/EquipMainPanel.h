@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "net/messages/Records.h"
 #include "ui/widgets/Binders.h"
 #include "ui/window/SubWindow.h"

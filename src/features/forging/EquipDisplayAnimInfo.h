@@ -10,7 +10,7 @@
 #include "config_xml/ConfigItem.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 
 namespace forging {
 

@@ -10,7 +10,7 @@
 #include "features/forging/Module_Forging.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"

@@ -5,7 +5,7 @@
 #include "features/global/Module_Announcement.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/ColorGroup.h"
 #include "util/UiText.h"
 

@@ -12,7 +12,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"

@@ -10,8 +10,8 @@
 
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
-#include "features/forging/EvolveEquipInfo.h"
-#include "features/items/ItemTypes.h"
+#include "features/items/EvolveEquipInfo.h"
+#include "features/records/ItemTypes.h"
 
 namespace net {
 struct PItem;

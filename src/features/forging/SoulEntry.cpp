@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/text/Format.h"
-#include "features/forging/EvolveEquipInfo.h"
+#include "features/items/EvolveEquipInfo.h"
 #include "features/player/AttributeDisplay.h"
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"

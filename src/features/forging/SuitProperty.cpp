@@ -3,7 +3,7 @@
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "core/text/Format.h"
-#include "features/forging/EvolveEquipInfo.h"
+#include "features/items/EvolveEquipInfo.h"
 #include "ui/ColorGroup.h"
 #include "ui/Shown.h"
 #include "ui/tween/TweenBase.h"

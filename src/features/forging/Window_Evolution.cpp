@@ -8,7 +8,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"

@@ -6,7 +6,7 @@
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/Shown.h"
 #include "ui/window/WidgetBinding.h"
 

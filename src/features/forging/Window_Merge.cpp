@@ -15,7 +15,7 @@
 #include "features/forging/Module_Forging.h"
 #include "features/global/Module_Global.h"
 #include "features/items/MesTip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"

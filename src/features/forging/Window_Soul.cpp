@@ -2,11 +2,11 @@
 
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
-#include "features/forging/EvolveEquipInfo.h"
+#include "features/items/EvolveEquipInfo.h"
 #include "features/forging/FurnaceParts.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Group27_Soul.h"
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"

@@ -12,7 +12,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ExpUtil.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/forging/GrowthPanels.h"
-#include "features/forging/IntentifyEquipInfo.h"
+#include "features/items/IntentifyEquipInfo.h"
 #include "features/items/Module_Equip.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"

@@ -16,7 +16,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "net/messages/Records.h"
 #include "settings/AudioManager.h"

@@ -2,7 +2,7 @@
 #include "config_xml/forms/FormHelpers.h"
 #include "features/forms/FeatureForms.h"
 #include "features/pet/PetConfigs.h"
-#include "features/pet/PetUpGradeInfo.h"
+#include "features/records/PetUpGradeInfo.h"
 
 namespace configxml::forms {
 

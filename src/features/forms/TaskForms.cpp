@@ -2,14 +2,14 @@
 // materials, awakening nodes and the feature records read by their fields.
 #include "config_xml/forms/FormHelpers.h"
 #include "features/chase/TaskInfo.h"
-#include "features/forging/EvolveEquipInfo.h"
+#include "features/items/EvolveEquipInfo.h"
 #include "features/forms/FeatureForms.h"
 #include "features/growth/AwakeInfo.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "features/pet/PetConfigs.h"
-#include "features/pet/PetUpGradeInfo.h"
+#include "features/records/PetUpGradeInfo.h"
 
 namespace configxml::forms {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "features/items/ItemConfigs.h"
+#include "features/records/ItemConfigs.h"
 
 namespace global {
 

@@ -8,7 +8,6 @@
 #include "features/global/Module_Global.h"
 #include "features/global/Module_Loading.h"
 #include "features/global/Window_Announcement.h"
-#include "features/global/Window_Global.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
 #include "settings/Window_Settings.h"
@@ -26,7 +25,6 @@ void RegisterGlobal() {
     core::Game::RegisterModule<Module_Announcement>("module_announcement");
     core::Game::RegisterModule<Module_Global>("module_global");
     core::Game::RegisterModule<Module_Loading>("module_loading");
-    ui::RegisterWindow<Window_Global>(Window_Global::kName);
     ui::RegisterWindow<Window_Announcement>(Window_Announcement::kName);
 
     ui::WindowServices::lockUI.Set(

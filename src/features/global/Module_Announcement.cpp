@@ -9,8 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
-#include "features/items/Module_Cangku.h"
-#include "features/player/Module_Player.h"
+#include "features/global/RoleNumbers.h"
 #include "level/battle/Module_PVP.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"
@@ -79,9 +78,7 @@ namespace {
 void Prepare(int32_t type, int32_t lable) {
     using level::battle::OpenWhichPvP;
     switch (type) {
-        case 11:
-            if (auto ware = items::Module_Cangku::instance()) ware->chickType = items::WareType::Prop;
-            return;
+        case 11: return Module_Announcement::Services::bagItemTab();
         case 21: return Module_Announcement::Services::forgeWeaponTab();
         case 17:
         case 18:
@@ -93,10 +90,7 @@ void Prepare(int32_t type, int32_t lable) {
 }
 }  // namespace
 
-uint64_t Module_Announcement::RoleId() {
-    auto p = player::Module_Player::instance();
-    return p && p->roleInfo() ? p->roleInfo()->roleId : 0;
-}
+uint64_t Module_Announcement::RoleId() { return RoleNumbers::infoRoleId.Or(0); }
 
 std::string Module_Announcement::ReadKey(int32_t bulletinId, uint64_t roleId) {
     return "ment_" + std::to_string(bulletinId) + "_" + std::to_string(roleId);

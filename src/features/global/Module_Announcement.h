@@ -52,6 +52,8 @@ public:
         static inline core::Hook<void()> enterLabyrinth{"Module_Announcement::Services::enterLabyrinth"};
         static inline core::Hook<void()> enterBordlands{"Module_Announcement::Services::enterBordlands"};
         static inline core::Hook<void(int32_t page)> openRecharge{"Module_Announcement::Services::openRecharge"};
+        // The bag set to its item tab before its window opens (11).
+        static inline core::Hook<void()> bagItemTab{"Module_Announcement::Services::bagItemTab"};
         // The forge set to its weapon tab before its window opens (21).
         static inline core::Hook<void()> forgeWeaponTab{"Module_Announcement::Services::forgeWeaponTab"};
         // The welfare entry's position for an activity id (Module_Welfare), none when absent, and its opening.

@@ -10,10 +10,8 @@
 #include "core/ObjectManager.h"
 #include "engine/time/Clock.h"
 #include "features/global/Module_Announcement.h"
-#include "features/global/Window_Global.h"
-#include "features/items/PropItemInfo.h"
-#include "features/player/Module_Player.h"
-#include "features/player/Module_Set.h"
+#include "features/records/PropItemInfo.h"
+#include "features/global/RoleNumbers.h"
 #include "level/Level.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"
@@ -485,13 +483,13 @@ void Module_Global::SetGlobalLayerIndex(int32_t now) { Raise(EventGlobalLayerInd
 
 int32_t Module_Global::GetGlobalLayerShowState() {
     auto self = instance();
-    auto w = self ? self->globalWindow() : nullptr;
+    auto w = self ? self->overlay() : nullptr;
     return w ? w->GetGlobalLayerShowState() : 0;
 }
 
 void Module_Global::RestoreGlobalLayerState(int32_t state) {
     auto self = instance();
-    if (auto w = self ? self->globalWindow() : nullptr) w->RestoreGlobalLayerState(state);
+    if (auto w = self ? self->overlay() : nullptr) w->RestoreGlobalLayerState(state);
 }
 
 void Module_Global::OnGlobalTween(bool forward, int32_t type) { Raise(EventGlobalLayerTweenAnimation, forward, type); }
@@ -533,9 +531,8 @@ void Module_Global::ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeap
 
 int32_t Module_Global::TargetMatrial::OwnCount() const {
     const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemId);
-    auto player = player::Module_Player::instance();
-    if (!item || !player) return 0;
-    return static_cast<int32_t>(player->GetCount(itemId));
+    if (!item) return 0;
+    return static_cast<int32_t>(RoleNumbers::count.Or(0u, itemId));
 }
 
 void Module_Global::TargetMatrial::Init(int32_t item, int32_t count, std::any value, OnShow shown) {
@@ -574,8 +571,7 @@ void Module_Global::SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any
     m_targetMatrial.Init(itemTypeId, count, std::move(data), std::move(rOnShow));
     const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
     if (!item) return;
-    auto player = player::Module_Player::instance();
-    const int32_t own = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
+    const int32_t own = static_cast<int32_t>(RoleNumbers::count.Or(0u, itemTypeId));
     if (own < count && item->diamonds > 0) return Services::openExchange(itemTypeId, count, own);
     UpdateGlobalTip(static_cast<uint16_t>(itemTypeId), rHideCompose, true);
 }
@@ -629,10 +625,7 @@ void Module_Global::DropSkip(const DropInfo& source) {
             if (auto a = Module_Announcement::instance()) a->OpenWindow(source.windowType, source.lable);
             break;
     }
-    if (auto w = globalWindow()) {
-        if (w->m_dropPlane) w->m_dropPlane->SetActive(false);
-        w->HideTipLayer();
-    }
+    if (auto w = overlay()) w->CloseDropSources();
 }
 
 // --- match invitations ---
@@ -686,11 +679,7 @@ std::vector<core::PacketHandlerInfo> Module_Global::PacketHandlers() {
 void Module_Global::_Packet(net::ScSystemSetting& p) {
     global::CheckServerNumbers("Module_Global", p);
     m_system = p.Clone();
-    if (auto set = player::Module_Set::instance()) {
-        set->spend_num.reset();
-        if (const auto& price = m_system->updateNamePrice)
-            set->spend_num = player::Module_Set::Price{price->itemTypeId, price->price};
-    }
+    Services::renamePrice(*m_system);
     Services::unionCreatePrice(*m_system);
 }
 
@@ -702,28 +691,29 @@ void Module_Global::_Packet(net::ScSystemNotice& p) {
 
 // --- life cycle ---
 
-std::shared_ptr<Window_Global> Module_Global::globalWindow() const { return m_globalWindow.lock(); }
+std::shared_ptr<ui::Window> Module_Global::globalWindow() const { return m_globalWindow.lock(); }
+
+std::shared_ptr<GlobalOverlay> Module_Global::overlay() const {
+    return std::dynamic_pointer_cast<GlobalOverlay>(m_globalWindow.lock());
+}
 
 void Module_Global::OnModuleCreated() {
     // The UI root's template when it has one, else the overlay's own bundle.
     std::shared_ptr<engine::GameObject> obj;
     if (auto* root = ui::UIManager::instance()) obj = root->window_global.lock();
     if (obj) obj = engine::GameObject::Instantiate(obj);
-    if (!obj && boot::AssetManager::GetAssetPath("window_global")) {
-        auto tpl = boot::AssetManager::LoadAsset<engine::TemplateAsset>("window_global", "window_global");
+    if (!obj && boot::AssetManager::GetAssetPath(kOverlayWindow)) {
+        auto tpl = boot::AssetManager::LoadAsset<engine::TemplateAsset>(kOverlayWindow, kOverlayWindow);
         if (tpl) obj = tpl->Instantiate();
-        boot::AssetManager::UnloadAssetBundle("window_global");
+        boot::AssetManager::UnloadAssetBundle(kOverlayWindow);
     }
     const auto keep = [this](const std::shared_ptr<ui::Window>& window) {
-        auto w = std::dynamic_pointer_cast<Window_Global>(window);
-        if (!w) return;
-        w->markedGlobal = true;
-        w->isFullScreen = false;
-        m_globalWindow = w;
+        if (!window || !std::dynamic_pointer_cast<GlobalOverlay>(window)) return;
+        window->markedGlobal = true;
+        window->isFullScreen = false;
+        m_globalWindow = window;
     };
-    // Not at hand yet: opened by name from its bundle.
-    if (!obj) return ui::Window::ShowImmediatelyAsync(Window_Global::kName, keep);
-    keep(ui::Window::ShowImmediately<Window_Global>(obj));
+    Services::openOverlay(obj, keep);
 }
 
 void Module_Global::OnEnterGame() { DispatchModuleEvent(EventGlobalLayerInitialize); }

@@ -20,7 +20,6 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "core/text/Format.h"
-#include "features/pet/PetConfigs.h"
 #include "features/global/DropSources.h"
 #include "features/global/TipType.h"
 #include "ui/window/Window.h"
@@ -43,12 +42,23 @@ class PropItemInfo;
 
 namespace global {
 
-class Window_Global;
+// What the services ask of the overlay window (Window_Global), which lives above the features it shows and
+// implements this.
+class GlobalOverlay {
+public:
+    virtual ~GlobalOverlay() = default;
+    virtual int32_t GetGlobalLayerShowState() const = 0;
+    virtual void RestoreGlobalLayerState(int32_t state) = 0;
+    // A drop source was taken: the source list and the tip layer close.
+    virtual void CloseDropSources() = 0;
+};
 
 using MessageBoxCallback = std::function<void(bool)>;
 
 class Module_Global : public core::ModuleOf<Module_Global> {
 public:
+    // The overlay window's name (Window_Global::kName).
+    static constexpr const char* kOverlayWindow = "window_global";
     static constexpr const char* EventShowMessage = "EventShowMessage";
     static constexpr const char* EventGlobalShowMessageBox = "EventGlobalShowMessageBox";
     static constexpr const char* EventGlobalShowGlobalNotice = "EventGlobalShowGlobalNotice";
@@ -94,6 +104,14 @@ public:
                                       const std::shared_ptr<net::PPlayerInfo>& player, int32_t relation,
                                       int32_t addPoint, int32_t type, int32_t index, int32_t sub)>
             friendRow{"Module_Global::Services::friendRow"};
+        // The overlay's window opened from its template (none: by name from its bundle), handed to `keep` once it
+        // is open (Window_Global's registration). Unbound: no overlay.
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& obj,
+                                      std::function<void(const std::shared_ptr<ui::Window>&)> keep)>
+            openOverlay{"Module_Global::Services::openOverlay"};
+        // Module_Set::spend_num from the settings' renaming price (none without one).
+        static inline core::Hook<void(const net::ScSystemSetting& settings)> renamePrice{
+            "Module_Global::Services::renamePrice"};
         // Module_Union::createUnionInfo from the settings' creation price.
         static inline core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice{
             "Module_Global::Services::unionCreatePrice"};
@@ -289,10 +307,6 @@ public:
     void UpdateGlobalTip(const std::shared_ptr<net::PItem>& info, bool showDrop = false);
     void UpdateGlobalTip(const std::shared_ptr<net::PItem2>& info, bool showDrop = false);
     void UpdateComposeTip(uint16_t itemTypeId) { DispatchModuleEvent(EventComposeTip, itemTypeId); }
-    // A pet skill's tip at a level; a null skill shows the plain tip empty.
-    void UpdateSkillTip(std::shared_ptr<const pet::PetSkill::Skill> skill, int32_t level) {
-        DispatchModuleEvent(EventSkillTip, std::move(skill), level);
-    }
     // The rune tip: the rune not worn and the worn one (either may be null); `type` 0 from the bag, 1 from the rune
     // window.
     void ShowRuneTip(std::shared_ptr<net::PItem> noware, std::shared_ptr<net::PItem> aLoad, int32_t type) {
@@ -351,7 +365,9 @@ public:
     const std::shared_ptr<net::PMatchInfo>& roleinfo() const { return m_roleinfo; }
 
     // The overlay window, made with the module.
-    std::shared_ptr<Window_Global> globalWindow() const;
+    // The overlay window, none before it opened.
+    std::shared_ptr<ui::Window> globalWindow() const;
+    std::shared_ptr<GlobalOverlay> overlay() const;
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
     void _Packet(net::ScSystemSetting& p);
@@ -375,7 +391,7 @@ private:
     std::deque<std::string> m_noticeStack;
     bool m_noticPlay = false;
     int32_t m_noticeIndex = 0;
-    std::weak_ptr<Window_Global> m_globalWindow;
+    std::weak_ptr<ui::Window> m_globalWindow;
     std::shared_ptr<net::ScSystemSetting> m_system;
     std::deque<std::vector<int32_t>> m_type, m_num, m_star;
     std::shared_ptr<const items::PropItemInfo> m_currentOpenInfo;

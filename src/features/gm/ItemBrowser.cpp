@@ -7,7 +7,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/EnumNames.h"
 #include "features/gm/Module_Gm.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "util/Parse.h"
 
 namespace gm {

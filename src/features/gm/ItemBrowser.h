@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 
 namespace gm {
 

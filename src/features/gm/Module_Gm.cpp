@@ -7,7 +7,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
 #include "features/gm/Window_Debug.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"

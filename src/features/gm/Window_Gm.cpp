@@ -23,7 +23,7 @@
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/tween/TweenKinds.h"

@@ -13,7 +13,7 @@
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "core/Hook.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 #include "features/npc/NpcTypeID.h"
 
 namespace growth {

@@ -8,7 +8,7 @@
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group25_Awake.h"

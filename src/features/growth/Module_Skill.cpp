@@ -14,7 +14,7 @@
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group18_Skill.h"

@@ -12,8 +12,8 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
-#include "features/items/ItemAttachAttr.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemAttachAttr.h"
+#include "features/records/ItemTypes.h"
 
 namespace growth {
 

@@ -8,7 +8,7 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "level/Level.h"
 #include "net/messages/Group25_Awake.h"
 #include "settings/AudioManager.h"

@@ -3,7 +3,7 @@
 #include "core/Logger.h"
 #include "engine/scene/RectTransform.h"
 #include "features/guide/Module_Guide.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "util/Collections.h"
 
 namespace guide {

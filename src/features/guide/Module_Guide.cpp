@@ -17,7 +17,6 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/CanvasGroup.h"
 #include "features/global/Module_Global.h"
-#include "features/global/Window_Global.h"
 #include "features/guide/BaseRestrain.h"
 #include "features/guide/GuidePanels.h"
 #include "features/guide/UnlockFunctionBtn.h"
@@ -230,7 +229,7 @@ void Module_Guide::LoadGuide(const std::vector<int32_t>& finishGuides) {
     m->UnlockLabyrinth();
     m->InitHomeFunctions();
     if (auto home = ui::Window::GetOpenedWindow(home::Window_Home::kName)) m->RefreshUnlockBtns(home);
-    if (auto g = ui::Window::GetOpenedWindow(global::Window_Global::kName)) m->RefreshUnlockBtns(g);
+    if (auto g = ui::Window::GetOpenedWindow(global::Module_Global::kOverlayWindow)) m->RefreshUnlockBtns(g);
     m->RefreshBtnUnlockState();
     m->CreateGuideEndCondition();
     m->CreatePlayerLevelCondition();
@@ -615,7 +614,7 @@ void Module_Guide::CreateGuide(EnumGuideType type) {
 std::shared_ptr<GuideBase> Module_Guide::GetNewGuidePanel(EnumGuideType type) {
     auto tpl = level::Level::GetPreloadObjectStatic(GUIDE_PANEL_ASSET, false);
     if (!tpl) return nullptr;
-    auto global = ui::Window::GetOpenedWindow(global::Window_Global::kName);
+    auto global = ui::Window::GetOpenedWindow(global::Module_Global::kOverlayWindow);
     if (!global || !global->gameObject()) {
         core::Logger::LogError("cannot finded Window_Global,please check out");
         return nullptr;
@@ -1176,7 +1175,7 @@ bool Module_Guide::CheckWillTriggerStory(const std::string& windowName) {
             auto step = m_currentGuide->GetGuideItem(m_guideIndex);
             const std::string hot = step ? step->hotWindow() : std::string();
             if (!step || step->type == EnumGuideType::TipGuide ||
-                (hot != global::Window_Global::kName && hot != home::Window_Home::kName))
+                (hot != global::Module_Global::kOverlayWindow && hot != home::Window_Home::kName))
                 return false;
             g = GetWillTriggerGuideInfo(windowName, m_currentGuide->ID);
             result = CanWeStartStory(g.get(), 0);

@@ -21,9 +21,7 @@
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/login/Module_Login.h"
-#include "features/pet/Module_Pet.h"
-#include "features/pet/PetAssets.h"
-#include "features/pet/PetInfo.h"
+#include "features/home/HomePets.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
 #include "net/Session.h"
@@ -294,7 +292,7 @@ engine::Routine WaitForEggAnimator(core::Ref<level::Level> level, std::shared_pt
     if (!ok)
         core::Logger::LogWarning(
             "Level_Home: the summon presentation ended early (the scene or its animators went, or it took too long)");
-    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("EventEggAnimEnd");
+    HomePets::event("EventEggAnimEnd", {});
 }
 
 }  // namespace
@@ -319,7 +317,7 @@ void Level_Home::OnSummonSuccess() {
 
 void Level_Home::OnEggClick(const std::shared_ptr<engine::GameObject>& egg, int32_t rTimes) {
     static_cast<void>(egg);
-    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("EggClick", rTimes);
+    HomePets::event("EggClick", rTimes);
     autoSummon = 0;
 }
 
@@ -329,7 +327,7 @@ void Level_Home::OnPlaneClick(const std::shared_ptr<engine::GameObject>& plane) 
     if (cameraAnimator->GetBool(AnimatorParam_CloseToEgg)) cameraAnimator->SetBool(AnimatorParam_CloseToEgg, false);
     if (!cameraAnimator->GetBool(AnimatorParam_CloseToNpc)) return;
     cameraAnimator->SetBool(AnimatorParam_CloseToNpc, false);
-    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("OnFarAwayNpc", true);
+    HomePets::event("OnFarAwayNpc", true);
     if (core::IsLive(m_npc) && m_npc->stateMachine()) m_npc->stateMachine()->TranslateTo("StateNpcSitDown", false);
 }
 
@@ -347,7 +345,7 @@ engine::Routine AutoSummon(core::Ref<level::Level> level) {
     }
     const auto lv = home();
     if (!lv) co_return;
-    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("EggClick", lv->autoSummon);
+    HomePets::event("EggClick", lv->autoSummon);
     lv->autoSummon = 0;
 }
 
@@ -366,7 +364,7 @@ void Level_Home::SwitchCameraByType(CameraShowType showType) {
         const auto& t = petCamera->gameObject()->transform();
         t->SetPosition(petCameraPos);
         t->SetEulerAngles(petCameraRotation);
-        if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("OnFarAwayNpc", false);
+        HomePets::event("OnFarAwayNpc", false);
         if (core::IsLive(m_npc) && m_npc->stateMachine()) m_npc->stateMachine()->TranslateTo("StateNpcSit", false);
     }
     const bool home = showType == CameraShowType::Home, summon = showType == CameraShowType::PetSummon;
@@ -410,7 +408,7 @@ void Level_Home::StopLoadPet() {
 void Level_Home::StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting,
                               bool playUnlockEffect) {
     m_petAssets.clear();
-    pet::PetAssets::BuildPetSimplePreloadAssets(rPet.get(), m_petAssets, way);
+    if (rPet) HomePets::preloadAssets(*rPet, m_petAssets, way);
     m_petLoading = true;
     const int32_t generation = ++m_petLoadGeneration;
     auto handle =
@@ -430,13 +428,12 @@ void Level_Home::CreatePet(const std::shared_ptr<pet::PetInfo>& rPet, bool playU
     DestroyCreature(m_pet);
     if (core::IsLive(m_lockEffect)) m_lockEffect->Destroy();
     m_lockEffect.reset();
-    if (!rPet->UpGradeInfo()) return;
+    if (!HomePets::grade(*rPet)) return;
     StartPetLoad(rPet, 0, false, playUnlockEffect);
 }
 
 void Level_Home::PlayPetEffect(const std::shared_ptr<pet::PetInfo>& rPet, bool playUnlockEffect) {
-    auto pets = pet::Module_Pet::instance();
-    const bool owned = pets && pets->Contains(rPet->ID());
+    const bool owned = HomePets::owns.Or(false, HomePets::id.Or(0, *rPet));
     if (owned && !playUnlockEffect) return;
     const auto& config = boot::GeneralConfigInfo::defaultConfig();
     const auto effect = config ? (owned ? config->unlockEffect : config->lockEffect) : nullptr;
@@ -454,7 +451,7 @@ void Level_Home::PlayPetEffect(const std::shared_ptr<pet::PetInfo>& rPet, bool p
 void Level_Home::CreateFightingPet(const std::shared_ptr<pet::PetInfo>& rPet) {
     if (!rPet) return;
     StopLoadPet();
-    const auto grade = rPet->UpGradeInfo();
+    const auto grade = HomePets::grade(*rPet);
     if (!grade) return;
     if (core::IsLive(m_fightingPet)) {
         if (m_fightingPet->weaponID() == grade->UIstateMachine) return;  // the same pet is shown already
@@ -465,8 +462,8 @@ void Level_Home::CreateFightingPet(const std::shared_ptr<pet::PetInfo>& rPet) {
 
 void Level_Home::OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fighting, bool playUnlockEffect) {
     auto home = Module_Home::instance();
-    const auto grade = rPet ? rPet->UpGradeInfo() : nullptr;
-    const auto place = rPet ? PlaceOf(rPet->ID(), fighting ? 0 : 1) : nullptr;
+    const auto grade = rPet ? HomePets::grade(*rPet) : nullptr;
+    const auto place = rPet ? PlaceOf(HomePets::id.Or(0, *rPet), fighting ? 0 : 1) : nullptr;
     if (!home || !grade || !place) return;
     auto c = home->CreatePet(grade, place->pos, place->rotation, m_startPos, fighting,
                              fighting ? Module_Home::FIGHTING_PET_OBJECT_NAME : Module_Home::PET_OBJECT_NAME);
@@ -500,8 +497,8 @@ void Level_Home::ToggleFightPet(bool show) {
         if (auto go = m_fightingPet->gameObject()) go->SetActive(show);
         return;
     }
-    auto pets = pet::Module_Pet::instance();
-    if (show && pets && pets->FightingPet()) CreateFightingPet(pets->FightingPet());
+    if (!show) return;
+    if (auto fighting = HomePets::fightingPet()) CreateFightingPet(fighting);
 }
 
 void Level_Home::PlayEffect(const std::shared_ptr<engine::GameObject>& t) {

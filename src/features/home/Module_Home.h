@@ -17,7 +17,7 @@
 #include "core/PacketHandlers.h"
 #include "engine/math/Vector.h"
 #include "features/home/HomeIcons.h"
-#include "features/pet/PetUpGradeInfo.h"
+#include "features/records/PetUpGradeInfo.h"
 
 namespace combat {
 class Creature;

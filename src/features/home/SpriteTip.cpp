@@ -12,7 +12,7 @@
 #include "features/home/Module_Home.h"
 #include "features/items/AwardGetSucced.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group23_Pet.h"
 #include "stage/StageInfo.h"

@@ -23,7 +23,7 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/items/Module_Cangku.h"
-#include "features/pet/Module_Pet.h"
+#include "features/home/HomePets.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
@@ -318,8 +318,7 @@ void Window_Home::UpdateMain() {
     auto home = Module_Home::instance();
     if (!home) return;
     home->ResetCamera();
-    auto pets = pet::Module_Pet::instance();
-    auto fighting = pets ? pets->FightingPet() : nullptr;
+    auto fighting = HomePets::fightingPet();
     auto lv = homeLevel();
     if (fighting) {
         if (lv) lv->CreateFightingPet(fighting);
@@ -516,8 +515,7 @@ void Window_Home::_ME(core::ModuleEventOf<Module_Home>& e) {
 // ---- toggles ----
 
 void Window_Home::ToggleShowPet(bool on) {
-    auto pets = pet::Module_Pet::instance();
-    if (on && (!pets || !pets->FightingPet())) {
+    if (on && !HomePets::fightingPet()) {
         Module_Global::ShowMessage(kShowPetText, 0);
         return;
     }

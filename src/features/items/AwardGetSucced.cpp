@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RiseAndFade.h"
 
 namespace items {

@@ -13,7 +13,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/AtlasHelper.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
@@ -145,7 +145,7 @@ void ExpTipItem::RefreshTip(const std::shared_ptr<net::PItem2>& item, std::funct
                                          item->star);
 }
 
-void ExpTipItem::RefreshTip(const pet::PetSkill::Skill& rSkill, int32_t rLevel, bool drop) {
+void ExpTipItem::RefreshTip(const std::string& skillIcon, int32_t skillName, const std::string& desc, bool drop) {
     static_cast<void>(drop);  // a skill has no drop sources
     IniteCompent();
     expRemainTime = -1;
@@ -154,11 +154,10 @@ void ExpTipItem::RefreshTip(const pet::PetSkill::Skill& rSkill, int32_t rLevel, 
     if (auto cell = wupin ? wupin->gameObject() : nullptr) {
         for (int32_t i = 0; i < cell->childCount(); ++i)
             if (auto child = cell->GetChild(i)) child->SetActive(child->name() == "icon" || child->name() == "name");
-        if (auto icon = cell->Find("icon"))
-            ui::AtlasHelper::SetSkillIcon(icon->transform(), rSkill.skillIcon.value_or(""));
-        UiTextFunctions::SetText(cell->Find("name"), util::TextLookupFunctions::GetString(rSkill.skillName));
+        if (auto icon = cell->Find("icon")) ui::AtlasHelper::SetSkillIcon(icon->transform(), skillIcon);
+        UiTextFunctions::SetText(cell->Find("name"), util::TextLookupFunctions::GetString(skillName));
     }
-    UiTextFunctions::SetText(tip_text, rSkill.GetDesc(rLevel));
+    UiTextFunctions::SetText(tip_text, desc);
 }
 
 void ExpTipItem::JumpClick() {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/pet/PetConfigs.h"
 #include "net/messages/Records.h"
 
 namespace items {
@@ -43,8 +43,8 @@ public:
     void RefreshTip(uint16_t itemTypeId, int32_t day, std::function<void(int32_t)> jump, bool drop);
     // A reward record: its level and star, the held count of its type.
     void RefreshTip(const std::shared_ptr<net::PItem2>& item, std::function<void(int32_t)> jump, bool drop);
-    // A pet skill: its icon, name and description at a level in the cell, no drop button, no countdown.
-    void RefreshTip(const pet::PetSkill::Skill& rSkill, int32_t rLevel, bool drop);
+    // A pet skill: its icon, name (a text ID) and description at a level in the cell, no drop button, no countdown.
+    void RefreshTip(const std::string& skillIcon, int32_t skillName, const std::string& desc, bool drop);
     void JumpClick();
     void setRemainTime(int32_t remain = 0);
     void Update() override;

@@ -9,7 +9,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "engine/platform/Random.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Records.h"
 
 namespace items {

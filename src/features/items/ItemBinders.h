@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Records.h"
 #include "ui/window/LinkedWindowBehaviour.h"
 #include "ui/window/Window.h"

@@ -120,21 +120,12 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
     }
 }
 
-void ItemCellFunctions::SetPetInfo(const Trans& t, const pet::PetInfo* petInfo) {
-    if (!petInfo || !t) return;
-    SetItemInfo(t->gameObject(), petInfo->CPetInfo ? petInfo->CPetInfo.get() : items::PropItemInfo::empty().get(), 0, 0,
-                true, 1);
-    auto up = petInfo->UpGradeInfo();
-    auto icon = Child(t->gameObject(), "icon");
-    if (icon)
-        if (auto image = icon->GetComponent<engine::Image>())
-            ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
-}
-
-void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo) {
-    if (!petInfo || !t || !petInfo->CPetInfo) return;
-    auto up = petInfo->UpGradeInfo();
-    SetPetSimpleInfo(t, petInfo->CPetInfo->quality, up && up->icon ? *up->icon : std::string());
+void ItemCellFunctions::SetPetInfo(const Trans& t, const items::PropItemInfo* record, const std::string& icon) {
+    if (!t) return;
+    SetItemInfo(t->gameObject(), record ? record : items::PropItemInfo::empty().get(), 0, 0, true, 1);
+    auto node = Child(t->gameObject(), "icon");
+    if (node)
+        if (auto image = node->GetComponent<engine::Image>()) ItemIconSource::setPetIcon(image, icon);
 }
 
 void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, int32_t quality, const std::string& icon) {

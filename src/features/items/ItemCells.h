@@ -1,7 +1,8 @@
 #pragma once
 // Item cells (icon, quality frame, name, count, stars, strengthening mark) and the equipment-type
-// icon row: the utilities' item-cell helpers (util::ItemCellFunctions). They read the item, pet and
-// restraint records, so they live with the item records rather than in util/Util.
+// icon row: the utilities' item-cell helpers (util::ItemCellFunctions). They read the item and restraint
+// records, so they live with the item records rather than in util/Util; the cells of a pet record are the pets'
+// (pet::PetCells).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,8 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "features/items/PropItemInfo.h"
-#include "features/pet/PetInfo.h"
+#include "features/records/PropItemInfo.h"
 
 namespace util {
 
@@ -46,8 +46,8 @@ struct ItemCellFunctions {
     static void SetItemInfoSimple(const Trans& t, const items::PropItemInfo* itemInfo) {
         if (t) SetItemInfoSimple(t->gameObject(), itemInfo);
     }
-    static void SetPetInfo(const Trans& t, const pet::PetInfo* petInfo);
-    static void SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo);
+    // A pet's cell from its item record (none: the empty record) and its grade's icon.
+    static void SetPetInfo(const Trans& t, const items::PropItemInfo* record, const std::string& icon);
     // The same from a pet's quality and its grade's icon (a fighter's pet carries those, not its record).
     static void SetPetSimpleInfo(const Trans& t, int32_t quality, const std::string& icon);
     static void SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType);

@@ -13,14 +13,15 @@
 #include "combat/monster/PetCreature.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
-#include "features/items/ItemConfigs.h"
+#include "features/records/ItemConfigs.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
 #include "features/items/AwardGetSucced.h"
@@ -36,6 +37,9 @@ namespace items {
 
 void RegisterItems() {
     using boot::ConfigManager;
+    global::Module_Announcement::Services::bagItemTab.Set([] {
+        if (auto ware = Module_Cangku::instance()) ware->chickType = WareType::Prop;
+    });
     engine::ComponentRegistry::RegisterOnce<MatrialBehavior>({});
     engine::ComponentRegistry::RegisterOnce<TargetMatrialBehaviour>({});
     engine::ComponentRegistry::RegisterOnce<WeaponBaseInfo>({});

@@ -6,10 +6,9 @@
 #include "core/Logger.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
-#include "features/items/ItemConfigs.h"
+#include "features/records/ItemConfigs.h"
 #include "features/items/RecordShortcuts.h"
-#include "features/pet/Module_Pet.h"
-#include "features/player/Module_Player.h"
+#include "features/global/RoleNumbers.h"
 #include "net/PacketCopy.h"
 #include "net/Session.h"
 #include "net/messages/Group04_Role.h"
@@ -30,14 +29,8 @@ std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
     return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
 }
 
-int32_t PlayerProto() {
-    auto p = player::Module_Player::instance();
-    return p ? p->proto() : 0;
-}
-uint64_t PlayerId() {
-    auto p = player::Module_Player::instance();
-    return p ? p->id_() : 0;
-}
+int32_t PlayerProto() { return global::RoleNumbers::proto.Or(0); }
+uint64_t PlayerId() { return global::RoleNumbers::id.Or(0); }
 
 bool SameId(const PItemPtr& r, uint64_t id) { return r && r->itemId == id; }
 
@@ -155,12 +148,7 @@ ItemList Module_Cangku::GetCanCompse() const {
         if (!recipe) continue;
         const auto product = PropItemInfo::Find(recipe->ProductTypeId());
         if (!product) continue;
-        if (product->itemType == PropType::Pet)
-            if (auto pets = pet::Module_Pet::instance()) {
-                const auto& list = pets->PetList();
-                if (std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && p->ID() == product->ID; }))
-                    continue;
-            }
+        if (product->itemType == PropType::Pet && Services::ownsPet.Or(false, product->ID)) continue;
         if (bag && bag->GetPropCount(recipe->sourceTypeId) >= recipe->sourceNum) out.push_back(r);
     }
     return out;

@@ -21,6 +21,10 @@ struct ScEquipWeaponEvolved;
 struct ScEquipWeaponGrowth;
 }  // namespace net
 
+namespace pet {
+class PetInfo;
+}
+
 namespace items {
 
 #define WareType_LIST(X) X(None, 0) X(Prop, 1) X(Equip, 2) X(Rune, 3) X(Material, 4) X(Debris, 5) X(Count, 6)
@@ -38,6 +42,10 @@ public:
         static inline core::Hook<void(bool on)> bagIconMark{"Module_Cangku::Services::bagIconMark"};
         // A new pet from the bag: back to the home menu, which opens the pet window on it while pets are unlocked.
         static inline core::Hook<void(int32_t petId)> showNewPet{"Module_Cangku::Services::showNewPet"};
+        // The pet module (above the bag): whether the role owns the pet of that item type, and a pet's item type.
+        // Unbound: no pets.
+        static inline core::Hook<bool(int32_t petId)> ownsPet{"Module_Cangku::Services::ownsPet"};
+        static inline core::Hook<int32_t(const pet::PetInfo& pet)> petId{"Module_Cangku::Services::petId"};
     };
 
     Module_Cangku();

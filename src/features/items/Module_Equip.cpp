@@ -9,8 +9,7 @@
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Cangku.h"
-#include "features/pet/Module_Pet.h"
-#include "features/player/Module_Player.h"
+#include "features/global/RoleNumbers.h"
 #include "net/PacketCopy.h"
 #include "net/Session.h"
 #include "net/messages/Group04_Role.h"
@@ -152,14 +151,13 @@ void Module_Equip::AddItemToBagCollection(const PItemPtr& item, bool dressed, bo
     auto found = Def(item);
     const auto& info = found ? found : PropItemInfo::empty();
     if (info->itemType == PropType::FashionCloth) {
-        auto player = player::Module_Player::instance();
-        const int32_t gender = player ? player->gender() : 0;
-        const int32_t proto = player ? player->proto() : 0;
+        const int32_t gender = global::RoleNumbers::gender.Or(0);
+        const int32_t proto = global::RoleNumbers::proto.Or(0);
         if (info->sex != static_cast<uint8_t>(GenderRole::All) && info->sex != gender && !info->IsValidVocation(proto))
             return;
     }
     if (info->itemType == PropType::Pet) {
-        if (auto pets = pet::Module_Pet::instance()) pets->AddPet(*item, true);
+        Services::addPet(*item);
         return;
     }
     const Type target = GetBagCollectionTypeFromProp(info.get(), dressed);
@@ -544,13 +542,13 @@ void Module_Equip::PoolReset() {
 }
 
 int32_t Module_Equip::PlayerGold() const {
-    auto p = player::Module_Player::instance();
-    return p ? static_cast<int32_t>(std::min<uint32_t>(p->coinCount(), std::numeric_limits<int32_t>::max())) : 0;
+    return static_cast<int32_t>(
+        std::min<uint32_t>(global::RoleNumbers::gold.Or(0u), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t Module_Equip::PlayerDiamonds() const {
-    auto p = player::Module_Player::instance();
-    return p ? static_cast<int32_t>(std::min<uint32_t>(p->gemCount(), std::numeric_limits<int32_t>::max())) : 0;
+    return static_cast<int32_t>(
+        std::min<uint32_t>(global::RoleNumbers::gems.Or(0u), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace items

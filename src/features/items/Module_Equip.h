@@ -18,8 +18,8 @@
 #include "core/Hook.h"
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
-#include "features/items/ItemAttachAttr.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/ItemAttachAttr.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/UIModel.h"
 
 namespace net {
@@ -119,6 +119,8 @@ public:
         // The GM module's item grant.
         static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddItem{
             "Module_Equip::Services::gmAddItem"};
+        // Module_Pet::AddPet of a new pet item: a pet goes to the pet list, not the bag.
+        static inline core::Hook<void(const net::PItem& item)> addPet{"Module_Equip::Services::addPet"};
     };
 
     Module_Equip();

@@ -5,8 +5,8 @@
 #include "boot/config/ConfigManager.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
-#include "features/player/Module_Player.h"
+#include "features/records/PropItemInfo.h"
+#include "features/global/RoleNumbers.h"
 
 namespace items {
 
@@ -69,12 +69,11 @@ void PropNumber_Panel::Refresh() {
     set(skillCoin, Services::beadCount(2));
     set(energyCoin, Services::beadCount(3));
     set(accomparyCoin, Services::beadCount(4));
-    auto p = player::Module_Player::instance();
-    set(heartSoul, p ? p->GetMoneyCount(CurrencySubType::HeartSoul) : 0u);
+    set(heartSoul, global::RoleNumbers::money.Or(0u, static_cast<int32_t>(CurrencySubType::HeartSoul)));
 }
 
 void PropNumber_Panel::_ME(core::ModuleEventOf<player::Module_Player>& e) {
-    if (e.moduleEvent == player::Module_Player::EventPlayerCurrencyChanged) Refresh();
+    if (e.moduleEvent == "EventPlayerCurrencyChanged") Refresh();
 }
 
 void PropNumber_Panel::_ME(core::ModuleEventOf<Module_Equip>& e) {

@@ -8,7 +8,7 @@
 #include "core/Hook.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "ui/window/SubWindow.h"
 
 namespace player {

@@ -11,7 +11,7 @@
 
 #include "core/Hook.h"
 #include "core/Mathd.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "util/ConfigLookup.h"
 
 namespace util {

@@ -11,7 +11,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RenderTexture.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/preview/UICharacter.h"
 

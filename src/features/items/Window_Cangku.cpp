@@ -14,12 +14,10 @@
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/ItemConfigs.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/ItemConfigs.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/Window_ItemTip.h"
-#include "features/pet/Module_Pet.h"
-#include "features/player/Module_Player.h"
 #include "net/messages/Group04_Role.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
@@ -316,7 +314,8 @@ void Window_Cangku::_ME(core::ModuleEventOf<pet::Module_Pet>& e) {
     ware->RemveNewItem(ware->chickType);
     ware->HintShow();
     int32_t petId = 0;
-    if (const auto* p = std::any_cast<std::shared_ptr<pet::PetInfo>>(&e.param1); p && *p) petId = (*p)->ID();
+    if (const auto* p = std::any_cast<std::shared_ptr<pet::PetInfo>>(&e.param1); p && *p)
+        petId = Module_Cangku::Services::petId.Or(0, **p);
     Module_Cangku::Services::showNewPet(petId);
 }
 

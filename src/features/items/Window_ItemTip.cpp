@@ -9,8 +9,8 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
-#include "features/items/PropItemInfo.h"
-#include "features/player/Module_Player.h"
+#include "features/records/PropItemInfo.h"
+#include "features/global/RoleNumbers.h"
 #include "net/messages/Group16_Equip.h"
 #include "ui/window/ModuleEventsByName.h"
 #include "util/UiText.h"
@@ -27,10 +27,7 @@ std::vector<std::shared_ptr<net::PItem2>> Copies(const std::vector<std::shared_p
     return copies;
 }
 
-int32_t OwnClass() {
-    auto p = player::Module_Player::instance();
-    return p ? p->proto() : 0;
-}
+int32_t OwnClass() { return global::RoleNumbers::proto.Or(0); }
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 #include "net/messages/Records.h"
 #include "core/ModuleEvent.h"
 #include "ui/window/Window.h"

@@ -15,7 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Graphic.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "level/Level.h"
 #include "net/messages/RecordHelpers.h"

@@ -10,13 +10,12 @@
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "features/battleui/Window_Settlement.h"
 #include "features/chase/ChaseDropSources.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/labyrinth/Level_Labyrinth.h"
@@ -186,24 +185,6 @@ void BindStages() {
     global::Module_Global::Services::leaveLabyrinth.Set([] {
         if (level::Level::currentLevel() != Module_Labyrinth::LABYRINTH_LEVEL_ID) return;
         if (auto maze = Module_Labyrinth::instance()) maze->SendExitLabyrinth();
-    });
-    battleui::Window_Settlement::labyrinthLevel.Set([] { return Module_Labyrinth::LABYRINTH_LEVEL_ID; });
-    battleui::Window_Settlement::challengeLabyrinth.Set([] {
-        if (const auto m = M()) m->SendChallengeLabyrinth();
-    });
-    battleui::Window_Settlement::sneakResult.Set([]() -> std::optional<bool> {
-        const auto m = M();
-        if (!m || !m->lastSneakPlayer) return std::nullopt;
-        return m->isSneakSuccess;
-    });
-    battleui::Window_Settlement::sneakSettled.Set([] {
-        if (const auto m = M()) m->OnSneakSettleOver();
-    });
-    battleui::Window_Settlement::labyrinthLayers.Set([]() -> std::optional<std::pair<int32_t, int32_t>> {
-        const auto m = M();
-        if (!m || !m->pmazeInfo) return std::nullopt;
-        const auto self = m->labyrinthSelfInfo();
-        return std::pair<int32_t, int32_t>(self ? self->mazeLayer : 0, m->mazeMaxLayer());
     });
 }
 

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/player/Module_Player.h"
 #include "ui/widgets/Listeners.h"

@@ -18,7 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Clock.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/MapPets.h"

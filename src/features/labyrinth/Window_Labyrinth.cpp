@@ -15,7 +15,7 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/LabyrinthUi.h"
 #include "features/pet/Module_Pet.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "ui/DataSource.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthUi.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/player/Module_Player.h"

@@ -6,7 +6,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "util/Parse.h"
 #include "features/login/CredentialStore.h"

@@ -3,7 +3,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/login/RoleCreationInfo.h"
 #include "features/login/SdkManager.h"
 #include "features/player/Module_Player.h"

@@ -5,7 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"

@@ -9,7 +9,7 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "net/messages/Group05_System.h"

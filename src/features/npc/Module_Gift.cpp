@@ -7,7 +7,7 @@
 #include "boot/config/ConfigManager.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/npc/Module_Npc.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"

@@ -6,7 +6,7 @@
 #include "combat/levels/BattleAssets.h"
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/npc/Module_Gift.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"

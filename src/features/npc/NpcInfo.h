@@ -10,7 +10,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Vector.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 
 namespace npc {
 

@@ -1,6 +1,6 @@
 #include "features/npc/TaskCondition.h"
 
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "features/npc/Module_Npc.h"
 #include "features/player/Module_Player.h"
 

@@ -9,7 +9,7 @@
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/npc/Module_Gift.h"
 #include "features/npc/Module_Npc.h"

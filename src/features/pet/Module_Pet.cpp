@@ -83,6 +83,11 @@ std::shared_ptr<PetInfo> Module_Pet::GetPet(int32_t id) const {
     return nullptr;
 }
 
+void Module_Pet::UpdateSkillTip(std::shared_ptr<const PetSkill::Skill> skill, int32_t level) {
+    if (auto g = global::Module_Global::instance())
+        g->DispatchModuleEvent(global::Module_Global::EventSkillTip, std::move(skill), level);
+}
+
 bool Module_Pet::AddPet(const net::PItem& item, bool isNew) {
     if (auto known = GetPet(item.itemTypeId)) {
         known->InitData(item);

@@ -81,6 +81,9 @@ public:
     // A known pet is refreshed (false); a new one is added when its item record exists (true), marked new when
     // asked.
     bool AddPet(const net::PItem& item, bool isNew);
+    // The overlay's tip of a pet skill at a level (Module_Global::EventSkillTip); a null skill shows the plain tip
+    // empty.
+    static void UpdateSkillTip(std::shared_ptr<const PetSkill::Skill> skill, int32_t level);
 
     // The offered tasks, built on first use.
     const std::vector<std::shared_ptr<SealPetTaskInfo>>& PetTasks();

@@ -7,7 +7,7 @@
 #include "combat/creature/CreatureInfo.h"
 #include "core/Logger.h"
 #include "core/Platform.h"
-#include "features/items/ItemConfigs.h"
+#include "features/records/ItemConfigs.h"
 #include "features/items/Module_Equip.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/PetConfigs.h"
-#include "features/pet/PetUpGradeInfo.h"
+#include "features/records/PetUpGradeInfo.h"
 
 namespace combat {
 class CreatureInfo;

@@ -12,14 +12,17 @@
 #include "features/chase/ChaseDropSources.h"
 #include "features/chase/Window_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/home/HomePets.h"
 #include "features/home/Window_Home.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "core/Logger.h"
 #include "boot/config/ConfigText.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUICharacter.h"
-#include "features/pet/PetUpGradeInfo.h"
+#include "features/records/PetUpGradeInfo.h"
 #include "features/pet/Window_Sprite.h"
 #include "features/pet/Window_Summon.h"
 #include "features/pet/Window_Train.h"
@@ -79,6 +82,34 @@ void TakeTraining(int32_t taskId) {
 
 void RegisterPet() {
     core::Game::RegisterModule<Module_Pet>("module_pet");
+    // The bag's pet items: a new pet joins the pet list, an owned pet's debris is not composable.
+    items::Module_Equip::Services::addPet.Set([](const net::PItem& item) {
+        if (auto pets = Module_Pet::instance()) pets->AddPet(item, true);
+    });
+    items::Module_Cangku::Services::ownsPet.Set([](int32_t petId) {
+        auto pets = Module_Pet::instance();
+        if (!pets) return false;
+        const auto& list = pets->PetList();
+        return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && p->ID() == petId; });
+    });
+    items::Module_Cangku::Services::petId.Set([](const PetInfo& pet) { return pet.ID(); });
+    // The home scene's pets.
+    home::HomePets::fightingPet.Set([]() -> std::shared_ptr<PetInfo> {
+        auto pets = Module_Pet::instance();
+        return pets ? pets->FightingPet() : nullptr;
+    });
+    home::HomePets::owns.Set([](int32_t petId) {
+        auto pets = Module_Pet::instance();
+        return pets && pets->Contains(petId);
+    });
+    home::HomePets::id.Set([](const PetInfo& pet) { return pet.ID(); });
+    home::HomePets::grade.Set([](const PetInfo& pet) { return pet.UpGradeInfo(); });
+    home::HomePets::preloadAssets.Set([](const PetInfo& pet, std::vector<std::string>& assets, int32_t way) {
+        PetAssets::BuildPetSimplePreloadAssets(&pet, assets, way);
+    });
+    home::HomePets::event.Set([](std::string_view event, std::any param) {
+        if (auto pets = Module_Pet::instance()) pets->DispatchModuleEvent(event, std::move(param));
+    });
     boot::ConfigManager::RegisterTable<PetAttributeInfos>();
     boot::ConfigManager::RegisterTable<PetSkills>();
     boot::ConfigManager::RegisterTable<PetUpGradeInfos>();

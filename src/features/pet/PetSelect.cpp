@@ -6,6 +6,7 @@
 #include "features/items/ItemCells.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetUi.h"
+#include "features/pet/PetCells.h"
 #include "util/UiExtensions.h"
 
 namespace pet {
@@ -54,7 +55,7 @@ void PetItemBehavior::SetData(const std::shared_ptr<engine::GameObject>& row, co
         for (int i = 0; i < qualities->transform()->childCount(); ++i)
             if (const auto q = qualities->transform()->GetChild(i); q && q->gameObject())
                 q->gameObject()->SetActive(q->gameObject()->name() == std::to_string(quality));
-    util::ItemCellFunctions::SetPetSimpleInfo(row->transform(), &rInfo);
+    PetCells::SetPetSimpleInfo(row->transform(), &rInfo);
     SetShown(Child(row, "spriteavatar_mood"), owned);
     for (int i = 0; i < 4; ++i) SetShown(Child(row, kMoodPaths[i]), i == static_cast<int>(rInfo.Mood()));
     SetShown(Child(row, "mark"), owned ? (rInfo.CanFeed() || rInfo.CanEvolve()) : rInfo.CanCompond());

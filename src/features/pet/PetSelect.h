@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "features/pet/PetInfo.h"
-#include "features/pet/PetUpGradeInfo.h"
+#include "features/records/PetUpGradeInfo.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
 

@@ -19,9 +19,9 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/items/ItemCells.h"
-#include "features/items/ItemConfigs.h"
-#include "features/items/ItemTypes.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/ItemConfigs.h"
+#include "features/records/ItemTypes.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/PetUi.h"
 #include "features/player/AttributeDisplay.h"
 #include "level/Level.h"
@@ -157,8 +157,7 @@ bool PetProcess_Info::Initialize(const ui::WindowArgs& p) {
     Click(restButton, this, [this] { RestButton(); });
     Click(skillButton, this, [this] {
         if (!SelectPet) return core::Logger::LogError("检测到bug。SelectPet为空！");
-        if (auto g = global::Module_Global::instance())
-            g->UpdateSkillTip(SelectPet->GetSkill(), SelectPet->AdditiveLevel());
+        Module_Pet::UpdateSkillTip(SelectPet->GetSkill(), SelectPet->AdditiveLevel());
     });
     return true;
 }
@@ -1021,12 +1020,8 @@ bool PetProcess_EvolveSuccess::Initialize(const ui::WindowArgs& p) {
     if (!pet) return true;
     const int32_t level = pet->AdditiveLevel();
     const auto before = pet->GetSkill(pet->GetUpGradeInfo(pet->Grade() - 1)), after = pet->GetSkill();
-    Click(skillLeftButton, this, [before, level] {
-        if (auto g = global::Module_Global::instance()) g->UpdateSkillTip(before, level - 1);
-    });
-    Click(skillRightButton, this, [after, level] {
-        if (auto g = global::Module_Global::instance()) g->UpdateSkillTip(after, level);
-    });
+    Click(skillLeftButton, this, [before, level] { Module_Pet::UpdateSkillTip(before, level - 1); });
+    Click(skillRightButton, this, [after, level] { Module_Pet::UpdateSkillTip(after, level); });
     return true;
 }
 

@@ -14,9 +14,10 @@
 #include "features/home/Module_Home.h"
 #include "features/npc/NpcMono.h"
 #include "features/items/ItemCells.h"
-#include "features/items/ItemTypes.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/ItemTypes.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/PetUi.h"
+#include "features/pet/PetCells.h"
 #include "level/Level.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
@@ -92,7 +93,7 @@ void PetSummonSSS::ShowDecomposeComfirm() {
     if (!itemCache) return GoBack();
     const auto record = Record(itemCache->source);
     const auto pet = record ? PetInfo::Create(record) : nullptr;
-    if (originItem && pet) util::ItemCellFunctions::SetPetInfo(originItem->transform(), pet.get());
+    if (originItem && pet) PetCells::SetPetInfo(originItem->transform(), pet.get());
     if (item)
         util::ItemCellFunctions::SetItemInfo(item, Record(itemCache->itemTypeId).get(), 0,
                                              static_cast<int32_t>(itemCache->num), true, 1);
@@ -121,7 +122,7 @@ void SummonTempleteBind::Bind(const std::shared_ptr<engine::Transform>& rRoot, c
     if (isPet) {
         const auto m = Module_Pet::instance();
         const auto owned = m ? m->GetPet(rItem->itemTypeId) : nullptr;
-        if (owned) util::ItemCellFunctions::SetPetInfo(rRoot, owned.get());
+        if (owned) PetCells::SetPetInfo(rRoot, owned.get());
     } else {
         util::ItemCellFunctions::SetItemInfo(rRoot, record.get(), rItem->level, static_cast<int32_t>(rItem->num), true,
                                              rItem->star);

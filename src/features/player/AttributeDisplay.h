@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 
 namespace engine {
 class Text;

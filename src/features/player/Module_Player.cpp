@@ -6,7 +6,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/Session.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"

@@ -13,7 +13,7 @@
 #include "core/Hook.h"
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 
 namespace net {
 struct PRoleInfo;

@@ -13,7 +13,7 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "engine/scene/GameObject.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 
 namespace net {
 struct ScRoleInfo;

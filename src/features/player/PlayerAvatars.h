@@ -10,7 +10,7 @@
 #include "engine/scene/ComponentFields.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 
 namespace player {
 

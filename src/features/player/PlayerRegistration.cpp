@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/global/Module_Global.h"
+#include "features/global/RoleNumbers.h"
 #include "features/global/TipType.h"
 #include "features/player/AttributeDisplay.h"
 #include "features/player/Module_Attribute.h"
@@ -20,6 +21,7 @@
 #include "features/player/Window_Attribute.h"
 #include "features/player/Window_System.h"
 #include "level/battle/BattleServices.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 #include "settings/UISoundEffect.h"
 #include "stage/levels/Level_PVE.h"
@@ -123,6 +125,46 @@ void RegisterPlayer() {
     core::Game::RegisterModule<Module_Player>("module_player");
     core::Game::RegisterModule<Module_Attribute>("module_attribute");
     core::Game::RegisterModule<Module_Set>("module_set");
+    using global::RoleNumbers;
+    global::Module_Global::Services::renamePrice.Set([](const net::ScSystemSetting& settings) {
+        auto set = Module_Set::instance();
+        if (!set) return;
+        set->spend_num.reset();
+        if (const auto& price = settings.updateNamePrice)
+            set->spend_num = Module_Set::Price{price->itemTypeId, price->price};
+    });
+    RoleNumbers::id.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->id_() : 0;
+    });
+    RoleNumbers::proto.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->proto() : 0;
+    });
+    RoleNumbers::gender.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->gender() : 0;
+    });
+    RoleNumbers::infoRoleId.Set([]() -> uint64_t {
+        auto p = Module_Player::instance();
+        return p && p->roleInfo() ? p->roleInfo()->roleId : 0;
+    });
+    RoleNumbers::gold.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->coinCount() : 0u;
+    });
+    RoleNumbers::gems.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->gemCount() : 0u;
+    });
+    RoleNumbers::money.Set([](int32_t type) {
+        auto p = Module_Player::instance();
+        return p ? p->GetMoneyCount(static_cast<items::CurrencySubType>(type)) : 0u;
+    });
+    RoleNumbers::count.Set([](int32_t itemTypeId) {
+        auto p = Module_Player::instance();
+        return p ? p->GetCount(itemTypeId) : 0u;
+    });
     engine::ComponentRegistry::RegisterOnce<PlayerAvatar>();
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});

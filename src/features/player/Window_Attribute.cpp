@@ -12,7 +12,7 @@
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group04_Role.h"

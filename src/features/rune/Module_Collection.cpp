@@ -1,7 +1,7 @@
 #include "features/rune/Module_Collection.h"
 
 #include "boot/config/ConfigManager.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/Session.h"
 #include "net/messages/Group14_History.h"
 

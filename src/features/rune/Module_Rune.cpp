@@ -12,7 +12,7 @@
 #include "features/global/Module_Global.h"
 #include "features/global/ServerNumbers.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group04_Role.h"

@@ -16,7 +16,7 @@
 
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemTypes.h"
 #include "features/rune/RuneConfigs.h"
 
 namespace engine {

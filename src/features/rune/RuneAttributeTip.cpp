@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneConfigs.h"
 #include "net/messages/Records.h"

@@ -17,7 +17,7 @@
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group05_System.h"

@@ -6,7 +6,7 @@
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/shop/ShopWindowParts.h"
 #include "net/messages/Group06_Shop.h"

@@ -2,8 +2,8 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/text/Format.h"
-#include "features/items/ItemTypes.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/ItemTypes.h"
+#include "features/records/PropItemInfo.h"
 #include "features/shop/ShopItem.h"
 #include "features/shop/ShopWindowParts.h"
 #include "ui/AtlasHelper.h"

@@ -11,7 +11,7 @@
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/shop/ShopItem.h"
 #include "features/shop/ShopWindowParts.h"

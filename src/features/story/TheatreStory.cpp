@@ -25,7 +25,7 @@
 #include "engine/ui/Tween.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/login/RoleWindows.h"
 #include "core/EventManager.h"
 #include "level/Level.h"

@@ -16,7 +16,7 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "features/chase/ChaseTask.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 
 namespace net {
 struct PMatchProcessInfo;

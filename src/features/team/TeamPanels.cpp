@@ -6,7 +6,7 @@
 #include "features/chase/ChaseTaskItem.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
 #include "features/team/TeamWindows.h"

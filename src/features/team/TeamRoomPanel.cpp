@@ -13,7 +13,7 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/PetAssets.h"
 #include "features/team/TeamWindows.h"
 #include "level/Level.h"

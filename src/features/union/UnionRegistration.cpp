@@ -7,6 +7,7 @@
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chat/Chatclick.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -53,6 +54,17 @@ void BindHooks() {
         const auto u = Union();
         const auto member = u ? u->GetUnionPlayer(roleId) : nullptr;
         return member ? member->info : nullptr;
+    });
+    chat::FriendServices::isUnionMember.Set([](uint64_t roleId) {
+        const auto u = Union();
+        return u && u->IsUnionMember(roleId);
+    });
+    chat::FriendServices::unionChatId.Set([]() -> uint64_t {
+        const auto u = Union();
+        return u ? u->m_unionChatID : 0;
+    });
+    chat::FriendServices::refuseUnionApply.Set([](int64_t unionId) {
+        if (const auto u = Union()) u->SloveApply(2, {unionId});
     });
     chat::Chatclick::Services::selectUnion.Set([](const std::string& text, int32_t searchType) {
         if (const auto u = Union()) u->SelectUnion(text, static_cast<int8_t>(searchType));

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/chat/Module_Chat.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/union/UnionRows.h"
 #include "features/union/Window_Union.h"
 #include "ui/AtlasHelper.h"

@@ -1,5 +1,6 @@
 #include "features/welfare/WelfareRegistration.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "boot/config/ConfigManager.h"
@@ -9,6 +10,7 @@
 #include "features/battleui/Window_Combat.h"
 #include "features/chase/ChaseTaskItem.h"
 #include "features/chat/Chatclick.h"
+#include "features/chat/FriendRows.h"
 #include "features/global/Module_Announcement.h"
 #include "features/home/Window_Home.h"
 #include "features/welfare/CooperationTask.h"
@@ -31,6 +33,12 @@ void RegisterWelfare() {
     boot::ConfigManager::RegisterTable<CooperationTasks>();
     ui::RegisterWindow<Window_Active>(Window_Active::kName);
     ui::RegisterWindow<Window_Welfare>(Window_Welfare::kName);
+    // The friend rows' cooperation invitation marks and name widths.
+    chat::FriendServices::coopChecked.Set([](uint64_t roleId) {
+        const auto a = Module_Active::instance();
+        return a && std::count(a->m_coopCheckList.begin(), a->m_coopCheckList.end(), roleId) > 0;
+    });
+    chat::FriendServices::cutName.Set(&Module_Active::CutString);
 
     // A battle's highest combo, reported once per battle level when it ends (never from the test level); the
     // combat display keeps showing it.

@@ -14,7 +14,7 @@
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"

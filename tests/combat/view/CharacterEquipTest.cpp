@@ -17,7 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "level/LevelFixture.h"
 #include "net/messages/Records.h"
 #include "tools/fights/Arena.h"

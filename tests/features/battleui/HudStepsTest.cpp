@@ -13,9 +13,9 @@
 #include "settings/UIPads.h"
 #include "engine/ui/CanvasGroup.h"
 #include "features/battleui/Window_Combat.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "features/items/ExpTipItem.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "level/battle/Module_Battle.h"
 #include "level/battle/Module_Team.h"
 #include "net/ScriptedServer.h"
@@ -51,7 +51,10 @@ protected:
         guide = Module_Guide::instance();
         ASSERT_TRUE(player && global && guide);
         guide->OnWillEnterGame();
-        ASSERT_TRUE(Until([this] { return global->globalWindow() && global->globalWindow()->m_weimanzu; }));
+        ASSERT_TRUE(Until([this] {
+            const auto w = std::dynamic_pointer_cast<global::Window_Global>(global->globalWindow());
+            return w && w->m_weimanzu;
+        }));
         pve = stage::Module_PVE::instance();
         ASSERT_TRUE(pve);
         // The game server's messages come through a connected session.
@@ -374,7 +377,7 @@ TEST_F(HudSteps, TheHudsFixedLabelsComeFromTheirTexts) {
 }
 
 TEST_F(HudSteps, AToastAndTheCentredNoticeLeaveTheOverlay) {
-    auto overlay = global->globalWindow();
+    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global->globalWindow());
     ASSERT_TRUE(overlay && overlay->m_weimanzu && overlay->m_globalNotice);
     global::Module_Global::ShowMessage("first toast", 1.0f);
     Frames(1);
@@ -395,7 +398,7 @@ TEST_F(HudSteps, AToastAndTheCentredNoticeLeaveTheOverlay) {
 }
 
 TEST_F(HudSteps, TheExperienceBuffTipRunsItsRemainingTime) {
-    auto overlay = global->globalWindow();
+    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global->globalWindow());
     ASSERT_TRUE(overlay && overlay->m_btnBuff && overlay->m_noUseTipPanel);
     overlay->m_btnBuff->onClick.Invoke();  // the player asks for the buff list
     Deliver<net::ScRoleEffectList>([](net::ScRoleEffectList& m) {

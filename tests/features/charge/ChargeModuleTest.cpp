@@ -14,7 +14,7 @@
 #include "features/charge/Module_Charge.h"
 #include "features/charge/Module_Wish.h"
 #include "features/charge/Window_Wish.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Group19_Wish.h"
 #include "features/login/SdkManager.h"
 #include "net/messages/Group05_System.h"

@@ -8,7 +8,7 @@
 #include "../items/BagFixture.h"
 #include "combat/action/WeaponAttribute.h"
 #include "config_xml/ConfigExtendedMethods.h"
-#include "features/forging/EvolveEquipInfo.h"
+#include "features/items/EvolveEquipInfo.h"
 #include "features/forging/Module_Forging.h"
 #include "features/forging/Module_Furnace.h"
 #include "net/messages/Group16_Equip.h"

@@ -5,7 +5,7 @@
 
 #include "ForgingFixture.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group04_Role.h"
 

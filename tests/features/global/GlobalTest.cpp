@@ -31,14 +31,14 @@
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Announcement.h"
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 #include "ui/toolkit/ScrollView.h"
 #include "features/items/ExpTipItem.h"
-#include "features/items/ItemConfigs.h"
+#include "features/records/ItemConfigs.h"
 #include "features/items/Window_Cangku.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetInfo.h"
 #include "level/battle/Module_PVP.h"
@@ -158,7 +158,9 @@ protected:
                                                                 events.push_back(e.moduleEvent);
                                                             }));
     }
-    std::shared_ptr<Window_Global> W() { return global->globalWindow(); }
+    std::shared_ptr<Window_Global> W() {
+        return std::dynamic_pointer_cast<global::Window_Global>(global->globalWindow());
+    }
 
     engine::Engine eng;
     enginetest::TempDir downloads;
@@ -446,7 +448,7 @@ TEST_F(GlobalTest, TipsFillTheirContentWidgetAndTheSkillTipHasNoDropButton) {
     skill->skillName = 204;
     skill->buffs = std::vector<int32_t>{999};  // not in the buff table: logged, no text
     global->UpdateGlobalTip(2, true, true);
-    global->UpdateSkillTip(skill, 2);
+    pet::Module_Pet::UpdateSkillTip(skill, 2);
     EXPECT_TRUE(W()->m_noUseTipPanel->activeSelf());
     EXPECT_FALSE(content->dropBtn->gameObject()->activeSelf());
     auto name = W()->m_noUseTipPanel->Find("middle/name");

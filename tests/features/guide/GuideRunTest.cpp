@@ -15,7 +15,7 @@
 #include "features/guide/GuidePanels.h"
 #include "features/guide/UnlockFunctionBtn.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "net/messages/Group04_Role.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/GeneralConfigInfo.h"

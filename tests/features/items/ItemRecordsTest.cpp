@@ -7,8 +7,8 @@
 #include "boot/config/ConfigManager.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/assets/AssetObject.h"
-#include "features/forging/IntentifyEquipInfo.h"
-#include "features/items/PropItemInfo.h"
+#include "features/items/IntentifyEquipInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "game/Composition.h"
 

@@ -16,6 +16,7 @@
 #include "features/items/MesTip.h"
 #include "features/items/PropNumber_Panel.h"
 #include "features/items/RewardShow.h"
+#include "features/pet/PetConfigs.h"
 #include "net/messages/Group23_Pet.h"
 #include "stage/StageInfo.h"
 #include "ui/tween/TweenKinds.h"
@@ -249,7 +250,7 @@ TEST_F(DetailTipTest, APetSkillShowsItsIconNameAndBuffDescriptionsOnly) {
     skill->skillName = 400;
     skill->skillIcon = "pet_skill_3";
     skill->buffs = std::vector<int32_t>{7, 99};
-    tip->RefreshTip(*skill, 1, true);
+    tip->RefreshTip(skill->skillIcon.value_or(""), skill->skillName, skill->GetDesc(1), true);
     EXPECT_EQ(TextOf(tip->gameObject(), "middle/name"), "400:0");
     EXPECT_EQ(TextOf(tip->gameObject(), "text_back/detail_viewport/detail_content"), "216:1")
         << "the buffs' descriptions in order; the missing one adds nothing";

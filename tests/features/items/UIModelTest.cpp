@@ -8,7 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/UIModel.h"
 #include "level/LevelFixture.h"
 #include "ui/ShowCreatureInfo.h"

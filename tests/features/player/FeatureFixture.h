@@ -19,7 +19,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "game/Composition.h"

@@ -13,7 +13,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"

@@ -1,4 +1,4 @@
-#include "features/items/ItemConfigs.h"
+#include "features/records/ItemConfigs.h"
 
 namespace items {
 

@@ -8,7 +8,7 @@
 
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 
 namespace pet {
 

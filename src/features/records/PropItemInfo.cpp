@@ -1,4 +1,4 @@
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 
 #include "core/text/Utf16.h"
 #include "util/ConfigLookup.h"

@@ -1,4 +1,4 @@
-#include "features/global/Window_Global.h"
+#include "features/overlay/Window_Global.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,11 +16,11 @@
 #include "features/items/AwardGetSucced.h"
 #include "features/items/ExpTipItem.h"
 #include "features/items/ItemCells.h"
-#include "features/items/ItemConfigs.h"
-#include "features/items/ItemTypes.h"
+#include "features/records/ItemConfigs.h"
+#include "features/records/ItemTypes.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/PropItemInfo.h"
+#include "features/records/PropItemInfo.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetConfigs.h"
 #include "features/player/Module_Player.h"
@@ -993,7 +993,8 @@ void Window_Global::UpdateRewardTip(const std::shared_ptr<net::PItem2>& item, bo
 void Window_Global::UpdateSkillTip(const std::shared_ptr<const pet::PetSkill::Skill>& skill, int32_t level) {
     SetActivePanel(TipType::NoUseTip);
     if (!skill) return;
-    if (auto content = TipContent(m_noUseTipPanel)) content->RefreshTip(*skill, level, false);
+    if (auto content = TipContent(m_noUseTipPanel))
+        content->RefreshTip(skill->skillIcon.value_or(""), skill->skillName, skill->GetDesc(level), false);
 }
 
 // --- the rune tip ---

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/DropSources.h"
+#include "features/global/Module_Global.h"
 #include "features/global/TipType.h"
 #include "features/pet/PetConfigs.h"
 #include "ui/DataSource.h"
@@ -46,9 +47,9 @@ namespace global {
 
 class Module_Global;
 
-class Window_Global : public ui::Window {
+class Window_Global : public ui::Window, public GlobalOverlay {
 public:
-    static constexpr const char* kName = "window_global";
+    static constexpr const char* kName = Module_Global::kOverlayWindow;
     static constexpr int kAwardRows = 10;
     static constexpr float kRowHeight = 50.0f;
     static constexpr float kInviteSeconds = 15.0f;
@@ -148,8 +149,8 @@ public:
     void ShowAnim(bool black);
     void UpdateGlobalLayerShowState(int32_t type, int32_t state);
     void UpdateGlobalLayerIndex(int32_t now);
-    int32_t GetGlobalLayerShowState() const;
-    void RestoreGlobalLayerState(int32_t state);
+    int32_t GetGlobalLayerShowState() const override;
+    void RestoreGlobalLayerState(int32_t state) override;
 
     // --- the top bar ---
     void InitializeGlobalLayer();
@@ -215,6 +216,10 @@ public:
     // The "numberdi/count" of an item cell: shown for a count above 0.
     static void SetNumber(const std::shared_ptr<engine::GameObject>& cell, int32_t count);
     void HideTipLayer();
+    void CloseDropSources() override {
+        if (m_dropPlane) m_dropPlane->SetActive(false);
+        HideTipLayer();
+    }
     void UpdateExchangeTipPanel(TipType type, bool isChangeColor);
     // The buy buttons' rules: a day's purchases within the limit (gold: a count equal to the limit still buys;
     // sweeps: below it, 0 for no limit), enough currency where it counts.

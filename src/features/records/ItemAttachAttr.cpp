@@ -1,4 +1,4 @@
-#include "features/items/ItemAttachAttr.h"
+#include "features/records/ItemAttachAttr.h"
 
 namespace items {
 

@@ -1,0 +1,25 @@
+#pragma once
+// The role's numbers that the features below the role read (the global services, the bag): the role's module sits
+// above them, and the role's registration binds these from Module_Player. Unbound: a fresh role's zero.
+#include <cstdint>
+
+#include "core/Hook.h"
+
+namespace global {
+
+struct RoleNumbers {
+    // Module_Player::id_, proto and gender.
+    static inline core::Hook<uint64_t()> id{"RoleNumbers::id"};
+    static inline core::Hook<int32_t()> proto{"RoleNumbers::proto"};
+    static inline core::Hook<int32_t()> gender{"RoleNumbers::gender"};
+    // Module_Player::roleInfo's role ID, 0 without the role's info.
+    static inline core::Hook<uint64_t()> infoRoleId{"RoleNumbers::infoRoleId"};
+    // Module_Player::coinCount and gemCount.
+    static inline core::Hook<uint32_t()> gold{"RoleNumbers::gold"};
+    static inline core::Hook<uint32_t()> gems{"RoleNumbers::gems"};
+    // Module_Player::GetMoneyCount of an items::CurrencySubType, and GetCount of an item type.
+    static inline core::Hook<uint32_t(int32_t currencySubType)> money{"RoleNumbers::money"};
+    static inline core::Hook<uint32_t(int32_t itemTypeId)> count{"RoleNumbers::count"};
+};
+
+}  // namespace global
