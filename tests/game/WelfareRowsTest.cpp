@@ -104,7 +104,9 @@ TEST_F(WelfareRowsAgainstDevServer, ARechargeFromAListPanelTurnsARowOfEachRechar
         EXPECT_TRUE(LabelHint(w, l.id));
         EXPECT_EQ(TextOf(l.count), l.counted);
         EXPECT_EQ(RowState(l.id, 1), 1);
-        if (l.second) EXPECT_EQ(RowState(l.id, 2), 0);
+        if (l.second) {
+            EXPECT_EQ(RowState(l.id, 2), 0);
+        }
         const int32_t runes = Held(kRowRune);
         const auto row = ListRow(l.rows, 0)->GetComponent<engine::Button>();
         ASSERT_TRUE(row && row->Click());
@@ -192,8 +194,7 @@ TEST_F(WelfareRowsAgainstDevServer, AWonStageTurnsTheFirstVictoryRowDueAndCounts
     EXPECT_FALSE(RowButton(w, 1)->interactable());
     const int32_t runes = Held(kRowRune);
     ASSERT_TRUE(RowButton(w, 0)->Click());
-    ASSERT_TRUE(RunUntil([&] { return RowState(kVictories, 1) == 2 && Held(kRowRune) == runes + 1; }))
-        << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return RowState(kVictories, 1) == 2 && Held(kRowRune) == runes + 1; })) << ServedLog();
     EXPECT_TRUE(TipShownAndClosed());
     EXPECT_TRUE(RunUntil([&] { return RowButtonText(w, 0) == Sign(4); }));
     Welfare()->SendGetReward(2);
