@@ -9,18 +9,21 @@
 //
 // Where the listening form's rise from 1,000 to 16,000 objects goes: allocations per object are
 // printed beside the time, and the pooled forms run the same loop with the object and listener
-// pools large enough to keep every object and listener of a round. Measured in the sanitizer
-// build (where work, slowed several times over, outweighs memory latency): the listening form's
-// time per object is flat (22.2 and 23.4 us at 1,000 and 16,000; pooled 19.1 and 18.9 us), so no
-// work grows with N; its allocations per object rise from 9.2 to 10.8 (the pools keep 256
-// objects and 1,000 listeners), and 6 to 7 remain even pooled (listener names and the receiver
-// index's entries). The rise of an optimised build is allocation and the cache misses of a
-// working set 16 times larger, not remaining work.
-// In the optimised build, giving the receiver index and the name entries storage that is kept (tried: the pooled form
-// then allocates nothing per object) makes an object at 1,000 a quarter cheaper and one at 16,000 no cheaper; the
-// pooled form's object at 16,000 still costs 3 to 4 times its cost at 1,000: each object's own blocks (name entry,
-// list, listeners, index entry, some ten cache lines made and ten taken apart) are cold once 16,000 of them are live. A
-// flat cost needs fewer and smaller blocks per listener, not less work.
+// pools large enough to keep every object and listener of a round. No work grows with N (the
+// sanitizer build, where work outweighs memory latency, gave a flat time per object); the rise is
+// allocation and the cache misses of a working set 16 times larger.
+// The receiver index was a hash map of one vector per receiver, and each name of a dispatcher a map
+// node with a shared list: five blocks a listening object made and took apart, cold once 16,000 were
+// live, and most of the time spent in the heap's bins (a fifth at 16,000). The index is now one
+// open-addressing table with the receiver's listeners chained through themselves, a dispatcher keeps
+// its first two names in itself, and listener blocks come from free lists of their own: the pooled
+// form allocates nothing per object, the listening form 2.0 blocks per object at 1,000 (was 9.0)
+// and 2.9 at 16,000 (was 10.9): the object, the list of its one name, the global listener's name.
+// Measured in the optimised build pinned to one core on a machine loaded to twice its cores (medians
+// of 3, the tree before in the same minutes): listening 0.52-0.55 us at 1,000 and 1.18-1.24 us at
+// 16,000 (before 0.93-0.99 and 2.34-2.36 us), 2.2-2.4x (before 2.4-2.5x; 1.99x when the machine was
+// quiet); pooled 0.34-0.37 and 0.50-0.56 us, 1.5x (before 3.3-3.7x). What remains of the rise is the
+// objects' own blocks (some 340 bytes each, with their lists) made cold and freed by the thousand.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
