@@ -14,16 +14,16 @@
 // allocation and the cache misses of a working set 16 times larger.
 // The receiver index was a hash map of one vector per receiver, and each name of a dispatcher a map
 // node with a shared list: five blocks a listening object made and took apart, cold once 16,000 were
-// live, and most of the time spent in the heap's bins (a fifth at 16,000). The index is now one
+// live, with the heap's bins the largest share of the time (a fifth at 16,000). The index is now one
 // open-addressing table with the receiver's listeners chained through themselves, a dispatcher keeps
 // its first two names in itself, and listener blocks come from free lists of their own: the pooled
 // form allocates nothing per object, the listening form 2.0 blocks per object at 1,000 (was 9.0)
 // and 2.9 at 16,000 (was 10.9): the object, the list of its one name, the global listener's name.
-// Measured in the optimised build pinned to one core on a machine loaded to twice its cores (medians
-// of 3, the tree before in the same minutes): listening 0.52-0.55 us at 1,000 and 1.18-1.24 us at
-// 16,000 (before 0.93-0.99 and 2.34-2.36 us), 2.2-2.4x (before 2.4-2.5x; 1.99x when the machine was
-// quiet); pooled 0.34-0.37 and 0.50-0.56 us, 1.5x (before 3.3-3.7x). What remains of the rise is the
-// objects' own blocks (some 340 bytes each, with their lists) made cold and freed by the thousand.
+// Measured in the optimised build pinned to one core on a loaded machine (medians of 3, the tree before run in the
+// same minutes, twice each): listening 0.44-0.45 us at 1,000 and 0.74-0.76 us at 16,000, 1.6-1.7x (before 0.73 and
+// 1.28-1.79 us, 1.7-2.4x; 1.99x on a quiet machine); pooled 0.30-0.31 and 0.34-0.35 us, 1.1-1.2x (before 0.59 and
+// 1.06-1.28 us, 1.8-2.2x). What remains of the rise is the objects' own blocks (some 340 bytes each, and the list
+// of their one name) made and freed cold by the thousand: the pooled form, which keeps them, is flat.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
