@@ -9,21 +9,27 @@
 //
 // Where the listening form's rise from 1,000 to 16,000 objects goes: allocations per object are
 // printed beside the time, and the pooled forms run the same loop with the object and listener
-// pools large enough to keep every object and listener of a round. No work grows with N (the
-// sanitizer build, where work outweighs memory latency, gave a flat time per object); the rise is
-// allocation and the cache misses of a working set 16 times larger.
-// The receiver index was a hash map of one vector per receiver, and each name of a dispatcher a map
-// node with a shared list: five blocks a listening object made and took apart, cold once 16,000 were
-// live, with the heap's bins the largest share of the time (a fifth at 16,000). The index is now one
-// open-addressing table with the receiver's listeners chained through themselves, a dispatcher keeps
-// its first two names in itself, and listener blocks come from free lists of their own: the pooled
-// form allocates nothing per object, the listening form 2.0 blocks per object at 1,000 (was 9.0)
-// and 2.9 at 16,000 (was 10.9): the object, the list of its one name, the global listener's name.
-// Measured in the optimised build pinned to one core on a loaded machine (medians of 3, the tree before run in the
-// same minutes, twice each): listening 0.44-0.45 us at 1,000 and 0.74-0.76 us at 16,000, 1.6-1.7x (before 0.73 and
-// 1.28-1.79 us, 1.7-2.4x; 1.99x on a quiet machine); pooled 0.30-0.31 and 0.34-0.35 us, 1.1-1.2x (before 0.59 and
-// 1.06-1.28 us, 1.8-2.2x). What remains of the rise is the objects' own blocks (some 340 bytes each, and the list
-// of their one name) made and freed cold by the thousand: the pooled form, which keeps them, is flat.
+// pools large enough to keep every object and listener of a round. Measured in the sanitizer
+// build (where work, slowed several times over, outweighs memory latency): the listening form's
+// time per object is flat (22.2 and 23.4 us at 1,000 and 16,000; pooled 19.1 and 18.9 us), so no
+// work grows with N; its allocations per object rise from 9.2 to 10.8 (the pools keep 256
+// objects and 1,000 listeners), and 6 to 7 remain even pooled (listener names and the receiver
+// index's entries). The rise of an optimised build is allocation and the cache misses of a
+// working set 16 times larger, not remaining work.
+// In the optimised build, giving the receiver index and the name entries storage that is kept (tried: the pooled form
+// then allocates nothing per object) makes an object at 1,000 a quarter cheaper and one at 16,000 no cheaper; the
+// pooled form's object at 16,000 still costs 3 to 4 times its cost at 1,000: each object's own blocks (name entry,
+// list, listeners, index entry, some ten cache lines made and ten taken apart) are cold once 16,000 of them are live. A
+// flat cost needs fewer and smaller blocks per listener, not less work.
+// Profiled again in the optimised build (perf): at 16,000 the heap's bins take a fifth of the listening form's time
+// (at 1,000 an eighth), the receiver index's hash lookups a tenth, and what grows is cold blocks, not work. Those
+// blocks are the receiver index's node and vector per receiver and, per name of a dispatcher, a map node, its
+// buckets and a shared list. Taking them out (the index as one open-addressing table with a receiver's listeners
+// chained through themselves, a dispatcher's first two names held in itself, listener blocks from free lists of
+// their own) was tried: allocations per object 2.0 and 2.9 (from 9.0 and 10.9), listening 0.44 and 0.75 us at 1,000
+// and 16,000 (from 0.73 and 1.28-1.79 us on the same loaded machine), 1.6-1.7x; pooled 1.1-1.2x. It is not in the
+// tree: a composed client's test (a PVE fight in the border lands) then read a level freed earlier, and the cause was
+// not found.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

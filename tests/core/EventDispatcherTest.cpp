@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -406,40 +405,6 @@ struct Watcher : core::LogicObject {
 };
 
 // A destroyed logic object leaves no handler behind on other dispatchers or global lists.
-// More names than a dispatcher keeps in itself and more receivers than the receiver index's first table holds,
-// removed neither in adding order nor in its reverse: everyone left is still heard, in adding order, and nobody
-// removed is.
-TEST_F(EventTest, ManyReceiversOnManyNamesRemovedOutOfOrder) {
-    constexpr int kReceivers = 300, kNames = 5;
-    Dispatcher d;
-    std::vector<std::unique_ptr<Recorder>> receivers;
-    for (int i = 0; i < kReceivers; ++i) {
-        receivers.push_back(std::make_unique<Recorder>(&calls, std::to_string(i)));
-        for (int n = 0; n < kNames; ++n) d.AddEventListener("e" + std::to_string(n), h(*receivers.back()));
-        EventManager::AddEventListener("g", h(*receivers.back()));
-    }
-    EXPECT_EQ(d.listenersCount(), kNames);
-    std::vector<bool> gone(kReceivers);
-    for (int step : {3, 2, 7})
-        for (int i = 0; i < kReceivers; i += step) {
-            EventManager::RemoveEventListener(receivers[static_cast<std::size_t>(i)].get());
-            gone[static_cast<std::size_t>(i)] = true;
-        }
-    std::vector<std::string> left;
-    for (int i = 0; i < kReceivers; ++i)
-        if (!gone[static_cast<std::size_t>(i)]) left.push_back(std::to_string(i));
-    ASSERT_FALSE(left.empty());
-    for (const std::string name : {"e0", "e3", "e4", "g"}) {
-        calls.clear();
-        d.DispatchEvent(name);
-        EXPECT_EQ(calls, left) << name;
-    }
-    for (auto& r : receivers) EventManager::RemoveEventListener(r.get());
-    calls.clear();
-    for (const std::string name : {"e0", "e4", "g"}) d.DispatchEvent(name);
-    EXPECT_TRUE(calls.empty());
-}
-
 TEST_F(EventTest, DestroyedReceiverIsRemovedEverywhere) {
     Dispatcher d;
     auto w = core::LogicObject::_Create<Watcher>("w", true);
