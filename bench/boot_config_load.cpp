@@ -3,12 +3,15 @@
 // bundle read alone, the table texts read alone and the same records built without text show where the
 // load's time goes.
 //
-// Profiled in the optimised build, the table texts' read is the item scan (start tags, attribute names, the end of
-// each value) for two fifths, the values' conversion (integer lists, decimals, integers) for a fifth, the
-// records' own storage (their lists) for an eighth, and the bad-number checks for 3%; entity decoding is under 1%.
-// The bundle read (about 0.55x pugixml) and the records built without any text (about 0.9x) already take more
-// than two thirds of a load within 2x of pugixml, leaving the reader about half of pugixml's own tokenising for
-// scanning, converting and indexing.
+// Profiled in the optimised build (perf, the table texts' read alone), the item scan with the attributes matched to
+// their fields is two fifths of the read (39%), the values' conversion a fifth (integer lists 8%, decimals 8%,
+// integers 5%), the heap's allocation and freeing of the records' blocks and lists 15%, the bad-number checks 3%
+// and the count of rows ahead of the read 2%; entity decoding is under 1%. Measured again, pinned to one core
+// (medians of 3): the load 3.53x pugixml on a quiet machine and 3.61x on one loaded to twice its cores, the table
+// texts alone 2.86x and 2.76x, the bundle read 0.51x and 0.66x, the records built without text 0.90x and 0.82x.
+// Within 2x the whole load would leave the texts' read about 10 ms of pugixml's 8.4, of which the records
+// themselves take 7.6: the reader's scanning and converting would have to cost a third of pugixml's own
+// tokenising, so the goal needs a cheaper bundle read and cheaper records, not a faster scan alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -21,6 +21,15 @@
 // pooled form's object at 16,000 still costs 3 to 4 times its cost at 1,000: each object's own blocks (name entry,
 // list, listeners, index entry, some ten cache lines made and ten taken apart) are cold once 16,000 of them are live. A
 // flat cost needs fewer and smaller blocks per listener, not less work.
+// Profiled again in the optimised build (perf): at 16,000 the heap's bins take a fifth of the listening form's time
+// (at 1,000 an eighth), the receiver index's hash lookups a tenth, and what grows is cold blocks, not work. Those
+// blocks are the receiver index's node and vector per receiver and, per name of a dispatcher, a map node, its
+// buckets and a shared list. Taking them out (the index as one open-addressing table with a receiver's listeners
+// chained through themselves, a dispatcher's first two names held in itself, listener blocks from free lists of
+// their own) was tried: allocations per object 2.0 and 2.9 (from 9.0 and 10.9), listening 0.44 and 0.75 us at 1,000
+// and 16,000 (from 0.73 and 1.28-1.79 us on the same loaded machine), 1.6-1.7x; pooled 1.1-1.2x. It is not in the
+// tree: a composed client's test (a PVE fight in the border lands) then read a level freed earlier, and the cause was
+// not found.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -3,15 +3,20 @@
 // encoded and decoded with protocol buffers (built when the Debian packages libprotobuf-dev and protobuf-compiler
 // are there; the program says so when they were not), its ratio to the same memcpy printed beside ours.
 //
-// Where the decode's time goes (optimised build, profiled over the mix; the by-kind lines below measure it): a
-// message costs some 50 ns before any field (registry lookup, its object from the pool and back, the packet set
-// and reset), which is nearly all of a small message; a text adds its terminator scan, UTF-8 check and copy into
-// the capacity the pooled object kept (a chat message some 160 ns); a record of an array some 17 ns (revived from
-// the pool's batch, its six fields and three doubles read, cleared back), against 1 ns for a memcpy of its 40
-// bytes. The records are half of the mix's decode, the per-message work a third and the texts a fifth; the frame
-// copy itself is 5%. Texts and arrays already keep their storage, so nothing is allocated per message: what
-// remains is work per object, and 4x a memcpy (about 5 ns per object of the mix) is below what one pooled record
-// costs.
+// Where the decode's time goes (optimised build, pinned to one core, median of 3 and profiled over the mix; the
+// by-kind lines below measure it). Decode is some 19x the memcpy (3.6 us for the mix's 7.9 KB, 23x and 4.3 us
+// before a record array's loop read and cleared each record with its field list inlined rather than through two
+// calls a record); protocol buffers' decode is some 80x. Nothing is allocated per message: texts and arrays keep
+// their storage and records come back from their pool's batch. What remains is work per object:
+// - records, some 37% (13 ns each against 1 ns for a memcpy of their 45 bytes): their fields and three doubles
+//   read (20%), revived and counted against the budget in the array's loop (10%), cleared and handed back (6%);
+// - the work per message, some 25% (a small message costs 45 ns before any field): the object from its pool and
+//   back, each under the pool's lock, the weak reference Destroy turns back into a shared one, the packet set and
+//   reset;
+// - texts, some 20% (a chat message some 140 ns): the terminator and UTF-8 scan and the copy into kept capacity;
+// - the frame copy and the loop, some 8%.
+// 4x a memcpy is about 5 ns per object of the mix, below what one pooled record costs: it would take records
+// that are not separate pooled objects behind shared pointers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -133,8 +133,8 @@ void PrintHelp() {
         "                further 150 s\n"
         "  --frames N    stop after N frames\n"
         "  --fps F       frames per second, 1..1000 (default 30)\n"
-        "  --fast        do not wait for real time between frames, except while a network answer or a file\n"
-        "                save is awaited\n"
+        "  --fast        do not wait for real time between frames, except while a network answer, a file\n"
+        "                save or a played file's PVP match is awaited\n"
         "  --log         show the game's log lines (off in a running client)\n"
         "  --guest       log in as this device's guest account (the default)\n"
         "  --account N   log in with the named account N, registered first when the platform does not\n"
@@ -502,7 +502,7 @@ int main(int argc, char** argv) {
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
            (play || options.interactive || engine.clock().realtimeSinceStartup() < limit)) {
         float dt = step;
-        if (options.paced || (duel && duel->paced()) || (teamStage && teamStage->paced())) {
+        if (options.paced || (duel && duel->paced()) || (teamStage && teamStage->paced()) || (play && play->paced())) {
             next += period;
             std::this_thread::sleep_until(next);
             const auto now = std::chrono::steady_clock::now();

@@ -39,6 +39,7 @@ struct Options {
     int gamePort = 0;
     int roomPort = 0;
     int standInAfter = 3;
+    int chatPort = -1;  // -1: the chat rides on the game connection
     std::string state = "devserver-state";
     std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
 };
@@ -47,7 +48,7 @@ void PrintHelp() {
     std::puts(
         "usage: devserver [--data DIR] [--alias A] [--build N] [--version TEXT] [--status N]\n"
         "                 [--message TEXT] [--url-file FILE] [--state DIR] [--game-port N] [--stand-in-after S]\n"
-        "                 [--set NAME=VALUE]... [--room-script FILE [--game-port N] [--room-port N]]\n"
+        "                 [--chat-port N] [--set NAME=VALUE]... [--room-script FILE [--game-port N] [--room-port N]]\n"
         "\n"
         "Serves DIR/bundles (each folder one bundle, packed) on 127.0.0.1 at an ephemeral port:\n"
         "  POST /res/update_info                 the server status (status N, default 0)\n"
@@ -61,6 +62,8 @@ void PrintHelp() {
         "hashes) and roles live in DIR/devserver.db under --state (default devserver-state); a fresh folder is empty.\n"
         "A player alone on it who asks for a team room gets a stand-in partner after --stand-in-after S seconds\n"
         "(default 3; 0: never, for two clients that must meet each other).\n"
+        "--chat-port N serves the chat on a listener of its own on 127.0.0.1 (0: an ephemeral port), which entering\n"
+        "announces, so the client opens a chat connection of its own; without it the chat rides on the game connection.\n"
         "--set NAME=VALUE gives the game server's answers a setting: labyrinth.steps=\"2:30,3:1800,4:60,5:10,1:10\"\n"
         "runs the labyrinth's time steps (step:seconds, from the start, round again), labyrinth.times=\"hp:3,move:3,\n"
         "state:20,bomb:20,fuse:10\" its map's pace in seconds.\n"
@@ -96,9 +99,12 @@ int Parse(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (a == "--game-port" || a == "--room-port" || a == "--stand-in-after") {
+        } else if (a == "--game-port" || a == "--room-port" || a == "--stand-in-after" || a == "--chat-port") {
             try {
-                (a == "--game-port" ? o.gamePort : a == "--room-port" ? o.roomPort : o.standInAfter) = std::stoi(v);
+                (a == "--game-port"   ? o.gamePort
+                 : a == "--room-port" ? o.roomPort
+                 : a == "--chat-port" ? o.chatPort
+                                      : o.standInAfter) = std::stoi(v);
             } catch (...) {
                 std::fprintf(stderr, "devserver: %s wants a number\n", a.c_str());
                 return 2;
@@ -160,6 +166,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         game.port = gameServer->port();
+        if (o.chatPort >= 0) {
+            if (!gameServer->ServeChatApart(o.chatPort)) {
+                std::fprintf(stderr, "devserver: cannot listen for the chat server\n");
+                return 1;
+            }
+            std::printf("devserver: chat server on 127.0.0.1:%d\n", gameServer->chatPort());
+        }
         // The order-signing key is the deployment's, never built in; without one each run draws its own.
         if (const char* key = std::getenv("QORB_SIGNING_KEY")) devserver::PlatformSigning::key = key;
         devserver::ServeAccountPlatform(server, store, game);

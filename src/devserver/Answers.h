@@ -158,10 +158,10 @@ std::vector<uint64_t> FriendsOf(GameServer& server, uint64_t roleId);
 
 // What the activity and welfare answers count, reported by the answers that checked it: a won stage (with its
 // checked statistics, or none), a purchase (the diamonds it cost), a level gained (`amount`: the level held before;
-// the role holds the new one).
+// the role holds the new one), a recharge granted (`amount`: its price).
 void NoteStageWon(GameServer& server, Client& c, const net::PPveOverData* checked);
 void NotePurchase(GameServer& server, Client& c, int64_t diamonds);
-enum class WelfareProgress { StageWon, DiamondsSpent, LevelGained };
+enum class WelfareProgress { StageWon, DiamondsSpent, LevelGained, Recharged };
 void NoteWelfareProgress(GameServer& server, Client& c, WelfareProgress what, int64_t amount);
 
 // The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.

@@ -302,6 +302,7 @@ void Grant(GameServer& server, Client& c, ChargeState& s, uint64_t number) {
     }
     Save(server, c.role->roleId, s);
     Give(server, c, reward);
+    NoteWelfareProgress(server, c, WelfareProgress::Recharged, p->cost);
     auto done = Make<net::ScChargeBuySuccess>();
     done->productId = p->id;
     done->dailyCount = static_cast<uint16_t>(std::min<uint32_t>(counts.daily, UINT16_MAX));

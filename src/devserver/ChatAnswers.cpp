@@ -1,10 +1,15 @@
-// The chat server of the development server, on the game connection itself: entering announces the game server's
-// own address, so the client's chat shares its game session. The world-session handshake is taken only from the
-// connection that entered the game with that role: a role id proves nothing by itself. Once accepted, the
-// connection's world-room, union and private lines are relayed to the other accepted connections, each line
-// stamped with the sender's name, gender, avatar, frame and class from the sender's session (whatever tag the
-// sender wrote). Private lines are kept per role ("chat": the latest kKeptLines), a line to a role that is not
-// online as an offline line, which the role's next history request hands over.
+// The chat server of the development server. By default it rides on the game connection: entering announces the
+// game server's own address, so the client's chat shares its game session. Served apart (`ServeChatApart`),
+// entering announces the chat listener's port, and the client opens a chat connection of its own there.
+//
+// The world-session handshake is taken only from a connection that speaks for a role entered in the game: on the
+// game connection, the role that entered on it; on a chat connection, a role whose game connection has entered
+// and that has no other chat connection, which the chat connection then speaks for until either closes. A role id
+// proves nothing by itself. Once accepted, the connection's world-room, union and private lines are relayed to
+// the other accepted connections, each line stamped with the sender's name, gender, avatar, frame and class from
+// the sender's session (whatever tag the sender wrote). Private lines are kept per role ("chat": the latest
+// kKeptLines). A line to a role that is not online waits as a left line ("chat_left", the latest kLeftLines),
+// handed over once after the role's next history, as the offline lines, and kept in its history from then on.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -30,11 +35,13 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kStateKey = "chat";
+constexpr const char* kLeftKey = "chat_left";
 constexpr std::size_t kKeptLines = 200;     // a role's private lines
+constexpr std::size_t kLeftLines = 100;     // lines left for a role while it was offline
 constexpr std::size_t kMaxLineUnits = 200;  // UTF-16 units of one line
 constexpr std::size_t kRecentContacts = 10;
 const std::vector<uint64_t> kRooms = {1, 2, 3};
-// Handshake answers: 0 accepted, 1 try again (logged in, not yet entered), 2 refused.
+// Handshake answers: 0 accepted, 1 try again (logged in on this game connection, not yet entered), 2 refused.
 constexpr int8_t kAccepted = 0, kRetry = 1, kRefused = 2;
 
 // A line a client may post: text (0) or an emoji name (1), of a bounded length, or a voice line (2), which
@@ -59,13 +66,23 @@ public:
         auto info = Make<net::ScWorldServerInfo>();
         info->roleId = c.role->roleId;
         info->host = "127.0.0.1";
-        info->port = static_cast<uint16_t>(m_server.port());
+        const int apart = m_server.chatPort();
+        info->port = static_cast<uint16_t>(apart ? apart : m_server.port());
         c.Send(*info);
     }
 
+    // The chat served apart was dropped: the role's game connection is told where the chat is again.
+    void AnnounceAgain(uint64_t roleId) {
+        if (Client* game = m_server.EnteredClient(roleId)) Announce(*game);
+    }
+
     void Handshake(Client& c, const net::CsWorldSession& m) {
+        if (c.chatLink) return LinkHandshake(c, m);
         auto r = Make<net::ScWorldSession>();
-        if (m.roleId == 0 || !c.role || c.role->roleId != m.roleId) {
+        if (m_server.chatPort()) {
+            c.Refuse("world session on the game connection; the chat is served on its own listener");
+            r->code = kRefused;
+        } else if (m.roleId == 0 || !c.role || c.role->roleId != m.roleId) {
             c.Refuse("world session for role " + std::to_string(m.roleId) + ", not the role of this connection");
             r->code = kRefused;
         } else if (!c.entered) {
@@ -77,6 +94,40 @@ public:
         c.Send(*r);
     }
 
+    // A chat connection speaks for the role it names only while that role's game connection is in the game, and
+    // only one chat connection speaks for a role.
+    void LinkHandshake(Client& c, const net::CsWorldSession& m) {
+        auto r = Make<net::ScWorldSession>();
+        r->code = kRefused;
+        Client* game = m.roleId ? m_server.EnteredClient(m.roleId) : nullptr;
+        if (c.entered) {
+            if (c.role->roleId == m.roleId) r->code = kAccepted;
+            else c.Refuse("world session for role " + std::to_string(m.roleId) + " on a chat connection of another");
+        } else if (!game) {
+            c.Refuse("world session for role " + std::to_string(m.roleId) + ", which no game connection entered");
+        } else if (m_server.ChatClient(m.roleId) != game) {
+            c.Refuse("world session for role " + std::to_string(m.roleId) + ", which has a chat connection already");
+        } else {
+            c.account = game->account;
+            c.role = game->role;
+            c.entered = true;
+            m_ready[c.number] = {c.role->roleId, kRooms.front()};
+            m_server.Note(c.Name() + " speaks for role " + std::to_string(c.role->roleId));
+            r->code = kAccepted;
+        }
+        c.Send(*r);
+    }
+
+    // Chat connections whose role's game connection has gone are closed.
+    void Tick() {
+        for (Client* link : m_server.ChatLinks()) {
+            if (m_server.EnteredClient(link->role->roleId)) continue;
+            m_server.Note(link->Name() + ": role " + std::to_string(link->role->roleId) +
+                          " left the game; the chat connection is closed");
+            link->Close();
+        }
+    }
+
     // The accepted connection's place in the chat, or none (the request is then refused).
     struct Place {
         uint64_t roleId = 0;
@@ -84,7 +135,8 @@ public:
     };
     Place* Ready(Client& c) {
         const auto it = m_ready.find(c.number);
-        if (it == m_ready.end() || !c.entered || !c.role || it->second.roleId != c.role->roleId) {
+        if (it == m_ready.end() || !c.entered || !c.role || it->second.roleId != c.role->roleId ||
+            (c.chatLink && !m_server.EnteredClient(c.role->roleId))) {
             c.Refuse("chat request before the world session");
             return nullptr;
         }
@@ -153,28 +205,43 @@ public:
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count()}};
         line["leave"] = false;
-        Keep(c.role->roleId, line);
-        line["leave"] = m_server.EnteredClient(m.recvId) == nullptr;
-        Keep(m.recvId, line);
+        Keep(c.role->roleId, kStateKey, kKeptLines, line);
+        if (m_server.EnteredClient(m.recvId)) return Keep(m.recvId, kStateKey, kKeptLines, line);
+        line["leave"] = true;
+        Keep(m.recvId, kLeftKey, kLeftLines, line);
     }
 
-    // The role's kept lines, its offline ones among them; those are handed over once.
+    // The role's kept lines; then the lines left for it while it was offline, once, which its history keeps from
+    // then on. They come after the history, which the client rebuilds its private lines from.
     void History(Client& c) {
         if (!Ready(c)) return;
-        json lines = Load(c.role->roleId);
+        const uint64_t role = c.role->roleId;
         auto r = Make<net::ScChatAllMessage>();
-        for (auto& l : lines) {
+        json lines = Load(role, kStateKey);
+        for (const auto& l : lines) {
             r->messages.push_back(Message(l));
-            l["leave"] = false;
+            r->messages.back()->leave = false;  // read: a left line is handed over once, below
         }
-        Save(c.role->roleId, lines);
         c.Send(*r);
+        json left = Load(role, kLeftKey);
+        if (left.empty()) return;
+        auto leave = Make<net::ScChatLeaveMessage>();
+        for (auto& l : left) {
+            leave->messages.push_back(Message(l));
+            leave->messages.back()->leave = true;
+            l["leave"] = false;
+            lines.push_back(l);
+        }
+        while (lines.size() > kKeptLines) lines.erase(lines.begin());
+        Save(role, kStateKey, lines);
+        Save(role, kLeftKey, json::array());
+        c.Send(*leave);
     }
 
     // The latest parties of the role's private lines, most recent first.
     void Recent(Client& c) {
         if (!Ready(c)) return;
-        const json lines = Load(c.role->roleId);
+        const json lines = Load(c.role->roleId, kStateKey);
         auto r = Make<net::ScChatRecent>();
         std::set<uint64_t> seen;
         for (auto it = lines.rbegin(); it != lines.rend() && r->recentList.size() < kRecentContacts; ++it) {
@@ -193,10 +260,14 @@ private:
                std::to_string(HeadFrame(m_server, c.role->roleId)) + "/" + std::to_string(c.role->proto);
     }
 
-    // Every accepted connection still online; the places of connections gone are forgotten.
+    // Every accepted connection still online (a chat connection while its role is in the game); the places of
+    // connections gone are forgotten.
     void ForEachReady(const std::function<void(Client&, const Place&)>& visit) {
         std::set<uint64_t> live;
-        for (Client* to : m_server.EnteredClients()) {
+        std::vector<Client*> ready = m_server.EnteredClients();
+        for (Client* link : m_server.ChatLinks())
+            if (m_server.EnteredClient(link->role->roleId)) ready.push_back(link);
+        for (Client* to : ready) {
             live.insert(to->number);
             const auto it = m_ready.find(to->number);
             if (it != m_ready.end() && it->second.roleId == to->role->roleId) visit(*to, it->second);
@@ -204,10 +275,11 @@ private:
         std::erase_if(m_ready, [&](const auto& e) { return !live.count(e.first); });
     }
 
-    json Load(uint64_t roleId) {
-        json in = json::parse(m_server.store().LoadState(roleId, kStateKey).value_or("[]"), nullptr, false);
+    json Load(uint64_t roleId, const char* key) {
+        json in = json::parse(m_server.store().LoadState(roleId, key).value_or("[]"), nullptr, false);
         if (in.is_discarded() || !in.is_array()) {
-            m_server.Note("stored chat of role " + std::to_string(roleId) + " does not read back; it starts afresh");
+            m_server.Note(std::string("stored ") + key + " of role " + std::to_string(roleId) +
+                          " does not read back; it starts afresh");
             return json::array();
         }
         json out = json::array();
@@ -215,12 +287,15 @@ private:
             if (l.is_object()) out.push_back(l);
         return out;
     }
-    void Save(uint64_t roleId, const json& lines) { m_server.store().SaveState(roleId, kStateKey, lines.dump()); }
-    void Keep(uint64_t roleId, const json& line) {
-        json lines = Load(roleId);
+    void Save(uint64_t roleId, const char* key, const json& lines) {
+        m_server.store().SaveState(roleId, key, lines.dump());
+    }
+    // Appends a line to one of the role's lists, the oldest dropped beyond `limit`.
+    void Keep(uint64_t roleId, const char* key, std::size_t limit, const json& line) {
+        json lines = Load(roleId, key);
         lines.push_back(line);
-        while (lines.size() > kKeptLines) lines.erase(lines.begin());
-        Save(roleId, lines);
+        while (lines.size() > limit) lines.erase(lines.begin());
+        Save(roleId, key, lines);
     }
 
     std::shared_ptr<net::PMessage> Message(const json& l) const {
@@ -254,6 +329,8 @@ std::function<uint64_t(GameServer&, uint64_t)>& UnionOfRole() {
 void RegisterChatAnswers(GameServer& server) {
     auto chat = std::make_shared<Chat>(server);
     server.OnEnter([chat](Client& c) { chat->Announce(c); });
+    server.OnTick([chat] { chat->Tick(); });
+    server.OnChatDropped([chat](uint64_t roleId) { chat->AnnounceAgain(roleId); });
     server.On<net::CsWorldSession>([chat](Client& c, net::CsWorldSession& m) { chat->Handshake(c, m); });
     server.On<net::CsChatRooms>([chat](Client& c, net::CsChatRooms&) { chat->Rooms(c); });
     server.On<net::CsChatRoomChange>([chat](Client& c, net::CsChatRoomChange& m) { chat->ChangeRoom(c, m); });

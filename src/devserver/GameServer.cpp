@@ -105,7 +105,8 @@ void GameServer::Client::Close() {
 }
 
 std::string GameServer::Client::Name() const {
-    return "connection " + std::to_string(number) + (account ? " (account " + std::to_string(*account) + ")" : "");
+    return (chatLink ? "chat connection " : "connection ") + std::to_string(number) +
+           (account ? " (account " + std::to_string(*account) + ")" : "");
 }
 
 void GameServer::Client::Refuse(const std::string& what) {
@@ -117,7 +118,9 @@ GameServer::~GameServer() { Stop(); }
 void GameServer::RegisterHandlers() {
     On<net::CsPing>([](Client& c, net::CsPing&) {
         auto r = Make<net::ScPing>();
-        r->type = 1;  // carries the server's time, which the client's sale windows and card days read
+        // The game's answer carries the server's time, which the client's sale windows and card days read; the
+        // chat server's is type 3.
+        r->type = c.chatLink ? 3 : 1;
         r->timestamp = static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count());
@@ -211,19 +214,60 @@ void GameServer::Stop() {
     m_clients.clear();
     if (m_listen >= 0) ::close(m_listen);
     m_listen = -1;
+    if (const int chat = m_chatListen.exchange(-1); chat >= 0) ::close(chat);
+    m_chatPort = 0;
+}
+
+bool GameServer::ServeChatApart(int port) {
+    if (m_chatListen >= 0) return true;
+    int bound = 0;
+    const int fd = net::Socket::ListenLoopback(port, bound);
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    m_chatPort = bound;
+    m_chatListen = fd;
+    Note("the chat is served apart on port " + std::to_string(bound));
+    return true;
 }
 
 GameServer::Client* GameServer::EnteredClient(uint64_t roleId) {
     for (auto& c : m_clients)
-        if (c->open() && c->entered && c->role && c->role->roleId == roleId) return c.get();
+        if (c->open() && c->entered && !c->chatLink && c->role && c->role->roleId == roleId) return c.get();
     return nullptr;
 }
 
 std::vector<GameServer::Client*> GameServer::EnteredClients() {
     std::vector<Client*> out;
     for (auto& c : m_clients)
-        if (c->open() && c->entered && c->role) out.push_back(c.get());
+        if (c->open() && c->entered && !c->chatLink && c->role) out.push_back(c.get());
     return out;
+}
+
+std::vector<GameServer::Client*> GameServer::ChatLinks() {
+    std::vector<Client*> out;
+    for (auto& c : m_clients)
+        if (c->open() && c->entered && c->chatLink && c->role) out.push_back(c.get());
+    return out;
+}
+
+GameServer::Client* GameServer::ChatClient(uint64_t roleId) {
+    for (Client* link : ChatLinks())
+        if (link->role->roleId == roleId) return link;
+    return EnteredClient(roleId);
+}
+
+void GameServer::DropChatLinks() {
+    Guarded(nullptr, "dropping the chat connections", [this] {
+        std::vector<uint64_t> dropped;
+        for (auto& c : m_clients) {
+            if (!c->chatLink || !c->open()) continue;
+            Note(c->Name() + ": the chat connection is dropped by the server");
+            if (c->entered && c->role) dropped.push_back(c->role->roleId);
+            c->Close();
+        }
+        for (const uint64_t role : dropped)
+            for (auto& told : m_onChatDropped) told(role);
+    });
 }
 
 void GameServer::Note(const std::string& line) {
@@ -312,15 +356,19 @@ void GameServer::Run() {
         std::vector<pollfd> fds;
         // At the cap the listener is still taken: a connection over it is closed at once, not left waiting.
         const bool accepting = std::chrono::steady_clock::now() >= m_acceptPausedUntil;
+        const int chatListen = m_chatListen;
         fds.push_back({accepting ? m_listen : -1, POLLIN, 0});
+        fds.push_back({accepting ? chatListen : -1, POLLIN, 0});
+        constexpr std::size_t kListeners = 2;
         for (auto& c : m_clients)
             fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
         if (::poll(fds.data(), fds.size(), m_onTick.empty() ? 50 : kTickMs) > 0) {
-            if (fds[0].revents & POLLIN)
-                for (int n = 0; n < kAcceptsPerPass; ++n)
-                    if (!Accept()) break;
-            for (std::size_t i = 1; i < fds.size() && i - 1 < m_clients.size(); ++i) {
-                Client& c = *m_clients[i - 1];
+            for (std::size_t l = 0; l < kListeners; ++l)
+                if (fds[l].revents & POLLIN)
+                    for (int n = 0; n < kAcceptsPerPass; ++n)
+                        if (!Accept(fds[l].fd, l == 1)) break;
+            for (std::size_t i = kListeners; i < fds.size() && i - kListeners < m_clients.size(); ++i) {
+                Client& c = *m_clients[i - kListeners];
                 if (fds[i].revents & POLLOUT) c.Flush();
                 if (c.fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) Read(c);
             }
@@ -329,13 +377,14 @@ void GameServer::Run() {
             Guarded(nullptr, "a timer pass", [this] {
                 for (auto& tick : m_onTick) tick();
             });
+        if (m_dropChat.exchange(false)) DropChatLinks();
         DropIdle();
         std::erase_if(m_clients, [](const auto& c) { return c->fd < 0; });
     }
 }
 
-bool GameServer::Accept() {
-    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+bool GameServer::Accept(int listener, bool chatLink) {
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
         // Out of descriptors: the listener stays readable, so it rests instead of spinning.
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
@@ -355,8 +404,9 @@ bool GameServer::Accept() {
     c->number = ++m_connections;
     c->fd = fd;
     c->server = this;
+    c->chatLink = chatLink;
     c->heard = std::chrono::steady_clock::now();
-    Note(c->Name() + " accepted");
+    Note(c->Name() + (chatLink ? " accepted on the chat listener" : " accepted"));
     m_clients.push_back(std::move(c));
     return true;
 }
@@ -368,6 +418,11 @@ void GameServer::Read(Client& c) {
             return true;
         }
         c.heard = std::chrono::steady_clock::now();
+        // A chat connection speaks the chat only: nothing of the game (a login, a purchase) is taken on it.
+        if (c.chatLink && id != net::CsPing::kID && message->packetGroup() != kChatGroup) {
+            Note(c.Name() + ": message " + std::to_string(id) + " is not served on a chat connection; passed over");
+            return true;
+        }
         auto it = m_handlers.find(id);
         if (it != m_handlers.end()) Guarded(&c, "message " + std::to_string(id), [&] { it->second(c, *message); });
         else Note("message " + std::to_string(id) + " has no answer here; passed over");

@@ -16,6 +16,10 @@
 //     server.On<net::CsSomething>([&server](Client& c, net::CsSomething& m) { auto r = Make<net::ScSomething>(); ...; c.Send(*r); });
 // Its state per role goes to the store (`LoadState`/`SaveState`); what the client needs on entering the game is
 // sent by an `OnEnter` sender.
+//
+// The chat may be served apart, on a listener of its own (`ServeChatApart`): a connection accepted there is a chat
+// connection, which takes the pings and the world group's messages only and speaks for the role whose game
+// connection its world-session handshake names (ChatAnswers.cpp binds it).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -56,11 +60,12 @@ public:
         std::vector<uint8_t> out;      // answers not yet taken by the socket
         std::vector<uint8_t> pending;  // answers of the running request, out when it commits
         std::chrono::steady_clock::time_point heard;
-        bool closing = false;  // closed by the running request: once its answers are out
+        bool closing = false;   // closed by the running request: once its answers are out
+        bool chatLink = false;  // accepted on the chat listener; entered once its handshake binds it to a role
         bool open() const { return fd >= 0 && !closing; }
         void Send(const net::PacketObject& message);
         void Close();
-        // "connection N" (and the account once logged in), for log lines.
+        // "connection N" ("chat connection N"; and the account once logged in), for log lines.
         std::string Name() const;
         // Notes a refused request naming the connection and what was wrong with it.
         void Refuse(const std::string& what);
@@ -126,10 +131,25 @@ public:
     // must meet each other whatever their pace.
     void SetStandInAfter(int seconds) { m_standInAfter = seconds; }
     int standInAfter() const { return m_standInAfter; }
+    // Serves the chat on a listener of its own on 127.0.0.1 (0: an ephemeral port), before or after Start;
+    // false when it cannot listen. Without it the chat rides on the game connection.
+    bool ServeChatApart(int port = 0);
+    // The chat listener's port; 0 while the chat rides on the game connection.
+    int chatPort() const { return m_chatPort; }
+    // Closes every chat connection on the server's next pass; each role whose game connection stays is told
+    // (`OnChatDropped`) so that it can be announced the chat again.
+    void DropChatConnections() { m_dropChat = true; }
+    void OnChatDropped(std::function<void(uint64_t roleId)> told) { m_onChatDropped.push_back(std::move(told)); }
+
     // The connected client that entered the game with this role; null when it is not online. For answers that
-    // reach another player (an invitation); valid only inside a handler, on the server's thread.
+    // reach another player (an invitation); valid only inside a handler, on the server's thread. Game connections
+    // only: a chat connection is never the entered client.
     Client* EnteredClient(uint64_t roleId);
     std::vector<Client*> EnteredClients();
+    // The chat connections bound to a role, still open.
+    std::vector<Client*> ChatLinks();
+    // Where the role hears its chat: its bound chat connection, else its entered game connection; null offline.
+    Client* ChatClient(uint64_t roleId);
     // Adds a line to the server's log.
     void Note(const std::string& line);
     // The log's lines from number `next` on (numbers count every line ever noted, so a reader keeps its place
@@ -167,12 +187,14 @@ public:
     static constexpr std::size_t kMaxConnections = 512;       // a connection beyond them is closed with a line
     static constexpr std::size_t kMaxLogLines = 20000;        // the newest kept
     static constexpr int kAcceptsPerPass = 64;                // a flood of connects still lets the others be served
+    static constexpr uint8_t kChatGroup = 13;                 // the world group: what a chat connection takes
 
 private:
     void RegisterHandlers();
     void Run();
     // Takes one queued connection; false when none was waiting (or no descriptor was free).
-    bool Accept();
+    bool Accept(int listener, bool chatLink);
+    void DropChatLinks();
     void Read(Client& c);
     // Runs one request (a message's handler, the timers' pass) as one transaction; false when it was rolled back.
     bool Guarded(Client* c, const std::string& what, const std::function<void()>& request);
@@ -194,9 +216,13 @@ private:
     std::vector<std::function<void(Client&)>> m_onEnter;
     std::vector<std::function<void(Client&, net::ScRoleInfo&)>> m_onRoleInfo;
     std::vector<std::function<void()>> m_onTick;
+    std::vector<std::function<void(uint64_t)>> m_onChatDropped;
     std::vector<std::unique_ptr<Client>> m_clients;
     int m_listen = -1;
     int m_port = 0;
+    std::atomic<int> m_chatListen{-1};
+    std::atomic<int> m_chatPort{0};
+    std::atomic<bool> m_dropChat{false};
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_logMutex;

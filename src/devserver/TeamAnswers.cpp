@@ -613,10 +613,11 @@ public:
         SendMembers(*room);
     }
 
-    // A private chat message goes to the receiver when it is online (the team invitations ride on these).
+    // A private chat message goes to the receiver when it is online, where it hears its chat (the team
+    // invitations ride on these).
     void Private(Client& c, const net::CsChatPrivate& m) {
-        Client* to = m_server.EnteredClient(m.recvId);
-        if (!to || to == &c) return;
+        Client* to = m_server.ChatClient(m.recvId);
+        if (!to || to->role->roleId == c.role->roleId) return;
         // An invitation link names the sender's room: the receiver may then join it.
         if (const Room* room = RoomOf(c.role->roleId);
             room && room->members.front().roleId == c.role->roleId && m.content.find("{ac:") != std::string::npos &&

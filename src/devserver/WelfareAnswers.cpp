@@ -1,9 +1,10 @@
 // The welfare of each role on the development server: a seven-day sign-in calendar (one sign-in a game day, from
 // 05:00), and the sample welfare entries with their reward rows: a first purchase, diamonds spent, the role's
-// level, the time online since entering and stages won. A row turns claimable only by what the server counted
-// itself, and the client is told when a new count (a level gained among them) makes a row due; a claim of a row
-// that is not due, or taken, is refused. A developer's recharge counts for a GM account alone. State per role
-// under "welfare".
+// level, the time online since entering (on the server's clock), stages won, and the recharges granted (their
+// total, the game days with one, the game day's own total, whose claims start again each game day). A row turns
+// claimable only by what the server counted itself, and the client is told when a new count (a level gained among
+// them) makes a row due; a claim of a row that is not due, or taken, is refused. A developer's recharge counts for a
+// GM account alone. State per role under "welfare".
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -29,6 +30,7 @@ constexpr int64_t kDayTurn = 5 * 3600;
 constexpr int32_t kMaxRecharge = 1'000'000;  // one developer recharge's most
 constexpr uint16_t kGold = 1, kDiamond = 2;
 constexpr int8_t kSignType = 5, kFirstType = 1, kSpendType = 10, kLevelType = 11, kOnlineType = 14, kWinType = 16;
+constexpr int8_t kRechargeType = 2, kRechargeDaysType = 3, kDailyRechargeType = 4;
 
 struct Item {
     uint16_t type;
@@ -40,7 +42,7 @@ const Item kSignDays[] = {{kGold, 1000},  {kDiamond, 20}, {10101, 5},    {kGold,
 struct RowDef {
     int32_t index;
     const char* name;
-    int64_t need;  // by the entry's kind: diamonds, level, seconds online, stages won
+    int64_t need;  // by the entry's kind: diamonds, level, seconds online, stages won, recharged, days
     std::vector<Item> reward;
 };
 struct EntryDef {
@@ -95,6 +97,31 @@ const EntryDef kEntries[] = {
      0,
      15,
      {{1, "1 victory", 1, {{40102, 1}}}, {2, "5 victories", 5, {{40202, 1}}}}},
+    {7,
+     kRechargeType,
+     6,
+     "Recharge rewards",
+     "Rewards for all you recharge.",
+     0,
+     0,
+     {{1, "Recharge 30", 30, {{40102, 1}}}, {2, "Recharge 300", 300, {{40202, 1}}}}},
+    // Each new day turns one row due: the client counts a day for each row it is told of.
+    {8,
+     kRechargeDaysType,
+     7,
+     "Recharge days",
+     "Recharge on more days for more rewards.",
+     0,
+     0,
+     {{1, "1 day", 1, {{40102, 1}}}, {2, "2 days", 2, {{40202, 1}}}}},
+    {9,
+     kDailyRechargeType,
+     8,
+     "Today's recharge",
+     "Recharge today for a reward.",
+     0,
+     0,
+     {{1, "Recharge 30", 30, {{40102, 1}}}}},
 };
 
 int64_t NowSeconds() {
@@ -102,16 +129,23 @@ int64_t NowSeconds() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 int64_t GameDay(int64_t now) { return (now - kDayTurn) / 86400; }
+int64_t Today() { return GameDay(NowSeconds()); }
 
 struct Welfare {
     int64_t signDay = -1;  // the game day of the last sign-in
     int32_t signed_ = 0;   // days signed in the calendar
     int64_t spent = 0, wins = 0;
-    int64_t enteredAt = 0;
-    std::map<std::string, int8_t> taken;  // "id:index" -> 2 once claimed
+    int64_t enteredAt = 0;                                                          // seconds on the server's clock
+    int64_t recharged = 0, rechargeDays = 0, rechargeDay = -1, todayRecharged = 0;  // rechargeDay: the last one's
+    std::map<std::string, int8_t> taken;  // "id:index" (a daily entry's "id:index@day") -> 2 once claimed
+    // What the game day `day` recharged.
+    int64_t RechargedOn(int64_t day) const { return rechargeDay == day ? todayRecharged : 0; }
 };
 
 std::string Key(int32_t id, int32_t index) { return std::to_string(id) + ":" + std::to_string(index); }
+std::string TakenKey(const EntryDef& e, int32_t index) {
+    return e.type == kDailyRechargeType ? Key(e.id, index) + "@" + std::to_string(Today()) : Key(e.id, index);
+}
 
 class WelfareServer {
 public:
@@ -130,9 +164,19 @@ public:
         w.spent = StoredNumber<int64_t>(m_server, kStateKey, in, "spent", 0, 0, INT32_MAX);
         w.wins = StoredNumber<int64_t>(m_server, kStateKey, in, "wins", 0, 0, INT32_MAX);
         w.enteredAt = StoredNumber<int64_t>(m_server, kStateKey, in, "enteredAt", 0);
+        w.recharged = StoredNumber<int64_t>(m_server, kStateKey, in, "recharged", 0, 0, INT32_MAX);
+        w.rechargeDays = StoredNumber<int64_t>(m_server, kStateKey, in, "rechargeDays", 0, 0, INT32_MAX);
+        w.rechargeDay = StoredNumber<int64_t>(m_server, kStateKey, in, "rechargeDay", -1);
+        w.todayRecharged = StoredNumber<int64_t>(m_server, kStateKey, in, "todayRecharged", 0, 0, INT32_MAX);
+        // A daily entry's claims of another game day are over.
+        const std::string today = "@" + std::to_string(Today());
         if (const auto it = in.find("taken"); it != in.end() && it->is_array())
             for (const auto& k : *it)
-                if (k.is_string()) w.taken[k.get<std::string>()] = 2;
+                if (k.is_string()) {
+                    const auto key = k.get<std::string>();
+                    const auto at = key.find('@');
+                    if (at == std::string::npos || key.compare(at, std::string::npos, today) == 0) w.taken[key] = 2;
+                }
         // A full calendar starts again on the day after its last sign-in.
         if (w.signed_ >= 7 && w.signDay != GameDay(NowSeconds())) w.signed_ = 0;
         return w;
@@ -141,10 +185,24 @@ public:
     void Save(uint64_t roleId, const Welfare& w) {
         json taken = json::array();
         for (const auto& [k, v] : w.taken) taken.push_back(k);
-        json s = {{"signDay", w.signDay}, {"signed", w.signed_},      {"spent", w.spent},
-                  {"wins", w.wins},       {"enteredAt", w.enteredAt}, {"taken", taken}};
+        json s = {{"signDay", w.signDay},
+                  {"signed", w.signed_},
+                  {"spent", w.spent},
+                  {"wins", w.wins},
+                  {"enteredAt", w.enteredAt},
+                  {"recharged", w.recharged},
+                  {"rechargeDays", w.rechargeDays},
+                  {"rechargeDay", w.rechargeDay},
+                  {"todayRecharged", w.todayRecharged},
+                  {"taken", taken}};
         m_server.store().SaveState(roleId, kStateKey, s.dump());
     }
+
+    // Seconds on the server's clock, which a test may stand in.
+    int64_t ClockSeconds() const {
+        return std::chrono::duration_cast<std::chrono::seconds>(m_server.Now().time_since_epoch()).count();
+    }
+    int64_t Online(const Welfare& w) const { return w.enteredAt > 0 ? ClockSeconds() - w.enteredAt : -1; }
 
     // What the row asks for, by the server's own count, for a role of `level`.
     bool Reached(int32_t level, const Welfare& w, const EntryDef& e, const RowDef& r) const {
@@ -152,14 +210,17 @@ public:
             case kFirstType: return w.spent >= r.need;
             case kSpendType: return w.spent >= r.need;
             case kLevelType: return level >= r.need;
-            case kOnlineType: return w.enteredAt > 0 && NowSeconds() - w.enteredAt >= r.need;
+            case kOnlineType: return Online(w) >= r.need;
             case kWinType: return w.wins >= r.need;
+            case kRechargeType: return w.recharged >= r.need;
+            case kRechargeDaysType: return w.rechargeDays >= r.need;
+            case kDailyRechargeType: return w.RechargedOn(Today()) >= r.need;
             default: return false;
         }
     }
 
     int8_t RowState(int32_t level, const Welfare& w, const EntryDef& e, const RowDef& r) const {
-        if (w.taken.count(Key(e.id, r.index))) return 2;
+        if (w.taken.count(TakenKey(e, r.index))) return 2;
         return Reached(level, w, e, r) ? 1 : 0;
     }
 
@@ -172,8 +233,18 @@ public:
         info->introduce = e.introduce;
         info->hinttype = e.hinttype;
         info->interfaceID = e.interfaceID;
-        info->money = static_cast<int32_t>(e.type == kSpendType || e.type == kFirstType ? w.spent : 0);
-        info->achievemax = static_cast<int32_t>(e.type == kWinType ? w.wins : 0);
+        if (e.type == kDailyRechargeType) {
+            // The game day's entry: claimed rows keep it listed until the day ends.
+            info->opentime = static_cast<int32_t>(Today() * 86400 + kDayTurn);
+            info->closetime = info->opentime + 86400;
+        }
+        info->money = static_cast<int32_t>(e.type == kSpendType || e.type == kFirstType ? w.spent
+                                           : e.type == kRechargeType                    ? w.recharged
+                                           : e.type == kDailyRechargeType               ? w.RechargedOn(Today())
+                                                                                        : 0);
+        info->achievemax = static_cast<int32_t>(e.type == kWinType            ? w.wins
+                                                : e.type == kRechargeDaysType ? w.rechargeDays
+                                                                              : 0);
         for (const auto& r : e.rows) {
             auto row = Make<net::PWeflareAward>();
             row->index = r.index;
@@ -182,7 +253,8 @@ public:
             row->desc = r.name;
             row->state = RowState(c.role->level, w, e, r);
             if (e.type == kOnlineType)
-                row->time = static_cast<int32_t>(std::max<int64_t>(0, r.need - (NowSeconds() - w.enteredAt)));
+                row->time =
+                    static_cast<int32_t>(std::clamp<int64_t>(r.need - std::max<int64_t>(0, Online(w)), 0, r.need));
             if (e.type == kWinType) row->count = static_cast<uint16_t>(std::min<int64_t>(w.wins, UINT16_MAX));
             for (const auto& i : r.reward) {
                 auto item = Make<net::PItem2>();
@@ -211,7 +283,7 @@ public:
 
     void Enter(Client& c) {
         Welfare w = Load(c.role->roleId);
-        w.enteredAt = NowSeconds();
+        w.enteredAt = ClockSeconds();
         Save(c.role->roleId, w);
     }
 
@@ -276,7 +348,7 @@ public:
             c.Send(*r);
             return;
         }
-        w.taken[Key(id, index)] = 2;
+        w.taken[TakenKey(*e, index)] = 2;
         Save(c.role->roleId, w);
         Give(c, row->reward);
         c.Send(*r);
@@ -293,6 +365,13 @@ public:
         if (what == WelfareProgress::StageWon) w.wins = std::min<int64_t>(INT32_MAX, w.wins + amount);
         if (what == WelfareProgress::DiamondsSpent)
             w.spent = std::min<int64_t>(INT32_MAX, w.spent + std::max<int64_t>(0, amount));
+        if (what == WelfareProgress::Recharged) {
+            const int64_t today = Today(), paid = std::clamp<int64_t>(amount, 0, INT32_MAX);
+            w.recharged = std::min<int64_t>(INT32_MAX, w.recharged + paid);
+            w.todayRecharged = std::min<int64_t>(INT32_MAX, w.RechargedOn(today) + paid);
+            if (w.rechargeDay != today) w.rechargeDays = std::min<int64_t>(INT32_MAX, w.rechargeDays + 1);
+            w.rechargeDay = today;
+        }
         Save(c.role->roleId, w);
         for (const auto& e : kEntries) {
             for (const auto& r : e.rows)
@@ -302,7 +381,12 @@ public:
                     n->index = r.index;
                     c.Send(*n);
                 }
-            if ((e.type == kSpendType && w.spent != before.spent) || (e.type == kWinType && w.wins != before.wins)) {
+            // The shown counts that changed come with the entry's record; the days' count the client adds itself.
+            const bool recounted =
+                (e.type == kSpendType && w.spent != before.spent) || (e.type == kWinType && w.wins != before.wins) ||
+                (e.type == kRechargeType && w.recharged != before.recharged) ||
+                (e.type == kDailyRechargeType && w.RechargedOn(Today()) != before.RechargedOn(Today()));
+            if (recounted) {
                 auto m = Make<net::ScWeflareSpecificInfo>();
                 m->thisinfo = Record(c, w, e);
                 c.Send(*m);
@@ -334,8 +418,11 @@ void RegisterWelfareAnswers(GameServer& server) {
     server.On<net::CsWeflareInfo>([s](Client& c, net::CsWeflareInfo&) {
         if (c.role) s->Entries(c);
     });
+    // A claim is counted against the time since entering: a role that has not entered claims nothing.
     server.On<net::CsWeflareGet>([s](Client& c, net::CsWeflareGet& m) {
-        if (c.role) s->Claim(c, m.id, m.index);
+        if (!c.role) return;
+        if (!c.entered) return c.Refuse("a welfare claim before entering the game");
+        s->Claim(c, m.id, m.index);
     });
     // A developer's recharge is a GM tool: run only for a GM account, and only into the counts the server keeps
     // in diamonds (the first purchase and the spending entries).

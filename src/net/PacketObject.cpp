@@ -48,8 +48,13 @@ std::shared_ptr<Packet> PacketObject::BuildPacket() const {
 std::shared_ptr<PacketObject> PacketObject::Create(Packet& packet) {
     const PacketTypeInfo* type = PacketRegistry::Global().Find(packet.ID());
     if (!type) return nullptr;
-    auto obj = type->createToRead ? type->createToRead() : type->create();
-    obj->ReadFromPacket(packet);
+    std::shared_ptr<PacketObject> obj;
+    if (type->decode) {
+        obj = type->decode(packet);
+    } else {
+        obj = type->createToRead ? type->createToRead() : type->create();
+        obj->ReadFromPacket(packet);
+    }
     if (packet.overBudget()) {  // partly read: never handed on
         obj->Destroy();
         return nullptr;

@@ -159,6 +159,9 @@ public:
     static std::shared_ptr<T> Make(bool zeroed = true);
     static std::shared_ptr<PacketObject> MakeBase();
     static std::shared_ptr<PacketObject> MakeToRead();
+    // The message of a received frame read over an object from the pool (the registry's decoder), its field list
+    // reached without a virtual call.
+    static std::shared_ptr<PacketObject> Decode(Packet& packet);
     // The fewest bytes one object takes on the wire (every array empty, every record absent).
     static std::size_t MinWireSize();
 
@@ -225,6 +228,11 @@ inline void Revive(PacketObject& obj) {
 // released at once.
 template <class T>
 void ClearRecord(T& record);
+// The same with the list inlined into the caller's loop over an array.
+template <class T>
+[[gnu::flatten]] void ClearElement(T& record) {
+    ClearRecord(record);
+}
 
 // Destroys the records from `first` on, returning them to their pool under one lock, and
 // cuts the array there.
@@ -237,7 +245,7 @@ template <class T>
             auto& record = records[i];
             if (!record || record->destroyed) continue;
             record->destroyed = true;
-            ClearRecord(*record);
+            ClearElement(*record);
             if (live != i) records[live].swap(record);
             ++live;
         }
@@ -352,6 +360,12 @@ struct ReadVisitor : Packet::Reader {
         ReadInto(*f);
     }
 
+    // One record of an array, its field list inlined into the array's loop.
+    template <class R>
+    [[gnu::flatten]] void ReadElement(R& record) {
+        ReadInto(record);
+    }
+
     template <class R>
     void ReadRecords(std::vector<std::shared_ptr<R>>& f) {
         const uint16_t count = Number<uint16_t>();
@@ -374,7 +388,7 @@ struct ReadVisitor : Packet::Reader {
                 break;
             }
             Revive(*f[n]);
-            ReadInto(*f[n]);
+            ReadElement(*f[n]);
         }
         if (n < trusted || absent) {
             // Cut short by the budget: the records taken for the rest go back.
@@ -655,6 +669,15 @@ std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeToRead() {
 }
 
 template <class T>
+std::shared_ptr<PacketObject> PacketObjectOf<T>::Decode(Packet& packet) {
+    std::shared_ptr<T> obj = Make(false);
+    detail::ReadVisitor reader(packet);
+    reader.ReadInto(*obj);
+    reader.Finish();
+    return obj;
+}
+
+template <class T>
 core::ThreadSafePool<PacketObject>& PacketObjectOf<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
     static auto* instance = new core::ThreadSafePool<PacketObject>(MAX_POOL_SIZE, [] {
@@ -738,7 +761,8 @@ constexpr PacketTypeInfo MakePacketTypeInfo() {
                           T::kName,
                           &PacketObjectOf<T>::MakeBase,
                           &typeid(T),
-                          &PacketObjectOf<T>::MakeToRead};
+                          &PacketObjectOf<T>::MakeToRead,
+                          &PacketObjectOf<T>::Decode};
 }
 
 }  // namespace net

@@ -13,6 +13,7 @@
 
 namespace net {
 
+class Packet;
 class PacketObject;
 
 enum class Direction : uint8_t { ToServer, ToClient, Both, Record };
@@ -28,6 +29,8 @@ struct PacketTypeInfo {
     const std::type_info* type = nullptr;
     // The same object to be read over: its fields left as they were, since reading sets every one.
     std::shared_ptr<PacketObject> (*createToRead)() = nullptr;
+    // The message of a received frame: its object taken to be read over and its fields read, in one call.
+    std::shared_ptr<PacketObject> (*decode)(Packet& packet) = nullptr;
 };
 
 class PacketRegistry {

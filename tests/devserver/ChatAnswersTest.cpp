@@ -1,9 +1,10 @@
 // The development server's chat and friends between two players: the world-session handshake, lines relayed with
-// the identity the server stamps, private lines kept for a role offline, and a friendship from application to
-// removal with its points.
+// the identity the server stamps, lines left for a role offline, the chat served apart on a listener of its own,
+// and a friendship from application to removal with its points.
 #include <gtest/gtest.h>
 
 #include "ServedGame.h"
+#include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
@@ -111,7 +112,7 @@ TEST_F(ChatAnswersTest, AVoiceLineIsEmptyAndOtherLinesAreNot) {
     }
 }
 
-TEST_F(ChatAnswersTest, APrivateLineToARoleOfflineWaitsInItsHistory) {
+TEST_F(ChatAnswersTest, LinesLeftForARoleOfflineComeOnceAfterItsHistoryTheLatestHundredKept) {
     uint64_t rb = 0;
     {
         Player b(server->port());
@@ -124,11 +125,19 @@ TEST_F(ChatAnswersTest, APrivateLineToARoleOfflineWaitsInItsHistory) {
     const uint64_t ra = a.Enter(store, "alice");
     ASSERT_TRUE(ra);
     ASSERT_EQ(Handshake(a, ra), 0);
-    a.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
-        m.recvId = rb;
-        m.tag = "0";
-        m.content = "are you there?";
-    });
+    constexpr int kLeft = 100;  // the server keeps this many left lines per role
+    for (int n = 0; n <= kLeft; ++n)
+        a.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+            m.recvId = rb;
+            m.tag = "0";
+            m.content = "line " + std::to_string(n);
+        });
+    // The sender's own history has every line, as read.
+    a.Send<net::CsChatAllMessage>([](net::CsChatAllMessage&) {});
+    const auto own = a.Next<net::ScChatAllMessage>();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->messages.size(), std::size_t{kLeft + 1});
+    EXPECT_FALSE(own->messages.back()->leave);
 
     Player b(server->port());
     ASSERT_TRUE(b.EnterAgain(store, "bob"));
@@ -137,22 +146,87 @@ TEST_F(ChatAnswersTest, APrivateLineToARoleOfflineWaitsInItsHistory) {
         b.Send<net::CsChatAllMessage>([](net::CsChatAllMessage&) {});
         return b.Next<net::ScChatAllMessage>();
     };
-    auto first = history();
+    // The history first, without them: the client rebuilds its private lines from it.
+    const auto first = history();
     ASSERT_TRUE(first);
-    ASSERT_EQ(first->messages.size(), 1u);
-    EXPECT_EQ(first->messages[0]->from, ra);
-    EXPECT_EQ(first->messages[0]->to, rb);
-    EXPECT_EQ(first->messages[0]->content, "are you there?");
-    EXPECT_TRUE(first->messages[0]->leave);
-    // Handed over once: the next history has it as a line read.
-    auto second = history();
-    ASSERT_TRUE(second && second->messages.size() == 1u);
-    EXPECT_FALSE(second->messages[0]->leave);
+    EXPECT_TRUE(first->messages.empty());
+    const auto left = b.Next<net::ScChatLeaveMessage>();
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->messages.size(), std::size_t{kLeft}) << "the oldest line went";
+    EXPECT_EQ(left->messages.front()->content, "line 1");
+    EXPECT_EQ(left->messages.back()->content, "line 100");
+    EXPECT_EQ(left->messages.front()->from, ra);
+    EXPECT_EQ(left->messages.front()->to, rb);
+    EXPECT_TRUE(left->messages.front()->leave);
+    // Handed over once: the next history has them as lines read, and no left lines follow.
+    const auto second = history();
+    ASSERT_TRUE(second && second->messages.size() == std::size_t{kLeft});
+    EXPECT_FALSE(second->messages.front()->leave);
+    EXPECT_FALSE(b.Next<net::ScChatLeaveMessage>(300ms));
     // The sender is the recent contact.
     b.Send<net::CsChatRecent>([](net::CsChatRecent&) {});
     const auto recent = b.Next<net::ScChatRecent>();
     ASSERT_TRUE(recent && recent->recentList.size() == 1u);
     EXPECT_EQ(recent->recentList[0]->name, "alice");
+}
+
+TEST_F(ChatAnswersTest, AChatConnectionApartSpeaksOnlyForARoleInTheGameAndOnlyChat) {
+    ASSERT_TRUE(server->ServeChatApart());
+    ASSERT_NE(server->chatPort(), 0);
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb);
+    EXPECT_EQ(Handshake(a, ra), 2) << "the game connection does not serve the chat apart";
+
+    Player la(server->chatPort()), lb(server->chatPort()), stranger(server->chatPort());
+    // Nothing of the game is taken on a chat connection.
+    la.Send<net::CsLogin>([&](net::CsLogin& m) {
+        m.accId = a.accountId;
+        m.tick = store.IssueTicket(a.accountId);
+    });
+    EXPECT_FALSE(la.Next<net::ScLogin>(300ms));
+    EXPECT_EQ(Handshake(la, 0), 2);
+    EXPECT_EQ(Handshake(la, ra + 1000), 2) << "no such role";
+    EXPECT_EQ(Handshake(la, ra), 0);
+    EXPECT_EQ(Handshake(la, ra), 0) << "again for its own role";
+    EXPECT_EQ(Handshake(la, rb), 2) << "it speaks for one role";
+    EXPECT_EQ(Handshake(stranger, ra), 2) << "the role has its chat connection";
+    EXPECT_EQ(Handshake(lb, rb), 0);
+
+    la.Send<net::CsPing>([](net::CsPing&) {});
+    const auto ping = la.Next<net::ScPing>();
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping->type, 3) << "the chat server's ping";
+
+    // Lines go between the chat connections, stamped with the role each speaks for.
+    World(la, "hello", "GM/1/staff/99/3");
+    const auto line = lb.Next<net::ScChatRoomMessage>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->sendId, ra);
+    EXPECT_EQ(line->tag, "alice/0//0/1");
+    la.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+        m.recvId = rb;
+        m.tag = "0";
+        m.content = "psst";
+    });
+    const auto whisper = lb.Next<net::ScChatPrivate>();
+    ASSERT_TRUE(whisper);
+    EXPECT_EQ(whisper->sendId, ra);
+    EXPECT_EQ(whisper->content, "psst");
+
+    // Dropped by the server: the role still in the game is told the chat's place again.
+    server->DropChatConnections();
+    EXPECT_TRUE(lb.ClosedWithin(5000ms));
+    const auto again = b.Next<net::ScWorldServerInfo>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->roleId, rb);
+    EXPECT_EQ(again->port, server->chatPort());
+    Player lb2(server->chatPort());
+    EXPECT_EQ(Handshake(lb2, rb), 0);
+    // A role that leaves the game takes its chat connection with it.
+    b.Send<net::CsLogout>([](net::CsLogout&) {});
+    ASSERT_TRUE(b.Next<net::ScLogout>());
+    EXPECT_TRUE(lb2.ClosedWithin(5000ms));
 }
 
 TEST_F(ChatAnswersTest, AFriendshipFromApplicationToRemoval) {

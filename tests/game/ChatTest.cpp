@@ -2,12 +2,15 @@
 // the chat rides on the game session and is accepted, the second player hears the client's world and private
 // lines under the client's own name, answers privately, and accepts the client's friend request; a touch on the
 // second player's head shows that player's details as the server keeps them, and the server's day change lets the
-// client give friend points again.
+// client give friend points again. Served apart, the chat has a connection of its own, which comes back when the
+// server drops it; lines left for the client while it was offline show when they come from a friend.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DevServerClient.h"
 #include "core/EventManager.h"
@@ -16,6 +19,7 @@
 #include "features/chat/ChatMes.h"
 #include "features/chat/Module_Friend.h"
 #include "features/chat/Window_Chat.h"
+#include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group04_Role.h"
@@ -28,6 +32,13 @@ namespace {
 using chat::Module_Chat;
 using chat::Module_Friend;
 using namespace std::chrono_literals;
+
+// A handshake answer's code on that connection; -1 when none comes.
+int8_t Handshake(devservertest::Player& p, uint64_t roleId) {
+    p.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = roleId; });
+    const auto r = p.Next<net::ScWorldSession>();
+    return r ? r->code : -1;
+}
 
 class ChatAgainstDevServer : public clienttest::DevServerClient {
 protected:
@@ -44,6 +55,15 @@ protected:
         if (!id) return 0;
         p.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = id; });
         return p.Next<net::ScWorldSession>() ? id : 0;
+    }
+    // How often the server took a chat connection for the role.
+    size_t ChatConnectionsFor(uint64_t roleId) const {
+        const std::string spoken = " speaks for role " + std::to_string(roleId);
+        const auto log = game->log();
+        return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line.size() >= spoken.size() &&
+                   line.compare(line.size() - spoken.size(), spoken.size(), spoken) == 0;
+        }));
     }
     // The chat window, opened by the home's chat button.
     std::shared_ptr<chat::Window_Chat> OpenChat() {
@@ -217,6 +237,130 @@ TEST_F(ChatAgainstDevServer, TouchingAnotherPlayersHeadShowsThatPlayersStoredDet
     const auto application = Heard<net::ScFriendApplyDetail>(bob);
     ASSERT_TRUE(application && application->applyInfo && application->applyInfo->playerInfo);
     EXPECT_EQ(application->applyInfo->playerInfo->roleId, player::Module_Player::instance()->id_());
+}
+
+TEST_F(ChatAgainstDevServer, ServedApartTheChatHasItsOwnConnectionWhichComesBackWhenTheServerDropsIt) {
+    ASSERT_TRUE(game->ServeChatApart());
+    ASSERT_TRUE(LogIn());
+    const auto chat = Module_Chat::instance();
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(chat && me);
+    const uint64_t ra = me->id_();
+    ASSERT_TRUE(RunUntil([&] { return chat->localMessage != nullptr; })) << ServedLog();
+    EXPECT_FALSE(chat->useGameSession());
+    EXPECT_TRUE(chat->connected());
+    EXPECT_EQ(chat->port(), game->chatPort());
+    EXPECT_EQ(ChatConnectionsFor(ra), 1u) << ServedLog();
+
+    devservertest::Player bob(game->port());
+    const uint64_t rb = bob.Enter(store, "bob");
+    ASSERT_TRUE(rb);
+    auto bobChat = std::make_unique<devservertest::Player>(game->chatPort());
+    ASSERT_EQ(Handshake(*bobChat, rb), 0);
+
+    // A world and a private line each way, over the chat connections.
+    chat->SendWordMessage("hello world", 0, chat::OpenWhichChat::WorldChat);
+    const auto world = Heard<net::ScChatRoomMessage>(*bobChat);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->content, "hello world");
+    EXPECT_EQ(world->sendId, ra);
+    chat->SendFriendMessage("psst", 0, rb, 0);
+    const auto line = Heard<net::ScChatPrivate>(*bobChat);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->content, "psst");
+    EXPECT_EQ(line->sendId, ra);
+    const auto answer = [&](devservertest::Player& from, const std::string& private_, const std::string& world_) {
+        from.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+            m.recvId = ra;
+            m.tag = "0";
+            m.content = private_;
+        });
+        from.Send<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
+            m.tag = "bob/0//0/1";
+            m.content = world_;
+        });
+        return RunUntil([&] {
+            const auto& record = chat->friend_chat_record[rb];
+            return !record.empty() && record.back()->content == private_ && !chat->word_chat_mes.empty() &&
+                   chat->word_chat_mes.back()->content == world_;
+        });
+    };
+    ASSERT_TRUE(answer(*bobChat, "who are you?", "hi back")) << ServedLog();
+
+    // Dropped by the server, which announces the chat again: the client connects and is accepted anew.
+    int lost = 0;
+    core::EventManager::AddModuleListener(Module_Chat::EventChatLostConnection,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Chat>>(
+                                              this, &lost, [&](core::ModuleEventOf<Module_Chat>&) { ++lost; }));
+    game->DropChatConnections();
+    ASSERT_TRUE(RunUntil([&] { return lost > 0; })) << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return ChatConnectionsFor(ra) == 2u && chat->connected(); })) << ServedLog();
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(chat->useGameSession());
+    const auto again = bob.Next<net::ScWorldServerInfo>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->port, game->chatPort());
+    bobChat = std::make_unique<devservertest::Player>(game->chatPort());
+    ASSERT_EQ(Handshake(*bobChat, rb), 0);
+    EXPECT_TRUE(answer(*bobChat, "still there?", "back again")) << ServedLog();
+}
+
+// Lines sent to the client's role while it was offline: a friend's are filed as unread lines of that friend, a
+// stranger's are not shown.
+class ChatLeftWhileOffline : public clienttest::DevServerTest {};
+
+TEST_F(ChatLeftWhileOffline, AFriendsLinesShowAfterTheNextLoginAndAStrangersDoNot) {
+    devservertest::Player bob(game->port()), carol(game->port());
+    const uint64_t rb = bob.Enter(store, "bob"), rc = carol.Enter(store, "carol");
+    ASSERT_TRUE(rb && rc);
+    uint64_t ra = 0;
+    {
+        clienttest::ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn());
+        ra = player::Module_Player::instance()->id_();
+        const auto friends = Module_Friend::instance();
+        friends->SendAddMes(rb);
+        std::shared_ptr<net::ScFriendApplyDetail> application;
+        ASSERT_TRUE(run.RunUntil([&] { return (application = bob.Next<net::ScFriendApplyDetail>(1ms)) != nullptr; }));
+        ASSERT_TRUE(application->applyInfo);
+        bob.Send<net::CsFriendAgree>([&](net::CsFriendAgree& m) { m.applyId = application->applyInfo->applyId; });
+        ASSERT_TRUE(run.RunUntil([&] { return friends->IsFriend(rb); })) << ServedLog();
+    }
+    // The friend sees the client go offline; then both write to it.
+    std::shared_ptr<net::ScFriendStateChange> gone;
+    // The run's end forgot the message kinds, which the players and the server read by.
+    net::PacketObject::CollectAllRegisteredPackets();
+    while ((gone = bob.Next<net::ScFriendStateChange>()) && !(gone->roleId == ra && gone->state == 0)) {
+    }
+    ASSERT_TRUE(gone) << ServedLog();
+    const struct {
+        devservertest::Player* from;
+        uint64_t id;
+        const char* text;
+    } writers[] = {{&bob, rb, "while you were away"}, {&carol, rc, "hello stranger"}};
+    for (const auto& w : writers) {
+        ASSERT_EQ(Handshake(*w.from, w.id), 0);
+        w.from->Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+            m.recvId = ra;
+            m.tag = "0";
+            m.content = w.text;
+        });
+        w.from->Send<net::CsChatAllMessage>([](net::CsChatAllMessage&) {});  // answered once the line is kept
+        ASSERT_TRUE(w.from->Next<net::ScChatAllMessage>());
+    }
+
+    clienttest::ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_EQ(player::Module_Player::instance()->id_(), ra);
+    const auto chat = Module_Chat::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return !chat->past_mes.empty(); })) << ServedLog();
+    EXPECT_EQ(chat->past_mes, std::vector<uint64_t>{rb});
+    ASSERT_EQ(chat->friend_chat_record[rb].size(), 1u);
+    EXPECT_EQ(chat->friend_chat_record[rb].front()->content, "while you were away");
+    EXPECT_EQ(chat->friend_chat_record[rb].front()->sendId, rb) << "filed with the friend as its author";
+    EXPECT_FALSE(chat->friend_chat_record.count(rc)) << "a stranger's left line is not shown";
+    EXPECT_TRUE(chat->is_pat_mes);
+    EXPECT_TRUE(home::Module_Home::instance()->GetIconState(home::HomeIcons::Friend, 0)) << "the friend icon's mark";
 }
 
 }  // namespace

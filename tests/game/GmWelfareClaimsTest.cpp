@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../devserver/GamePlayer.h"
-#include "DevServerClient.h"
+#include "WelfareWindowSteps.h"
 #include "boot/config/ConfigText.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -36,17 +36,14 @@
 
 namespace {
 
-using welfare::Module_Welfare;
-using welfare::Window_Welfare;
-
 // The development server's entries.
 constexpr int32_t kSpent = 3, kLevel = 4;
 constexpr uint16_t kRowRune = 40102, kSecondRowRune = 40202;
 
-class WelfareClaimsAgainstDevServer : public clienttest::DevServerClient {
+class WelfareClaimsAgainstDevServer : public clienttest::WelfareWindowSteps {
 protected:
     void SetUp() override {
-        DevServerClient::SetUp();
+        WelfareWindowSteps::SetUp();
         game->SetAnswerSetting("gm.accounts", "gmdeveloper");
         std::string failure;
         bool created = false;
@@ -66,81 +63,14 @@ protected:
     void TearDown() override {
         core::EventManager::RemoveTarget(this);
         login::TalkingDataManager::library.Reset();
-        DevServerClient::TearDown();
-    }
-
-    static std::shared_ptr<Module_Welfare> Welfare() { return Module_Welfare::instance(); }
-    static std::string Sign(int32_t index) {
-        return boot::ConfigText::GetDefalutString(Module_Welfare::kSignText, index);
-    }
-    // The welfare window from the home's welfare button (the day's first entry may have opened it already).
-    std::shared_ptr<Window_Welfare> OpenWelfare() {
-        const auto w = Welfare();
-        if (!RunUntil([&] { return w && w->m_allWeflarInfo->size() > kLevel && Menu(); })) return nullptr;
-        const auto opened = ui::Window::GetOpenedWindow<Window_Welfare>();
-        if ((!opened || !opened->actived()) && !Tap(Menu(), "main/top_left/icons/welfare")) return nullptr;
-        return Shown<Window_Welfare>();
-    }
-    // The entry's label, tapped as the player taps it.
-    bool ChooseLabel(const std::shared_ptr<Window_Welfare>& w, int32_t id) {
-        return RunUntil([&] {
-            const auto at = Welfare()->IndexOf(id);
-            if (at >= 0) w->m_lableScroll->ScrollToIndex(at, 0);  // only the rows in view are built
-            const auto cell = at >= 0 ? w->m_lableScroll->GetNodeByIndex(at) : nullptr;
-            const auto button = cell ? cell->gameObject()->GetComponent<engine::Button>() : nullptr;
-            if (button) button->Click();
-            return Welfare()->m_chooseInfo && Welfare()->m_chooseInfo->id == id;
-        });
-    }
-    static bool LabelHint(const std::shared_ptr<Window_Welfare>& w, int32_t id) {
-        const auto at = Welfare()->IndexOf(id);
-        const auto cell = at >= 0 ? w->m_lableScroll->GetNodeByIndex(at) : nullptr;
-        const auto hint = cell ? cell->gameObject()->Find("hint") : nullptr;
-        return hint && hint->activeSelf();
-    }
-    // A level-up row's claim button and its text.
-    static std::shared_ptr<engine::Button> RowButton(const std::shared_ptr<Window_Welfare>& w, int row) {
-        const auto cell = w->m_levelUpScroll->GetNodeByIndex(row);
-        const auto go = cell ? cell->gameObject()->Find("get_Btn") : nullptr;
-        return go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
-    }
-    static std::string RowButtonText(const std::shared_ptr<Window_Welfare>& w, int row) {
-        const auto cell = w->m_levelUpScroll->GetNodeByIndex(row);
-        const auto go = cell ? cell->gameObject()->Find("get_Btn/get_Txt") : nullptr;
-        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text() : "<none>";
-    }
-    static int8_t RowState(int32_t id, int32_t index) {
-        const auto e = Welfare()->Find(id);
-        if (!e) return -1;
-        for (const auto& r : e->rewardid)
-            if (r->index == index) return r->state;
-        return -1;
-    }
-    static bool Claimable(int32_t id, int32_t index) {
-        const auto& keys = Welfare()->m_canGet;
-        return std::find(keys.begin(), keys.end(), Module_Welfare::ClaimKey(id, index)) != keys.end();
-    }
-    // Runes are kept in a list of their own.
-    static int32_t Held(uint16_t type) {
-        const auto bag = items::Module_Equip::instance();
-        return items::Module_Equip::GetPropNumber(&bag->List(items::BagCollectionType::RuneProps), type);
-    }
-    bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
-    // Taps whatever reward tip shows, so that the next one can be seen to show.
-    bool TipShownAndClosed() {
-        std::shared_ptr<items::Window_ItemTip> tip;
-        if (!RunUntil([&] { return (tip = ui::Window::GetOpenedWindow<items::Window_ItemTip>()) && tip->actived(); }))
-            return false;
-        tip->Hide(true);
-        return RunUntil([&] { return !tip->actived(); });
+        WelfareWindowSteps::TearDown();
     }
 
     std::vector<std::string> rewards, toasts;
 };
 
 TEST_F(WelfareClaimsAgainstDevServer, TheLevelPanelClaimsEachRowOnceItsLevelIsReached) {
-    const auto w = OpenWelfare();
+    const auto w = OpenWelfare(kLevel + 1);
     ASSERT_TRUE(w);
     ASSERT_EQ(player::Module_Player::instance()->level(), 1);
     ASSERT_TRUE(ChooseLabel(w, kLevel));
@@ -202,7 +132,7 @@ TEST_F(WelfareClaimsAgainstDevServer, TheLevelPanelClaimsEachRowOnceItsLevelIsRe
 }
 
 TEST_F(WelfareClaimsAgainstDevServer, ASpendingRowIsClaimedOnceAndOnlyByItsRole) {
-    const auto w = OpenWelfare();
+    const auto w = OpenWelfare(kLevel + 1);
     ASSERT_TRUE(w);
     ASSERT_TRUE(ChooseLabel(w, kSpent));
     ASSERT_TRUE(RunUntil([&] { return w->m_levelUpPlane->activeInHierarchy() && RowButton(w, 0); }));
@@ -244,7 +174,7 @@ TEST_F(WelfareClaimsAgainstDevServer, ASpendingRowIsClaimedOnceAndOnlyByItsRole)
 
 // The welfare window reports diamonds by the currency itself: the second day's sign-in (20 diamonds) once.
 TEST_F(WelfareClaimsAgainstDevServer, ASignInOfDiamondsIsReportedOnce) {
-    const auto w = OpenWelfare();
+    const auto w = OpenWelfare(kLevel + 1);
     ASSERT_TRUE(w);
     // As the server keeps it: the first day was signed the game day before.
     const uint64_t roleId = player::Module_Player::instance()->id_();

@@ -447,10 +447,11 @@ TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerH
         [this] { Frame(); }, std::chrono::seconds(240)))
         << "fought to the settlement\n"
         << ServedLog();
-    // The settlement may show before the server's thread has noted the result.
+    // The settlement may show before the server's thread has noted the result, and its reward with the answer.
     EXPECT_TRUE(RunUntil([&] { return Served("labyrinth challenge over with state 0"); })) << ServedLog();
     EXPECT_TRUE(settlement->win_Panel->activeSelf());
-    EXPECT_EQ(settlement->win_goldAddText->text(), "+50") << "the challenge's reward";
+    EXPECT_TRUE(RunUntil([&] { return settlement->win_goldAddText->text() == "+50"; }))
+        << "the challenge's reward: " << settlement->win_goldAddText->text();
 
     // The next step offers to go on or to rest; the rest leads back to the map.
     ASSERT_TRUE(settlement->bgBtn->Click());

@@ -134,6 +134,11 @@ TEST_F(PlayFiles, TwoClientsPlayEveryPairOfTheDuoFolderTogether) {
         const std::string served = Read(dir / "devserver.log");
         EXPECT_EQ(served.find("claims disagree"), std::string::npos) << served;
         EXPECT_EQ(served.find("claims refused"), std::string::npos) << served;
-        if (statusA != 0 || statusB != 0) break;  // a later area builds on this one
+        if (statusA != 0 || statusB != 0) {
+            // What the server saw of the two tells which side stopped meeting the other.
+            ADD_FAILURE() << "the server's last lines:\n"
+                          << served.substr(served.size() - std::min<size_t>(served.size(), 8000));
+            break;  // a later area builds on this one
+        }
     }
 }

@@ -241,6 +241,8 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     const auto offset = std::make_shared<std::atomic<int64_t>>(0);
     game->SetClock(
         [offset, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(offset->load()); });
+    // The server's time stands here until the test moves it; the boss's hour is reckoned from it.
+    const auto stood = std::chrono::system_clock::now();
     ASSERT_TRUE(LogIn());
     const auto unions = Module_Union::instance();
     const auto me = player::Module_Player::instance();
@@ -264,7 +266,7 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     set.m_automatic->SetIsOn(true);
     for (const auto& day : set.m_weekToggle) day->SetIsOn(true);
     const int64_t local =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        std::chrono::duration_cast<std::chrono::seconds>(stood.time_since_epoch()).count() +
         static_cast<int32_t>(devserver::ServerSettings()->serverTimeDiff);
     const int32_t at = static_cast<int32_t>((local % 86400 / 60 + 2) * 60 % 86400);
     set.m_timeBar->SetValue(static_cast<float>(at));

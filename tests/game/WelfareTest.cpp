@@ -423,8 +423,8 @@ TEST_F(CoopPageAgainstDevServer, AStageEntryHeldDownShowsItsPlainText) {
 }
 
 // The co-operation rows show the kills the server counted (each task's bar and count) and claim a finished task's
-// reward. The counts are put in the server's store (standing in for won stages) and reach the client on its next
-// entry.
+// reward. The counts are put in the server's store (a won stage counts its kills: WelfareRowsTest) and reach the
+// client on its next entry.
 TEST_F(CoopPageAgainstDevServer, TheRowsShowTheCountedKillsAndAFinishedTaskPays) {
     ASSERT_TRUE(LogIn());
     ASSERT_TRUE(RunUntil([&] { return Module_Active::instance()->CoopTaskList->size() == 2; })) << ServedLog();

@@ -365,20 +365,25 @@ struct Decoded {
     int64_t decoded;
 };
 
+// The checked readers, the message cursor over an object from the pool, and the registry's decoder.
+enum class Way { Checked, Cursor, Decoder };
+
 template <class T>
-Decoded DecodeWith(const Bytes& payload, bool checked, int64_t budget) {
+Decoded DecodeWith(const Bytes& payload, Way way, int64_t budget) {
     nettest::LogCapture log;
     auto in = Packet::Build(T::kID, payload, false);
     in->decodeBudget(budget);
     std::shared_ptr<T> m;
-    if (checked) {
+    if (way == Way::Checked) {
         m = PacketObject::Create<T>();
         CheckedReader reader{*in};
         core::VisitFields(*m, reader);
-    } else {
+    } else if (way == Way::Cursor) {
         // As a received frame is read: over an object from the pool, with what its last use left.
         m = std::static_pointer_cast<T>(PacketObjectOf<T>::MakeToRead());
         m->ReadFromPacket(*in);
+    } else {
+        m = std::static_pointer_cast<T>(MakePacketTypeInfo<T>().decode(*in));
     }
     Decoded d{m->ToLogString(), {}, in->readPos(), in->overBudget() ? -1 : in->decodedBytes()};
     for (const auto& line : log.lines()) d.log.push_back(line.text);
@@ -403,19 +408,22 @@ void ExpectSameAsCheckedReaders(const std::shared_ptr<T>& msg) {
             frames.push_back(std::move(f));
         }
     // The decode budget running out at every point of the whole frame, too.
-    const int64_t needs = DecodeWith<T>(full, true, Packet::defaultDecodeBudget).decoded;
+    const int64_t needs = DecodeWith<T>(full, Way::Checked, Packet::defaultDecodeBudget).decoded;
     std::vector<int64_t> budgets = {Packet::defaultDecodeBudget};
     for (int64_t b = 0; b < needs; b += 1 + needs / 64) budgets.push_back(b);
     for (const auto& frame : frames)
         for (int64_t budget : budgets) {
             if (budget != Packet::defaultDecodeBudget && frame != full) continue;
-            const Decoded cursor = DecodeWith<T>(frame, false, budget), checked = DecodeWith<T>(frame, true, budget);
-            const auto where = std::string(T::kName) + " frame of " + std::to_string(frame.size()) + ", budget " +
-                               std::to_string(budget);
-            EXPECT_EQ(cursor.values, checked.values) << where;
-            EXPECT_EQ(cursor.log, checked.log) << where;
-            EXPECT_EQ(cursor.readPos, checked.readPos) << where;
-            EXPECT_EQ(cursor.decoded, checked.decoded) << where;
+            const Decoded checked = DecodeWith<T>(frame, Way::Checked, budget);
+            for (Way way : {Way::Cursor, Way::Decoder}) {
+                const Decoded cursor = DecodeWith<T>(frame, way, budget);
+                const auto where = std::string(T::kName) + (way == Way::Cursor ? " cursor" : " decoder") +
+                                   ", frame of " + std::to_string(frame.size()) + ", budget " + std::to_string(budget);
+                EXPECT_EQ(cursor.values, checked.values) << where;
+                EXPECT_EQ(cursor.log, checked.log) << where;
+                EXPECT_EQ(cursor.readPos, checked.readPos) << where;
+                EXPECT_EQ(cursor.decoded, checked.decoded) << where;
+            }
         }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "features/battleui/Window_PVP.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "combat/creature/Creature.h"
@@ -403,6 +404,12 @@ void PlayRunner::RoomStarting(const core::ModuleEvent& e) {
         return;
     }
     m_lines.push_back("the room started: its " + std::to_string(handed) + " fighters are played by the game's AI");
+}
+
+bool PlayRunner::paced() const {
+    auto lobby = ui::Window::GetOpenedWindow<battleui::Window_PVP>();
+    using State = battleui::Window_PVP::State;
+    return lobby && lobby->actived() && (lobby->state == State::Matching || lobby->state == State::MatchSuccess);
 }
 
 std::vector<std::string> PlayRunner::TakeLines() {

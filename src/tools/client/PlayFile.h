@@ -113,6 +113,9 @@ public:
     bool done() const { return m_next >= m_file.steps.size() || !m_failure.empty(); }
     bool passed() const { return m_next >= m_file.steps.size() && m_failure.empty(); }
     const std::string& failure() const { return m_failure; }
+    // While the PVP lobby waits for the server's match and then for its room: a fast run keeps real time, or the
+    // lobby's countdowns would give up before the server, on its own clock, has paired the two or opened the room.
+    bool paced() const;
     // What the play did since the last call, one line each.
     std::vector<std::string> TakeLines();
 

@@ -82,8 +82,9 @@ engine::Routine LoadWindow(std::string name, WindowCallback onOpen, Then then, c
     auto op = boot::AssetManager::LoadAssetAsync(asset, asset, engine::AssetKind::Template);
     if (op) co_await engine::Wait(op);
     std::shared_ptr<engine::GameObject> instance;
-    if (op)
-        if (auto tpl = op->GetAsset<engine::TemplateAsset>()) instance = tpl->Instantiate();
+    // Made under the UI root, so that its parts measure their rectangles against the interface as they wake.
+    if (auto tpl = op ? op->GetAsset<engine::TemplateAsset>() : nullptr)
+        instance = tpl->Instantiate(core::Root::uiRoot(), false);
     boot::AssetManager::UnloadAssetBundle(asset);
     if (!instance) {
         core::Logger::LogWarning("Open window {0} failed", name);

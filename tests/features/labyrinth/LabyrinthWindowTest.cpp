@@ -5,11 +5,14 @@
 #include <string>
 
 #include "LabyrinthFixture.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/labyrinth/Window_Countdown.h"
 #include "level/Level_3DClick.h"
+#include "settings/UIPads.h"
 #include "tools/client/Touches.h"
 
 namespace labyrinthtest {
@@ -25,6 +28,7 @@ protected:
         LabyrinthTest::SetUp();
         EnterWith(2, 2, 3);
         module->labyrinthInfo = boot::ConfigManager::Get<labyrinth::LabyrinthInfo>(1);
+        SpanTheScreen();
         window = OpenAndWait<Window_Labyrinth>(W::kName);
         ASSERT_TRUE(window);
         Settle();
@@ -33,6 +37,15 @@ protected:
     void TearDown() override {
         window.reset();
         LabyrinthTest::TearDown();
+    }
+    // The interface spans the engine's screen, its world units the screen's pixels (an overlay), so that a finger
+    // on a window's rectangle lands on a point of the screen.
+    void SpanTheScreen() {
+        const auto& screen = engine::Platform::screen();
+        const engine::Vector2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        const auto rect = uiRoot->AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta(size);
+        rect->SetPosition({size.x * 0.5f, size.y * 0.5f, 0.0f});
     }
     static bool Shown(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeSelf(); }
     template <class C>
@@ -142,21 +155,25 @@ TEST_F(LabyrinthWindowTest, ThePadHasAStrictDeadZoneAndReleasingResetsTheArrows)
         float x, y;
         int32_t key;
     } cases[] = {{0.1f, 0.9f, 1}, {-0.5f, -0.5f, 2 | 4}, {0.15f, 0, 0}, {0.16f, -0.15f, 8}, {-0.2f, 0.2f, 2 | 1}};
-    // The pad's directions as its listener gets them (this fixture has no screen to measure a finger against;
-    // the labyrinth's play file drags the pad itself).
+    // A finger held on the pad toward each direction; the pad reports it as the frame runs.
+    const auto pad = window->m_movementPad->gameObject();
+    tools::PadDrag finger;
     for (const auto& c : cases) {
-        window->OnMovementPadMove({c.x, c.y}, {});
+        ASSERT_TRUE(finger.Begin(pad, {c.x, c.y}));
+        Frames(1);
         EXPECT_EQ(module->moveMentKey, c.key) << c.x << "," << c.y;
     }
     EXPECT_EQ(window->m_leftCR->color().a, 1.0f);
-    window->OnMovementPadStop({});
+    finger.End();
     EXPECT_EQ(module->moveMentKey, 0);
     for (const auto& g : {window->m_leftCR, window->m_rightCR, window->m_upCR, window->m_bottomCR})
         EXPECT_FLOAT_EQ(g->color().a, 0.6f);
 
     window->m_challengePanel->enable(true);
-    window->OnMovementPadMove({-1, 0}, {});
+    ASSERT_TRUE(finger.Begin(pad, {-1, 0}));
+    Frames(1);
     EXPECT_EQ(module->moveMentKey, 0) << "the challenge panel holds the pad";
+    finger.End();
 }
 
 TEST_F(LabyrinthWindowTest, HidingAndShowingPlayersSwapsTheButtonsAndReturnNeverCloses) {
