@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -212,11 +214,14 @@ struct World {
 World* g_world = nullptr;
 
 // At the exit, before the engine's registries go (they were made before this), as the client's program ends: the
-// transfers and the bundles; the server stops. The client itself is left as it is (its scene goes with the process).
+// transfers and the bundles; the server stops, and the run's device folder goes. The client itself is left as it is
+// (its scene goes with the process).
 void Stop() {
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
     g_world->game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(g_world->home, ec);
 }
 
 bool Start(World& w) {
