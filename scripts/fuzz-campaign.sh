@@ -6,7 +6,7 @@
 # the campaign folder and fail the script. Figures (executions, time, corpus size) go to <campaign>/summary.txt.
 #
 #   bash scripts/fuzz-campaign.sh [RUNS] [CORES]        e.g. bash scripts/fuzz-campaign.sh 20000 3
-#   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets, in that order
+#   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets, built and run in that order
 #   FUZZ_DEADLINE=$(date -d 04:00 +%s) bash scripts/fuzz-campaign.sh  no run goes on past that time
 #   FUZZ_INSTANCES=4 bash scripts/fuzz-campaign.sh   each target as 4 processes sharing one scratch corpus
 #   FUZZ_FLAGS=-detect_leaks=0 bash scripts/fuzz-campaign.sh   more libFuzzer flags for every run
@@ -30,12 +30,14 @@ source scripts/fuzz-minimise-lib.sh
 build=$clang_build_dir
 campaign=${FUZZ_CAMPAIGN_DIR:-$build/campaign}
 
+fuzz_targets
 configure_fuzz_build "$build"
-cmake --build "$build" -j "${FUZZ_JOBS:-$cores}" --target fuzzers
+# Only the targets the campaign runs: every one of them when FUZZ_TARGETS is not set.
+if [ -n "${FUZZ_TARGETS:-}" ]; then build_targets=("${targets[@]/#/fuzz_}"); else build_targets=(fuzzers); fi
+cmake --build "$build" -j "${FUZZ_JOBS:-$cores}" --target "${build_targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-fuzz_targets
 mkdir -p "$campaign"
 
 # One target: fuzz a scratch corpus to the count, then merge what it found into the checked-in corpus.
