@@ -265,9 +265,8 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     auto& set = boss->m_set;
     set.m_automatic->SetIsOn(true);
     for (const auto& day : set.m_weekToggle) day->SetIsOn(true);
-    const int64_t local =
-        std::chrono::duration_cast<std::chrono::seconds>(stood.time_since_epoch()).count() +
-        static_cast<int32_t>(devserver::ServerSettings()->serverTimeDiff);
+    const int64_t local = std::chrono::duration_cast<std::chrono::seconds>(stood.time_since_epoch()).count() +
+                          static_cast<int32_t>(devserver::ServerSettings()->serverTimeDiff);
     const int32_t at = static_cast<int32_t>((local % 86400 / 60 + 2) * 60 % 86400);
     set.m_timeBar->SetValue(static_cast<float>(at));
     Press(set.m_saveBtn);
