@@ -19,6 +19,7 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -193,7 +194,24 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The like-for-like anchor of the whole load: pugixml reading the same bundle file too, then each table text.
+void BM_PugixmlBundleAndTexts(benchmark::State& state) {
+    const auto& data = TestData();
+    for (auto _ : state) {
+        pugi::xml_document bundle;
+        if (!bundle.load_file(data.bundle.path.c_str())) state.SkipWithError("bundle unread");
+        for (pugi::xml_node asset : bundle.document_element().children("asset")) {
+            const std::string_view text = asset.text().get();
+            pugi::xml_document doc;
+            auto ok = doc.load_buffer(text.data(), text.size());
+            benchmark::DoNotOptimize(ok);
+        }
+    }
+}
+BENCHMARK(BM_PugixmlBundleAndTexts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
-BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"}, {"BM_BundleReadOnly", "BM_PugixmlParseOnly"},
-                 {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"}, {"BM_RecordsBuiltOnly", "BM_PugixmlParseOnly"})
+BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"}, {"BM_ConfigLoad", "BM_PugixmlBundleAndTexts"},
+                 {"BM_BundleReadOnly", "BM_PugixmlParseOnly"}, {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"},
+                 {"BM_RecordsBuiltOnly", "BM_PugixmlParseOnly"})
