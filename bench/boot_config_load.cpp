@@ -1,17 +1,26 @@
 // Loading a generated data bundle of 50 config tables x 2,000 records (bundle read, table texts parsed into
-// records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts. The
-// bundle read alone, the table texts read alone and the same records built without text show where the
+// records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts. That anchor
+// is given the texts in memory while the load also reads the bundle file (itself mostly pugixml scanning the
+// texts' CDATA), so a second, like-for-like anchor has pugixml read the same bundle file and then the same texts.
+// The bundle read alone, the table texts read alone and the same records built without text show where the
 // load's time goes.
 //
-// Profiled in the optimised build (perf, the table texts' read alone), the item scan with the attributes matched to
-// their fields is two fifths of the read (39%), the values' conversion a fifth (integer lists 8%, decimals 8%,
-// integers 5%), the heap's allocation and freeing of the records' blocks and lists 15%, the bad-number checks 3%
-// and the count of rows ahead of the read 2%; entity decoding is under 1%. Measured again, pinned to one core
-// (medians of 3): the load 3.53x pugixml on a quiet machine and 3.61x on one loaded to twice its cores, the table
-// texts alone 2.86x and 2.76x, the bundle read 0.51x and 0.66x, the records built without text 0.90x and 0.82x.
-// Within 2x the whole load would leave the texts' read about 10 ms of pugixml's 8.4, of which the records
-// themselves take 7.6: the reader's scanning and converting would have to cost a third of pugixml's own
-// tokenising, so the goal needs a cheaper bundle read and cheaper records, not a faster scan alone.
+// Profiled in the optimised build (perf, the whole load): the item scan with the attributes matched to their fields
+// is about a third (31%), the values' conversion 14% (integer lists 7%, decimals 4%, integers 2.5%), the heap 11%
+// (a quarter of it glibc merging the previous load's freed lists when the next table's block is asked for), the
+// bundle's parse by pugixml 9% with the kernel's copy of the file 2%, the index and the load hooks 7%, the
+// bad-number checks 3% and the count of rows ahead of the read 2-4%. The scan is bound by latency: each value's end
+// is searched from the one before. Counting the rows 64 characters at a time and checking finite decimals in line
+// took the table texts from 2.76x to 2.69x; a 64-character mask of stops and blanks for the row scan made it slower
+// (3.0x: two or three mask loads a row, where the eight-character steps find most values' ends in one or two) and
+// was dropped, and so was a sixteen-character step for those searches (no gain beyond the machine's noise).
+// Measured pinned to one core on a machine shared with builds (medians of 3, CPU time), before and after: the load
+// 4.04x and 3.91x pugixml (31-33 ms against 8.0-9.0), and after them 2.53x the like-for-like anchor (12.2-12.9 ms);
+// the table texts alone 2.76x and 2.69x, the bundle read 0.53x and 0.52x, the records built without text 0.88x and
+// 0.94x. Within 2x of the texts-in-memory anchor the whole load would have about 17 ms: the bundle read (4.4) and the
+// index, hooks and freeing of the previous load (about 5) leave some 8 ms for the texts, whose records alone (their
+// lists' allocation, construction and freeing) take about 5: out of reach for the reader alone, without a bundle
+// read that does not scan the texts twice or records that do not allocate a list each.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,6 +28,7 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -193,7 +203,24 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The like-for-like anchor of the whole load: pugixml reading the same bundle file too, then each table text.
+void BM_PugixmlBundleAndTexts(benchmark::State& state) {
+    const auto& data = TestData();
+    for (auto _ : state) {
+        pugi::xml_document bundle;
+        if (!bundle.load_file(data.bundle.path.c_str())) state.SkipWithError("bundle unread");
+        for (pugi::xml_node asset : bundle.document_element().children("asset")) {
+            const std::string_view text = asset.text().get();
+            pugi::xml_document doc;
+            auto ok = doc.load_buffer(text.data(), text.size());
+            benchmark::DoNotOptimize(ok);
+        }
+    }
+}
+BENCHMARK(BM_PugixmlBundleAndTexts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
-BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"}, {"BM_BundleReadOnly", "BM_PugixmlParseOnly"},
-                 {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"}, {"BM_RecordsBuiltOnly", "BM_PugixmlParseOnly"})
+BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"}, {"BM_ConfigLoad", "BM_PugixmlBundleAndTexts"},
+                 {"BM_BundleReadOnly", "BM_PugixmlParseOnly"}, {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"},
+                 {"BM_RecordsBuiltOnly", "BM_PugixmlParseOnly"})

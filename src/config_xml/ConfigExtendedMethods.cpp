@@ -12,6 +12,10 @@
 #include "config_xml/XmlParse.h"
 #include "core/Logger.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace configxml {
 
 using text::Indent;
@@ -551,10 +555,21 @@ bool ItemAt(std::string_view s, std::size_t p) {
     return p + 5 <= s.size() && s[p + 1] == 'i' && s[p + 2] == 't' && s[p + 3] == 'e' && s[p + 4] == 'm';
 }
 std::size_t CountItemStarts(std::string_view s) {
-    std::size_t n = 0;
+    std::size_t n = 0, i = 0;
     const char* d = s.data();
-    for (std::size_t i = text::FindAnyOf(d, 0, s.size(), '<'); i < s.size();
-         i = text::FindAnyOf(d, i + 1, s.size(), '<'))
+#if defined(__SSE2__)
+    // The '<' of 64 characters at a time, one bit each.
+    for (; i + 64 <= s.size(); i += 64) {
+        uint64_t lt = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16 * k));
+            lt |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('<'))))} << (16 * k);
+        }
+        for (; lt; lt &= lt - 1)
+            if (ItemAt(s, i + static_cast<std::size_t>(std::countr_zero(lt)))) ++n;
+    }
+#endif
+    for (i = text::FindAnyOf(d, i, s.size(), '<'); i < s.size(); i = text::FindAnyOf(d, i + 1, s.size(), '<'))
         if (ItemAt(s, i)) ++n;
     return n;
 }
@@ -934,8 +949,13 @@ void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item,
                       const std::vector<const FieldDesc*>& fields) {
     const boot::ConfigItem* record = itemType.asConstConfigItem ? itemType.asConstConfigItem(item) : nullptr;
     std::string bad;
-    for (const FieldDesc* f : fields)
-        if (bad = BadValue(*f->type, f->At(item), f->name, 0); !bad.empty()) break;
+    for (const FieldDesc* f : fields) {
+        // A finite decimal, the usual value, is checked in line.
+        const void* value = f->At(item);
+        if (f->type->kind == Kind::Float && std::isfinite(*static_cast<const float*>(value))) continue;
+        if (f->type->kind == Kind::Double && std::isfinite(*static_cast<const double*>(value))) continue;
+        if (bad = BadValue(*f->type, value, f->name, 0); !bad.empty()) break;
+    }
     if (const char* out = bad.empty() && record ? record->UnusableField() : nullptr) bad = out;
     if (bad.empty()) return;
     core::Logger::LogWarning("Config table [{0}]: row {1} refused: field [{2}] holds no usable number.", tableName,
