@@ -1,6 +1,7 @@
 #include "DevServerClient.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "core/EventManager.h"
@@ -60,8 +61,21 @@ void ClientRun::Frame() {
 }
 
 bool ClientRun::RunUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration limit) {
-    return StepUntil(
-        done, [this] { Frame(); }, limit);
+    if (StepUntil(
+            done, [this] { Frame(); }, limit))
+        return true;
+    // What a wait that ran out left on the screen: a failure on a busy machine can then be read from its log.
+    std::string shown;
+    for (const auto& w : ui::Window::windows())
+        if (w && w->actived()) shown += " " + w->name + (w->animating() ? " (animating)" : "");
+    std::string stack;
+    for (const auto& e : ui::Window::GetWindowStack()) stack += " " + e->windowName;
+    const auto current = ui::Window::current();
+    std::fprintf(
+        stderr, "client run: the wait ran out; level %d%s, current window %s, shown:%s, stack:%s, %d replies awaited\n",
+        level::Level::currentLevel(), level::Level::loading ? " (loading)" : "",
+        current ? current->name.c_str() : "none", shown.c_str(), stack.c_str(), engine::AwaitedReply::pending());
+    return false;
 }
 
 bool ClientRun::LogIn(login::AutoLogin::Options options, std::string& failure, bool& created) {
