@@ -9,6 +9,7 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -53,6 +54,8 @@ std::shared_ptr<engine::Camera> MainCamera() {
 // The interface root, inactive: its creation step (and its fade-in) runs when the launch first shows it.
 void InterfaceRoot(StartScene& scene) {
     scene.ui = engine::GameObject::Create("ui");
+    // A rectangle from the start: its canvas sizes it to the UI camera's view over the scale.
+    scene.ui->AddComponent<engine::RectTransform>();
     scene.ui->SetLayer(core::Layers::UI);
     engine::DontDestroyOnLoad(scene.ui);
     scene.ui->SetActive(false);

@@ -19,6 +19,7 @@
 #include "core/Live.h"
 #include "devserver/DevStore.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AutoFight.h"
 #include "features/battleui/Window_Combat.h"
@@ -31,6 +32,7 @@
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/PVECreatureBehavior.h"
 #include "level/Level.h"
+#include "settings/UIPads.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
 #include "tools/client/Touches.h"
@@ -56,6 +58,15 @@ protected:
     }
     // The server's bordlands lines, for a failure's message.
     std::string ServedLines() const { return ServedLog("bordlands"); }
+    // The guest's login, the open time, then the home's bordlands button, as a player enters.
+    bool LogInAndEnter(std::shared_ptr<bordlands::Level_Bordlands>& map,
+                       std::shared_ptr<bordlands::Window_Bordlands>& w) {
+        const auto m = LogIn() ? Module_Bordlands::instance() : nullptr;
+        std::shared_ptr<ui::Window> hub;
+        return m && RunUntil([&] { return m->bordlandTime != nullptr; }) &&
+               RunUntil([&] { return (hub = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }) &&
+               Tap(hub, "main/middle_right/dungeons_btn") && Tap(hub, "dungeons/bordlands") && OnTheMap(map, w);
+    }
     bool OnTheMap(std::shared_ptr<bordlands::Level_Bordlands>& map, std::shared_ptr<bordlands::Window_Bordlands>& w) {
         return RunUntil([&] {
             map = std::dynamic_pointer_cast<bordlands::Level_Bordlands>(level::Level::current);
@@ -266,21 +277,49 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     EXPECT_TRUE(m->m_bordlandMonster.empty());
 }
 
+// The movement pad measures a finger against its own rectangle, which spans the interface root's view: a quarter
+// of the way up reads a quarter and walks the walker up only (the map's walk is a direction mask); a finger inside
+// the dead zone walks nothing.
+TEST_F(BordlandsAgainstDevServer, ThePadMeasuresTheFingerAgainstTheScreen) {
+    std::shared_ptr<bordlands::Level_Bordlands> map;
+    std::shared_ptr<bordlands::Window_Bordlands> window;
+    ASSERT_TRUE(LogInAndEnter(map, window));
+    auto m = Module_Bordlands::instance();
+    const auto pad = window->m_movementPad;
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->gameObject()->GetComponent<engine::RectTransform>()->rect().size(), engine::Vector2(1600, 900));
+    const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
+    ASSERT_TRUE(hero);
+    const struct {
+        engine::Vector2 finger;
+        int32_t key;
+        bool walks;  // up, along z only
+    } cases[] = {{{0, 0.25f}, labyrinth::PVECreatureBehavior::kKeyW, true}, {{0, 0.1f}, 0, false}};
+    tools::PadDrag finger;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finger.y);
+        const auto from = hero->position();
+        ASSERT_TRUE(finger.Begin(pad->gameObject(), c.finger));
+        const float until = engine::Time::time() + 0.5f;
+        ASSERT_TRUE(RunUntil([&] { return engine::Time::time() >= until; }));
+        EXPECT_NEAR(pad->touchDirection().x, 0.0f, 1e-3f);
+        EXPECT_NEAR(pad->touchDirection().y, c.finger.y, 1e-3f);
+        EXPECT_EQ(m->moveMentKey, c.key);
+        finger.End();
+        Frame();
+        const auto to = hero->position();
+        EXPECT_FLOAT_EQ(to.x, from.x) << "no walk sideways";
+        EXPECT_EQ(to.z > from.z + 0.1f, c.walks) << from.z << " -> " << to.z;
+    }
+}
+
 // Other players walk with their fighting pets: a robot's pet is made beside it, out of the stage's AI reach, and it
 // hides and shows with its owner; a robot without a pet item gets none.
 TEST_F(BordlandsAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) {
-    ASSERT_TRUE(LogIn());
-    auto m = Module_Bordlands::instance();
-    ASSERT_TRUE(m);
-    ASSERT_TRUE(RunUntil([&] { return m->bordlandTime != nullptr; }));
-    std::shared_ptr<ui::Window> homeWindow;
-    ASSERT_TRUE(
-        RunUntil([&] { return (homeWindow = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
-    ASSERT_TRUE(Tap(homeWindow, "main/middle_right/dungeons_btn"));
-    ASSERT_TRUE(Tap(homeWindow, "dungeons/bordlands"));
     std::shared_ptr<bordlands::Level_Bordlands> map;
     std::shared_ptr<bordlands::Window_Bordlands> window;
-    ASSERT_TRUE(OnTheMap(map, window));
+    ASSERT_TRUE(LogInAndEnter(map, window));
+    auto m = Module_Bordlands::instance();
     ASSERT_TRUE(RunUntil([&] { return m->m_otherPlayerCreatures.size() == 3; }));
     const auto owner = m->m_otherPlayerCreatures.at(9100002)->liveCreature();
     ASSERT_TRUE(owner);

@@ -223,6 +223,44 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     EXPECT_FALSE(m->pmazeInfo);
 }
 
+// A finger on the movement pad is measured against the pad's own rectangle, which spans the interface root's view
+// (1600 x 900 design units on the phone's 16:9 screen): a quarter of the way to the edge reads a quarter, past the
+// dead zone it walks the walker that way only (the map's walk is a direction mask), inside it nothing.
+TEST_F(LabyrinthAgainstDevServer, ThePadMeasuresTheFingerAgainstTheScreen) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const auto pad = window->m_movementPad;
+    const engine::Rect padRect = pad->gameObject()->GetComponent<engine::RectTransform>()->rect();
+    EXPECT_FLOAT_EQ(padRect.width, 1600.0f);
+    EXPECT_FLOAT_EQ(padRect.height, 900.0f);
+    const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
+    ASSERT_TRUE(hero);
+    using B = labyrinth::PVECreatureBehavior;
+    const struct {
+        engine::Vector2 finger;
+        int32_t key;
+        int walkX;  // the sign of the walker's move along x; it never moves along z
+    } cases[] = {{{-0.25f, 0}, B::kKeyA, -1}, {{0.1f, 0}, 0, 0}, {{-1, 0}, B::kKeyA, -1}, {{0.5f, 0}, B::kKeyD, 1}};
+    tools::PadDrag finger;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.finger.x << "," << c.finger.y);
+        const auto from = hero->position();
+        ASSERT_TRUE(finger.Begin(pad->gameObject(), c.finger));
+        ASSERT_TRUE(RunFor(0.5f));
+        EXPECT_NEAR(pad->touchDirection().x, c.finger.x, 1e-3f);
+        EXPECT_NEAR(pad->touchDirection().y, c.finger.y, 1e-3f);
+        EXPECT_EQ(m->moveMentKey, c.key);
+        finger.End();
+        Frame();
+        const auto to = hero->position();
+        EXPECT_EQ(to.x < from.x - 0.1f ? -1 : to.x > from.x + 0.1f ? 1 : 0, c.walkX) << from.x << " -> " << to.x;
+        EXPECT_NEAR(to.z, from.z, 1e-3f) << "no walk up or down (a sideways walk carries rounding)";
+    }
+}
+
 // What the map does not follow: a second creation request while one runs, moves and states of roles it shows no
 // walker for, and a move naming the own role (the own walker follows the pad alone). Leaving forgets the map's
 // edges, so the next map computes its own.

@@ -1,5 +1,8 @@
 #include "engine/scene/RectTransform.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RootCanvas.h"
+
 namespace engine {
 
 Rect RectTransform::ParentRect() const {
@@ -10,9 +13,13 @@ Rect RectTransform::ParentRect() const {
 Vector2 RectTransform::ParentSize() const { return ParentRect().size(); }
 
 Rect RectTransform::rect() const {
-    const Vector2 ps = ParentSize();
-    const Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                       ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    auto p = std::dynamic_pointer_cast<RectTransform>(parent());
+    const Vector2 ps = p ? p->rect().size() : Vector2{};
+    Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    // Without a rectangle parent, a root canvas on the object sizes it to the screen.
+    if (const auto owner = p ? nullptr : gameObject())
+        if (const auto driven = RootCanvasSize(*owner)) size = *driven;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/CoreHost.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/UIFixture.h"
 #include "ui/UIManager.h"
@@ -148,15 +149,17 @@ TEST_F(DragCreatureTest, InertiaRunsDownAndANewDragStopsIt) {
     EXPECT_FALSE(drag->m_enableUpdate);
 }
 
-// A 1600 x 900 design area whose top-left corner is the screen point (0, 900) (an overlay canvas).
+// A 1600 x 900 design area whose top-left corner is the screen point (0, 900): an overlay canvas over a screen of
+// that size.
 class DragResizeTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
+        engine::Platform::screen().width = 1600;
+        engine::Platform::screen().height = 900;
         auto root = UIObject("UIRoot");
         root->SetActive(false);
         root->rectTransform()->SetPivot({0.0f, 0.0f});
-        root->rectTransform()->SetSizeDelta({1600.0f, 900.0f});
         root->AddComponent<engine::Canvas>();
         root->AddComponent<engine::CanvasScaler>()->referenceResolution = {1600.0f, 900.0f};
         root->AddComponent<ui::UIManager>();
