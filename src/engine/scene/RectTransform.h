@@ -39,7 +39,7 @@ public:
 
     // The rectangle in its own space (relative to the pivot): the parent's rectangle size
     // times the anchors' span plus the size delta. A node without a rectangle parent has
-    // the size delta as its size.
+    // the size delta as its size, unless it is a root canvas: that one measures its screen (RootCanvas.h).
     Rect rect() const;
     // Sets the size along one axis, keeping the anchors (the size delta absorbs it).
     void SetSizeWithCurrentAnchors(Axis axis, float size);

@@ -62,7 +62,7 @@ protected:
     void OnCloned(const CloneMap& map) override { map.Remap(worldCamera); }
 };
 
-// How a canvas is scaled to the screen; only the settings are kept.
+// How a canvas is scaled to the screen: a root canvas's size is its screen over this scale (RootCanvas.h).
 class CanvasScaler : public Component {
     ENGINE_COMPONENT(CanvasScaler)
 public:
