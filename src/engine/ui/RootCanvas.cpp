@@ -17,8 +17,8 @@ std::optional<float> ScreenScaleFactor(const CanvasScaler& scaler, Vector2 size)
     float scale = 0.0f;
     switch (scaler.screenMatchMode) {
         case CanvasScaler::ScreenMatchMode::MatchWidthOrHeight: {
-            const float match = std::isfinite(scaler.matchWidthOrHeight) ? Mathf::Clamp01(scaler.matchWidthOrHeight)
-                                                                         : 0.0f;
+            const float match =
+                std::isfinite(scaler.matchWidthOrHeight) ? Mathf::Clamp01(scaler.matchWidthOrHeight) : 0.0f;
             // The ends exactly: one ratio alone, whatever the other is.
             scale = match == 0.0f   ? rx
                     : match == 1.0f ? ry

@@ -69,12 +69,12 @@ TEST(RootCanvas, TheScalerRule) {
         Vector2 reference, screen;
         float scale;  // 0: none
     } cases[] = {
-        {Mode::MatchWidthOrHeight, 0.0f, {1600, 900}, {800, 900}, 0.5f},  // the width alone
-        {Mode::MatchWidthOrHeight, 1.0f, {1600, 900}, {800, 900}, 1.0f},  // the height alone
+        {Mode::MatchWidthOrHeight, 0.0f, {1600, 900}, {800, 900}, 0.5f},   // the width alone
+        {Mode::MatchWidthOrHeight, 1.0f, {1600, 900}, {800, 900}, 1.0f},   // the height alone
         {Mode::MatchWidthOrHeight, 0.5f, {1600, 900}, {800, 1800}, 1.0f},  // halfway in log space: sqrt(0.5 x 2)
-        {Mode::MatchWidthOrHeight, 7.0f, {1600, 900}, {800, 900}, 1.0f},  // clamped to the height
-        {Mode::MatchWidthOrHeight, nan, {1600, 900}, {800, 900}, 0.5f},   // no number: the width
-        {Mode::MatchWidthOrHeight, 1.0f, {1600, 900}, {0, 900}, 1.0f},    // a zero width does not matter then
+        {Mode::MatchWidthOrHeight, 7.0f, {1600, 900}, {800, 900}, 1.0f},   // clamped to the height
+        {Mode::MatchWidthOrHeight, nan, {1600, 900}, {800, 900}, 0.5f},    // no number: the width
+        {Mode::MatchWidthOrHeight, 1.0f, {1600, 900}, {0, 900}, 1.0f},     // a zero width does not matter then
         {Mode::Expand, 0.0f, {1600, 900}, {800, 1800}, 0.5f},
         {Mode::Shrink, 0.0f, {1600, 900}, {800, 1800}, 2.0f},
         {Mode::MatchWidthOrHeight, 0.0f, {0, 900}, {800, 900}, 0.0f},  // no reference width
@@ -116,7 +116,8 @@ TEST(RootCanvas, AnOverlayRootHasTheScreensSizeOverItsScale) {
     SetScreen(2160, 1080);
     EXPECT_TRUE(SizeIs(pad->rect().size(), Vector2(1800.0f, 900.0f))) << "the design widens with the screen";
     root.scaler->SetEnabled(false);
-    EXPECT_TRUE(SizeIs(pad->rect().size(), Vector2(2160.0f, 1080.0f))) << "without a scaler: the canvas's own factor, 1";
+    EXPECT_TRUE(SizeIs(pad->rect().size(), Vector2(2160.0f, 1080.0f)))
+        << "without a scaler: the canvas's own factor, 1";
     root.canvas->scaleFactor = 2.0f;
     EXPECT_TRUE(SizeIs(pad->rect().size(), Vector2(1080.0f, 540.0f)));
 }
@@ -133,7 +134,8 @@ TEST(RootCanvas, ACameraRootMeasuresItsCamerasView) {
     root.canvas->worldCamera = camera;
     EXPECT_TRUE(SizeIs(root.rect->rect().size(), Vector2(1600.0f, 900.0f))) << "1024 x 576 over 0.64";
     camera->targetTexture = std::make_shared<RenderTexture>(320, 180, 0);
-    EXPECT_TRUE(SizeIs(root.rect->rect().size(), Vector2(1600.0f, 675.0f))) << "the band of its target, 320 x 135, over 0.2";
+    EXPECT_TRUE(SizeIs(root.rect->rect().size(), Vector2(1600.0f, 675.0f)))
+        << "the band of its target, 320 x 135, over 0.2";
     DestroyImmediate(camera->gameObject());
     EXPECT_TRUE(SizeIs(root.rect->rect().size(), Vector2(1600.0f, 1200.0f))) << "the screen over 0.64";
 }
