@@ -21,15 +21,24 @@
 // pooled form's object at 16,000 still costs 3 to 4 times its cost at 1,000: each object's own blocks (name entry,
 // list, listeners, index entry, some ten cache lines made and ten taken apart) are cold once 16,000 of them are live. A
 // flat cost needs fewer and smaller blocks per listener, not less work.
-// Profiled again in the optimised build (perf): at 16,000 the heap's bins take a fifth of the listening form's time
-// (at 1,000 an eighth), the receiver index's hash lookups a tenth, and what grows is cold blocks, not work. Those
-// blocks are the receiver index's node and vector per receiver and, per name of a dispatcher, a map node, its
-// buckets and a shared list. Taking them out (the index as one open-addressing table with a receiver's listeners
-// chained through themselves, a dispatcher's first two names held in itself, listener blocks from free lists of
-// their own) was tried: allocations per object 2.0 and 2.9 (from 9.0 and 10.9), listening 0.44 and 0.75 us at 1,000
-// and 16,000 (from 0.73 and 1.28-1.79 us on the same loaded machine), 1.6-1.7x; pooled 1.1-1.2x. It is not in the
-// tree: a composed client's test (a PVE fight in the border lands) then read a level freed earlier, and the cause was
-// not found.
+// Profiled again in the optimised build (perf): at 16,000 the heap's bins took a fifth of the listening form's time
+// (at 1,000 an eighth), the receiver index's hash lookups a tenth, and what grew was cold blocks, not work: the
+// receiver index's node and vector per receiver and, per name of a dispatcher, a map node, its buckets and a shared
+// list. Now the index is one open-addressing table with a receiver's listeners chained through themselves, a
+// dispatcher keeps its first two names in itself, and listener blocks come from free lists of their own: the
+// listening form allocates 2.0 and 2.9 blocks per object (from 9.0 and 10.9; the object, its one name's list, the
+// global listener's name), the pooled form none. Optimised build pinned to one core of a loaded machine, medians of
+// 3 in the same half hour: listening 0.50 and 0.86 us at 1,000 and 16,000, 1.72x (before 0.72 and 1.06-1.58 us,
+// 2.13x); pooled 0.35 and 0.41 us, 1.19x (before 0.58 and 0.96-1.12 us, 1.67x). What remains of the listening
+// form's rise is the objects' own blocks (some 340 bytes each) made and freed cold by the thousand once the object
+// pool's 256 are out: the pooled form, which keeps them, is close to flat, and so is the silent form's 1.2x.
+// A first try of this layout was taken back out when a composed PVE fight read a level freed earlier; that crash did
+// not come back on the later tree, and the fault found since, which fits it, is in a receiver's removal: it worked through a list of its listeners taken before it let go of any
+// handler, and letting go of a handler runs its callable's destructors, which may remove the receiver's next
+// listener and add another receiver's that takes the same pooled record; the removal then took the other
+// receiver's listener (or, with the receiver's own lists put back in the index, linked a record into two chains,
+// so a later removal missed the rest of one). The removal now holds its records and takes each only while it is
+// still the receiver's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -1,5 +1,7 @@
 #include "core/EventDispatcher.h"
 
+#include <utility>
+
 #include "core/EventManager.h"
 #include "core/Logger.h"
 #include "core/Module.h"
@@ -54,6 +56,38 @@ void EventListener::Destroy() {
     m_handler = Handler();
 }
 
+EventDispatcher::NameState* EventDispatcher::NameTable::Find(std::string_view name) {
+    return const_cast<NameState*>(std::as_const(*this).Find(name));
+}
+
+const EventDispatcher::NameState* EventDispatcher::NameTable::Find(std::string_view name) const {
+    for (uint8_t i = 0; i < m_inlineUsed; ++i)
+        if (m_inlineNames[i] == name) return &m_inline[i];
+    if (m_more.empty()) return nullptr;
+    auto it = m_more.find(name);
+    return it == m_more.end() ? nullptr : &it->second;
+}
+
+EventDispatcher::NameState& EventDispatcher::NameTable::Add(std::string_view name) {
+    if (m_inlineUsed < kInline) {
+        m_inlineNames[m_inlineUsed].assign(name);
+        return m_inline[m_inlineUsed++];
+    }
+    return m_more.emplace(std::string(name), NameState{}).first->second;
+}
+
+void EventDispatcher::NameTable::Clear() {
+    for (uint8_t i = 0; i < m_inlineUsed; ++i) {
+        m_inlineNames[i].clear();
+        NameState& entry = m_inline[i];
+        entry.listeners.clear();
+        entry.listed = false;
+        entry.depth = entry.holes = 0;
+    }
+    m_inlineUsed = 0;
+    m_more.clear();
+}
+
 EventDispatcher::EventDispatcher() { EventManager::RegisterDispatcher(this); }
 EventDispatcher::EventDispatcher(NoRegister) {}
 
@@ -61,23 +95,21 @@ EventDispatcher::~EventDispatcher() {
     // Normally destroyed (and unregistered) long before; this covers dispatchers that die
     // without it, so that no handler is left pointing at them.
     EventManager::UnregisterDispatcher(this);
-    for (auto& [name, entry] : m_names)
-        if (entry.listeners) EventManager::BackListeners(*entry.listeners);
+    m_names.ForEach([](NameState& entry) { EventManager::BackListeners(entry.listeners); });
     if (!m_destroyed) EventManager::RemoveTarget(static_cast<const void*>(this));
 }
 
 ListenerList EventDispatcher::Listeners(std::string_view name) const {
     ListenerList live;
-    auto it = m_names.find(name);
-    if (it != m_names.end() && it->second.listeners)
-        for (const auto& ls : *it->second.listeners)
+    if (const NameState* entry = m_names.Find(name))
+        for (const auto& ls : entry->listeners)
             if (ls) live.push_back(ls);
     return live;
 }
 
 int32_t EventDispatcher::listenersCount() const {
     int32_t n = 0;
-    for (const auto& [name, entry] : m_names) n += entry.listeners ? 1 : 0;
+    m_names.ForEach([&n](const NameState& entry) { n += entry.listed ? 1 : 0; });
     return n;
 }
 
@@ -85,10 +117,10 @@ ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Hand
                                                std::string_view extendInfo) {
     if (m_destroyed) return nullptr;
     if (EventManager::IsFrameEvent(name)) m_frameEventsHeard = true;
-    auto it = m_names.find(name);
-    if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
-    if (!it->second.listeners) it->second.listeners = std::make_shared<ListenerList>();
-    ListenerList& list = *it->second.listeners;
+    NameState* entry = m_names.Find(name);
+    if (!entry) entry = &m_names.Add(name);
+    entry->listed = true;
+    ListenerList& list = entry->listeners;
     if (auto same = EventManager::FindListener(list, name, handler, this)) return same;
     auto ls = EventManager::PopListener(name, handler, this, extendInfo);
     if (!ls) return nullptr;
@@ -103,32 +135,32 @@ ListenerPtr EventDispatcher::AddModuleListener(std::string_view moduleEvent, con
 }
 
 void EventDispatcher::RemoveAt(NameState& entry, std::size_t index, bool tidy) {
-    ListenerPtr ls = std::move((*entry.listeners)[index]);
+    ListenerPtr ls = std::move(entry.listeners[index]);
     ++entry.holes;
     EventManager::BackListener(ls);
     if (tidy) Tidy(entry);
 }
 
 void EventDispatcher::Tidy(NameState& entry) {
-    if (entry.depth == 0) EventManager::Tidy(*entry.listeners, entry.holes);
+    if (entry.depth == 0) EventManager::Tidy(entry.listeners, entry.holes);
 }
 
 void EventDispatcher::RemoveListener(const EventListener& ls) {
     if (m_destroyed) return;
-    auto it = m_names.find(ls.name);
-    if (it == m_names.end() || !it->second.listeners) return;
-    const ListenerList& list = *it->second.listeners;
-    if (ls.m_slot < list.size() && list[ls.m_slot].get() == &ls) RemoveAt(it->second, ls.m_slot);
+    NameState* entry = m_names.Find(ls.name);
+    if (!entry) return;
+    const ListenerList& list = entry->listeners;
+    if (ls.m_slot < list.size() && list[ls.m_slot].get() == &ls) RemoveAt(*entry, ls.m_slot);
 }
 
 void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler& handler) {
     if (m_destroyed || !handler) return;
-    auto it = m_names.find(name);
-    if (it == m_names.end() || !it->second.listeners) return;
-    const ListenerList& list = *it->second.listeners;
+    NameState* entry = m_names.Find(name);
+    if (!entry) return;
+    const ListenerList& list = entry->listeners;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->EqualsTo(handler)) {
-            RemoveAt(it->second, i);
+            RemoveAt(*entry, i);
             return;
         }
     }
@@ -136,14 +168,13 @@ void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler&
 
 void EventDispatcher::RemoveTarget(const void* target) {
     if (!target || m_destroyed) return;
-    for (auto& [name, entry] : m_names) {
-        if (!entry.listeners) continue;
-        const ListenerList& list = *entry.listeners;
+    m_names.ForEach([this, target](NameState& entry) {
+        const ListenerList& list = entry.listeners;
         const int32_t holes = entry.holes;
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i] && *list[i] && list[i]->handler().target() == target) RemoveAt(entry, i, false);
         if (entry.holes != holes) Tidy(entry);
-    }
+    });
 }
 
 void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event_> e, bool pool) {
@@ -166,34 +197,31 @@ bool EventDispatcher::FrameEventsHeard() const {
 
 bool EventDispatcher::Listened(std::string_view name) const {
     if (m_destroyed) return false;
-    if (auto it = m_names.empty() ? m_names.end() : m_names.find(name); it != m_names.end()) {
-        const NameState& entry = it->second;
-        if (entry.depth > 0 || (entry.listeners && !entry.listeners->empty())) return true;
-    }
+    if (const NameState* entry = m_names.empty() ? nullptr : m_names.Find(name))
+        if (entry->depth > 0 || !entry->listeners.empty()) return true;
     const EventManager::GlobalListeners* globals = EventManager::GetGlobalListeners(name);
     return globals && !globals->list.empty();
 }
 
 void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::shared_ptr<Event_>& e) {
     // The common case, a name nobody listens to, touches no map that is empty.
-    auto it = m_names.empty() ? m_names.end() : m_names.find(name);
-    const int32_t depth = it == m_names.end() ? 0 : it->second.depth;
+    NameState* found = m_names.empty() ? nullptr : m_names.Find(name);
+    const int32_t depth = found ? found->depth : 0;
     if (depth >= EventManager::MAX_ALLOWED_QUEUE) {
         Logger::LogError(
             "EventDispatcher event [{0}] reached the max allowed event recursion queue size, this may cause stack overflow, ignored. Max allowed queue size: [{1}]",
             name, EventManager::MAX_ALLOWED_QUEUE);
         return;
     }
-    // Held here: a handler that destroys us empties the map but not the list being walked.
-    std::shared_ptr<ListenerList> own = it == m_names.end() ? nullptr : it->second.listeners;
+    // A handler that destroys us empties the list: the walk stops reading it then (see below).
+    const ListenerList* own = found ? &found->listeners : nullptr;
     EventManager::GlobalListeners* globals = EventManager::GetGlobalListeners(name);
     ListenerList* global = globals ? &globals->list : nullptr;
     const int32_t s = own ? static_cast<int32_t>(own->size()) : 0;
     const int32_t g = global ? static_cast<int32_t>(global->size()) : 0;
     if (s + g == 0) return;
 
-    if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
-    NameState& entry = it->second;
+    NameState& entry = found ? *found : m_names.Add(name);
     entry.depth = depth + 1;
     DispatchState state;
     state.Set(s, g, s + g, 0);
@@ -205,7 +233,7 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
     // leave the depth of a name, the dispatch count or a walk of the global list behind.
     struct End {
         EventDispatcher* self;
-        NameState* entry;                        // node of m_names: stable until Destroy empties the map
+        NameState* entry;                        // entry of m_names: stable until Destroy empties it
         EventManager::GlobalListeners* globals;  // when this dispatch walks them
         uint32_t life;
         ~End() {
@@ -214,8 +242,7 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
             self->m_dispatchCount -= 1;
             self->m_dispatching = self->m_dispatchCount > 0;
             if (entry->depth > 0) entry->depth -= 1;
-            if (entry->depth == 0 && entry->holes > 0 && entry->listeners)
-                EventManager::Compact(*entry->listeners, entry->holes);
+            if (entry->depth == 0 && entry->holes > 0) EventManager::Compact(entry->listeners, entry->holes);
         }
     } end{this, &entry, g > 0 ? globals : nullptr, m_lives};
 
@@ -229,6 +256,11 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
     while (state.i < state.t) {
         EventListener* ls = nullptr;
         ListenerPtr hold;
+        if (state.i < state.s && m_lives != end.life) {
+            // Destroyed (and perhaps made anew) by a handler: every own listener this walk started with is gone.
+            state.i = state.s;
+            continue;
+        }
         if (state.i < state.s) hold = (*own)[static_cast<std::size_t>(state.i)];
         else hold = (*global)[static_cast<std::size_t>(state.i - state.s)];
         ls = hold.get();
@@ -246,9 +278,8 @@ bool EventDispatcher::DestroyDispatcher() {
     m_dispatching = false;
     m_pendingDestroy = false;
     m_dispatchCount = 0;
-    for (auto& [name, entry] : m_names)
-        if (entry.listeners) EventManager::BackListeners(*entry.listeners);
-    m_names.clear();
+    m_names.ForEach([](NameState& entry) { EventManager::BackListeners(entry.listeners); });
+    m_names.Clear();
     EventManager::RemoveTarget(TargetOf(this));
     EventManager::UnregisterDispatcher(this);
     return true;

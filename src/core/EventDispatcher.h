@@ -51,11 +51,12 @@ public:
 private:
     friend class EventDispatcher;
     friend class EventManager;
-    static constexpr uint32_t kNoSlot = UINT32_MAX;
-
     Handler m_handler;
-    uint32_t m_slot = 0;                // position in its list
-    uint32_t m_receiverSlot = kNoSlot;  // position among its receiver's listeners
+    uint32_t m_slot = 0;  // position in its list
+    // Its receiver's listeners are chained through them, in adding order (EventManager's receiver index).
+    bool m_indexed = false;
+    EventListener* m_receiverPrev = nullptr;
+    EventListener* m_receiverNext = nullptr;
 };
 
 using ListenerPtr = std::shared_ptr<EventListener>;
@@ -151,12 +152,42 @@ protected:
 private:
     friend class EventManager;
     // Everything the dispatcher keeps for one event name, found by one lookup: the own
-    // listeners (from the first add; a running dispatch holds the list too) with the holes
-    // in them, and the nesting depth of running dispatches.
+    // listeners (from the first add) with the holes in them, and the nesting depth of running
+    // dispatches.
     struct NameState {
-        std::shared_ptr<ListenerList> listeners;
+        ListenerList listeners;
+        bool listed = false;  // an own listener was added (listenersCount counts the name)
         int32_t depth = 0;
         int32_t holes = 0;
+    };
+    // The names' states: the first two in the dispatcher itself, so that the usual object costs no block per name,
+    // the others in a map. An entry keeps its address until Clear (a running dispatch holds it), and Clear keeps
+    // the inline lists' storage for the dispatcher's next life.
+    class NameTable {
+    public:
+        NameState* Find(std::string_view name);
+        const NameState* Find(std::string_view name) const;
+        // The name must not be there yet.
+        NameState& Add(std::string_view name);
+        bool empty() const { return m_inlineUsed == 0 && m_more.empty(); }
+        template <class F>
+        void ForEach(F&& f) const {
+            for (uint8_t i = 0; i < m_inlineUsed; ++i) f(m_inline[i]);
+            for (const auto& [name, entry] : m_more) f(entry);
+        }
+        template <class F>
+        void ForEach(F&& f) {
+            for (uint8_t i = 0; i < m_inlineUsed; ++i) f(m_inline[i]);
+            for (auto& [name, entry] : m_more) f(entry);
+        }
+        void Clear();
+
+    private:
+        static constexpr uint8_t kInline = 2;
+        std::string m_inlineNames[kInline];
+        NameState m_inline[kInline];
+        uint8_t m_inlineUsed = 0;
+        StringMap<NameState> m_more;
     };
     // Takes the listener at `index` out, leaving a hole; drops holes when allowed and `tidy`.
     void RemoveAt(NameState& entry, std::size_t index, bool tidy = true);
@@ -164,7 +195,7 @@ private:
     // Takes one own listener out (the event manager's removal of a receiver).
     void RemoveListener(const EventListener& ls);
 
-    StringMap<NameState> m_names;
+    NameTable m_names;
     uint32_t m_lives = 0;  // raised by every destruction: a dispatch running across one stops
     bool m_dispatching = false;
     bool m_registered = false;        // in the event manager's registry

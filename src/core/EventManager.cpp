@@ -1,6 +1,10 @@
 #include "core/EventManager.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <memory_resource>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "core/Holes.h"
 #include "core/Logger.h"
@@ -10,20 +14,120 @@ namespace core {
 
 namespace {
 
-constexpr std::size_t kSpareEntries = 64;
+// Every receiver's chain of listeners (own or global), found by the receiver in an open-addressing table: adding
+// and removing a listener allocates nothing, and a receiver's entry is a few words beside the others, not a block
+// of its own.
+class ReceiverIndex {
+public:
+    struct Chain {
+        const void* receiver = nullptr;  // none: a free slot
+        EventListener* head = nullptr;
+        EventListener* tail = nullptr;
+    };
+
+    Chain* Find(const void* receiver) {
+        if (m_used == 0) return nullptr;
+        for (std::size_t i = Home(receiver);; i = (i + 1) & m_mask) {
+            if (m_slots[i].receiver == receiver) return &m_slots[i];
+            if (!m_slots[i].receiver) return nullptr;
+        }
+    }
+    // The receiver's chain, made empty when it has none.
+    Chain& Get(const void* receiver) {
+        if (Chain* c = Find(receiver)) return *c;
+        if ((m_used + 1) * 2 > m_slots.size()) Grow();
+        std::size_t i = Home(receiver);
+        while (m_slots[i].receiver) i = (i + 1) & m_mask;
+        ++m_used;
+        m_slots[i].receiver = receiver;
+        return m_slots[i];
+    }
+    // Frees the chain's slot, moving later entries of its probe run back so that no search stops short.
+    void Erase(Chain& chain) {
+        std::size_t i = static_cast<std::size_t>(&chain - m_slots.data());
+        for (std::size_t j = (i + 1) & m_mask; m_slots[j].receiver; j = (j + 1) & m_mask) {
+            const std::size_t home = Home(m_slots[j].receiver);
+            // Stays when its home lies cyclically in (i, j].
+            if (i <= j ? (i < home && home <= j) : (i < home || home <= j)) continue;
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+        m_slots[i] = Chain{};
+        --m_used;
+    }
+
+private:
+    std::size_t Home(const void* receiver) const {
+        uint64_t x = reinterpret_cast<std::uintptr_t>(receiver);
+        x *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(x ^ (x >> 32)) & m_mask;
+    }
+    void Grow() {
+        std::vector<Chain> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, Chain{});
+        m_mask = m_slots.size() - 1;
+        for (const Chain& c : old) {
+            if (!c.receiver) continue;
+            std::size_t i = Home(c.receiver);
+            while (m_slots[i].receiver) i = (i + 1) & m_mask;
+            m_slots[i] = c;
+        }
+    }
+
+    std::vector<Chain> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_used = 0;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_LISTENER_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_LISTENER_MEMORY 0
+#endif
+#endif
+#ifndef GAME_LISTENER_MEMORY
+#define GAME_LISTENER_MEMORY 1
+#endif
+
+// Listener blocks (the listener with its reference count) come from free lists of their own: one made or let go
+// while thousands are live costs a pop or a push rather than a walk of the heap's bins. Locked, since the last
+// holder of a listener may let go of it on any thread. Not under AddressSanitizer, which must see every block.
+class ListenerMemory final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t align) override {
+        std::lock_guard guard(m_lock);
+        return m_pool.allocate(bytes, align);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+        std::lock_guard guard(m_lock);
+        m_pool.deallocate(p, bytes, align);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::pmr::unsynchronized_pool_resource m_pool;
+    SpinLock m_lock;
+};
+
+Pool<EventListener>::Factory ListenerFactory() {
+    if constexpr (GAME_LISTENER_MEMORY) {
+        static auto* memory = new ListenerMemory();  // lives for the whole run, like the hub
+        return
+            [] { return std::allocate_shared<EventListener>(std::pmr::polymorphic_allocator<EventListener>(memory)); };
+    } else {
+        return Pool<EventListener>::DefaultFactory();
+    }
+}
 
 struct Hub {
-    Hub() { spareEntries.reserve(kSpareEntries); }
     std::size_t dispatchers = 0;  // registered ones; each dispatcher carries its own flag
-    Pool<EventListener> listenerPool{1000};
+    Pool<EventListener> listenerPool{1000, ListenerFactory()};
     StringMap<std::unique_ptr<EventManager::GlobalListeners>> globals;
     bool frameEventsHeard = false;  // a global listener of a frame event was added since the last reset
     // Every listener whose handler has a receiver, own or global, by that receiver.
-    using ByReceiver = std::unordered_map<const void*, std::vector<EventListener*>>;
-    ByReceiver byReceiver;
-    // Entries of receivers that lost their last listener, kept (empty) for the next receiver: a buff that comes and
-    // goes with every hit costs the index no allocation.
-    std::vector<ByReceiver::node_type> spareEntries;
+    ReceiverIndex byReceiver;
+    // The listeners a receiver's removal works through, held until it ends; a removal inside a removal stacks its
+    // own above them. The storage is kept for the next removal.
+    std::vector<ListenerPtr> removing;
 };
 
 Hub& H() {
@@ -63,37 +167,30 @@ Pool<EventListener>& EventManager::listenerPool() { return H().listenerPool; }
 void EventManager::IndexReceiver(EventListener& ls) {
     const void* target = ls.m_handler.target();
     if (!target) return;
-    auto& hub = H();
-    auto it = hub.byReceiver.find(target);
-    if (it == hub.byReceiver.end() && !hub.spareEntries.empty()) {
-        auto entry = std::move(hub.spareEntries.back());
-        hub.spareEntries.pop_back();
-        entry.key() = target;
-        it = hub.byReceiver.insert(std::move(entry)).position;
-    }
-    auto& list = it != hub.byReceiver.end() ? it->second : hub.byReceiver[target];
-    ls.m_receiverSlot = static_cast<uint32_t>(list.size());
-    list.push_back(&ls);
+    auto& chain = H().byReceiver.Get(target);
+    ls.m_receiverPrev = chain.tail;
+    ls.m_receiverNext = nullptr;
+    (chain.tail ? chain.tail->m_receiverNext : chain.head) = &ls;
+    chain.tail = &ls;
+    ls.m_indexed = true;
 }
 
 void EventManager::UnindexReceiver(EventListener& ls) {
-    if (ls.m_receiverSlot == EventListener::kNoSlot) return;
-    auto& index = H().byReceiver;
-    auto it = index.find(ls.m_handler.target());
-    if (it != index.end()) {
-        auto& list = it->second;
-        const uint32_t slot = ls.m_receiverSlot;
-        if (slot < list.size() && list[slot] == &ls) {
-            list[slot] = list.back();
-            list[slot]->m_receiverSlot = slot;
-            list.pop_back();
-            if (list.empty()) {
-                if (H().spareEntries.size() < kSpareEntries) H().spareEntries.push_back(index.extract(it));
-                else index.erase(it);
-            }
-        }
+    if (!ls.m_indexed) return;
+    ls.m_indexed = false;
+    EventListener* prev = std::exchange(ls.m_receiverPrev, nullptr);
+    EventListener* next = std::exchange(ls.m_receiverNext, nullptr);
+    if (prev && next) {  // the usual middle of a chain needs no lookup
+        prev->m_receiverNext = next;
+        next->m_receiverPrev = prev;
+        return;
     }
-    ls.m_receiverSlot = EventListener::kNoSlot;
+    auto& index = H().byReceiver;
+    auto* chain = index.Find(ls.m_handler.target());
+    if (!chain) return;
+    (prev ? prev->m_receiverNext : chain->head) = next;
+    (next ? next->m_receiverPrev : chain->tail) = prev;
+    if (!chain->head) index.Erase(*chain);
 }
 
 ListenerPtr EventManager::PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender,
@@ -124,10 +221,9 @@ void EventManager::BackListeners(const ListenerList& list) {
 ListenerPtr EventManager::FindListener(const ListenerList& list, std::string_view name, const Handler& handler,
                                        const EventDispatcher* sender) {
     if (const void* target = handler.target()) {
-        auto& index = H().byReceiver;
-        auto it = index.find(target);
-        if (it == index.end()) return nullptr;
-        for (const EventListener* ls : it->second) {
+        auto* chain = H().byReceiver.Find(target);
+        if (!chain) return nullptr;
+        for (const EventListener* ls = chain->head; ls; ls = ls->m_receiverNext) {
             if (ls->sender != sender || !*ls || !ls->EqualsTo(handler) || ls->name != name) continue;
             if (ls->m_slot < list.size() && list[ls->m_slot].get() == ls) return list[ls->m_slot];
         }
@@ -213,31 +309,40 @@ void EventManager::RemoveEventListener(const ListenerPtr& listener) {
 
 void EventManager::RemoveTarget(const void* target) {
     if (!target) return;
-    auto& index = H().byReceiver;
-    auto it = index.find(target);
-    if (it == index.end()) return;
-    // Taken out whole: the removals below find their listeners already unindexed.
-    std::vector<EventListener*> listeners = std::move(it->second);
-    index.erase(it);
-    std::size_t kept = 0;
-    for (EventListener* ls : listeners) {
-        ls->m_receiverSlot = EventListener::kNoSlot;
-        if (EventDispatcher* d = ls->sender) {
-            // The receiver's own lists stay, and so do those of dispatchers not registered.
-            if (!d->m_registered || TargetOf(d) == target) {
-                listeners[kept++] = ls;
-                continue;
-            }
-            d->RemoveListener(*ls);
-        } else if (GlobalListeners* g = GetGlobalListeners(ls->name)) {
-            const std::size_t slot = ls->m_slot;
-            if (slot < g->list.size() && g->list[slot].get() == ls) RemoveGlobalAt(*g, slot);
+    auto& hub = H();
+    auto* chain = hub.byReceiver.Find(target);
+    if (!chain) return;
+    // The list entry that holds a listener, or null when no list holds it.
+    auto holder = [](const EventListener& ls) -> ListenerPtr {
+        const ListenerList* list = nullptr;
+        if (EventDispatcher* d = ls.sender) {
+            if (const auto* entry = d->m_destroyed ? nullptr : d->m_names.Find(ls.name)) list = &entry->listeners;
+        } else if (const GlobalListeners* g = GetGlobalListeners(ls.name)) {
+            list = &g->list;
+        }
+        if (!list || ls.m_slot >= list->size() || (*list)[ls.m_slot].get() != &ls) return nullptr;
+        return (*list)[ls.m_slot];
+    };
+    // Held first, then removed: letting go of a handler runs its callable's destructors, which may remove, add or
+    // free listeners, so the removal works from records it holds and takes each only while it still belongs to
+    // the receiver (a record taken back and handed out again meanwhile belongs to someone else).
+    auto& removing = hub.removing;
+    const std::size_t first = removing.size();
+    for (EventListener* ls = chain->head; ls; ls = ls->m_receiverNext) {
+        // The receiver's own lists stay, and so do those of dispatchers not registered.
+        if (EventDispatcher* d = ls->sender; d && (!d->m_registered || TargetOf(d) == target)) continue;
+        if (ListenerPtr held = holder(*ls)) removing.push_back(std::move(held));
+    }
+    for (std::size_t i = first; i < removing.size(); ++i) {
+        EventListener& ls = *removing[i];
+        if (!ls.m_indexed || ls.m_handler.target() != target) continue;
+        if (EventDispatcher* d = ls.sender) d->RemoveListener(ls);
+        else if (GlobalListeners* g = GetGlobalListeners(ls.name)) {
+            const std::size_t slot = ls.m_slot;
+            if (slot < g->list.size() && g->list[slot].get() == &ls) RemoveGlobalAt(*g, slot);
         }
     }
-    if (kept == 0) return;
-    listeners.resize(kept);
-    for (std::size_t i = 0; i < kept; ++i) listeners[i]->m_receiverSlot = static_cast<uint32_t>(i);
-    index.emplace(target, std::move(listeners));
+    removing.resize(first);
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,40 @@ struct Watcher : core::LogicObject {
 };
 
 // A destroyed logic object leaves no handler behind on other dispatchers or global lists.
+// More names than a dispatcher keeps in itself and more receivers than the receiver index's first table holds,
+// removed neither in adding order nor in its reverse: everyone left is still heard, in adding order, and nobody
+// removed is.
+TEST_F(EventTest, ManyReceiversOnManyNamesRemovedOutOfOrder) {
+    constexpr int kReceivers = 300, kNames = 5;
+    Dispatcher d;
+    std::vector<std::unique_ptr<Recorder>> receivers;
+    for (int i = 0; i < kReceivers; ++i) {
+        receivers.push_back(std::make_unique<Recorder>(&calls, std::to_string(i)));
+        for (int n = 0; n < kNames; ++n) d.AddEventListener("e" + std::to_string(n), h(*receivers.back()));
+        EventManager::AddEventListener("g", h(*receivers.back()));
+    }
+    EXPECT_EQ(d.listenersCount(), kNames);
+    std::vector<bool> gone(kReceivers);
+    for (int step : {3, 2, 7})
+        for (int i = 0; i < kReceivers; i += step) {
+            EventManager::RemoveEventListener(receivers[static_cast<std::size_t>(i)].get());
+            gone[static_cast<std::size_t>(i)] = true;
+        }
+    std::vector<std::string> left;
+    for (int i = 0; i < kReceivers; ++i)
+        if (!gone[static_cast<std::size_t>(i)]) left.push_back(std::to_string(i));
+    ASSERT_FALSE(left.empty());
+    for (const std::string name : {"e0", "e3", "e4", "g"}) {
+        calls.clear();
+        d.DispatchEvent(name);
+        EXPECT_EQ(calls, left) << name;
+    }
+    for (auto& r : receivers) EventManager::RemoveEventListener(r.get());
+    calls.clear();
+    for (const std::string name : {"e0", "e4", "g"}) d.DispatchEvent(name);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(EventTest, DestroyedReceiverIsRemovedEverywhere) {
     Dispatcher d;
     auto w = core::LogicObject::_Create<Watcher>("w", true);
@@ -445,6 +480,51 @@ TEST_F(EventTest, DispatchStopsWhenItsDispatcherIsReusedInsideIt) {
     w->AddEventListener("e", h(A));
     w->DispatchEvent("e");
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "A"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs its action when the last holder lets go: a handler's callable that owns it makes letting go of the handler
+// run code (as a closure that owns an object does).
+struct OnRelease {
+    std::function<void()> action;
+    ~OnRelease() {
+        if (action) action();
+    }
+};
+
+// Removing a receiver everywhere lets go of its handlers one by one; one letting go removes the receiver's next
+// listener itself, and a listener added then may take that listener's record from the pool (or, the pool full, the
+// record is freed). The removal still takes the receiver's listeners only: the new listener stays, in its list and
+// among its receiver's listeners.
+TEST_F(EventTest, ReceiverRemovalSurvivesHandlersThatRemoveAndAddAsTheyGo) {
+    auto& pool = EventManager::listenerPool();
+    const int32_t limit = pool.maxSize();
+    for (const int32_t poolLimit : {limit, 1}) {
+        SCOPED_TRACE(poolLimit);
+        pool.maxSize(poolLimit);
+        calls.clear();
+        Dispatcher first, second, third;
+        static int key = 0;
+        auto release = std::make_shared<OnRelease>();
+        release->action = [&] {
+            second.RemoveEventListener("e", h(A));
+            third.AddEventListener("e", h(B));
+        };
+        first.AddEventListener("e", Handler::Bind(&A, &key, [release] {}));
+        second.AddEventListener("e", h(A));
+        release.reset();
+
+        EventManager::RemoveEventListener(&A);
+        for (Dispatcher* d : {&first, &second, &third}) d->DispatchEvent("e");
+        EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
+        EXPECT_EQ(third.Listeners("e").size(), 1u);
+        EventManager::RemoveEventListener(&B);
+        EXPECT_TRUE(third.Listeners("e").empty());
+    }
+    pool.maxSize(limit);
 }
 
 }  // namespace
