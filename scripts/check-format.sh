@@ -27,9 +27,11 @@ if (( fix )); then
   exit 0
 fi
 
-# One file per call, so that the list names exactly the files that differ.
+# Fifty files a call (a process a file costs more than the check); a batch that differs is checked again a file a
+# call, so that the list names exactly the files that differ.
 mapfile -t differ < <(printf '%s\0' "${files[@]}" |
-  xargs -0 -P "$(nproc)" -I{} sh -c '"$0" --dry-run --Werror --style=file "$1" >/dev/null 2>&1 || echo "$1"' "$tool" {} |
+  xargs -0 -n 50 -P "$(nproc)" sh -c '"$0" --dry-run --Werror --style=file "$@" >/dev/null 2>&1 ||
+    for f; do "$0" --dry-run --Werror --style=file "$f" >/dev/null 2>&1 || echo "$f"; done' "$tool" |
   sort)
 if (( ${#differ[@]} )); then
   printf '%s\n' "${differ[@]}"

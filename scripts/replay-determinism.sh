@@ -4,9 +4,9 @@
 # - the combat replay program replays a recorded duel, runs the headless AI fight (AI choices, hits, buffs, deaths)
 #   and a PVE fight (AI slimes placed by a PVE level's router);
 # - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
-#   tests_game, which writes the digest of each of its frames to the file named by PVE_STAGE_DIGESTS);
+#   tests_lockstep, which writes the digest of each of its frames to the file named by PVE_STAGE_DIGESTS);
 # - two composed clients fight a PVP duel with their pets under AI through the room server (the PvpDuel test of
-#   tests_game, which writes the digest of each room frame to PVP_DUEL_DIGESTS and its state lines to
+#   tests_lockstep, which writes the digest of each room frame to PVP_DUEL_DIGESTS and its state lines to
 #   PVP_DUEL_STATES; docs/desync.md).
 # Each digest stream must be identical in the three builds. Run after scripts/test.sh, which made the first two;
 # the third has only the two programs it needs.
@@ -20,7 +20,7 @@ gcc_o2=$build
 configure_build clang
 clang_o2=$build
 builds=("$sanitizer_o0" "$gcc_o2" "$clang_o2")
-targets=(combat_replay tests_game)
+targets=(combat_replay tests_lockstep)
 cmake --build "$sanitizer_o0" --target "${targets[@]}"
 cmake --build "$gcc_o2" --target "${targets[@]}"
 cmake --build "$clang_o2" -j "$(nproc)" --target "${targets[@]}"
@@ -29,7 +29,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for build in "${builds[@]}"; do
   "$build/combat_replay" data/bundles/data data/samples/replay/duel.inputs >"$build/replay.digests"
   rm -f "$build/pve-stage.digests"
-  if ! PVE_STAGE_DIGESTS="$build/pve-stage.digests" "$build/tests_game" --gtest_filter='PveStage.*' --gtest_brief=1 \
+  if ! PVE_STAGE_DIGESTS="$build/pve-stage.digests" "$build/tests_lockstep" --gtest_filter='PveStage.*' --gtest_brief=1 \
     >"$build/pve-stage.log" 2>&1; then
     cat "$build/pve-stage.log" >&2
     echo "replay-determinism: the sample PVE stage failed in $build" >&2
@@ -40,7 +40,7 @@ for build in "${builds[@]}"; do
     exit 1
   fi
   rm -f "$build/pvp-duel.digests" "$build/pvp-duel.states"
-  if ! PVP_DUEL_DIGESTS="$build/pvp-duel.digests" PVP_DUEL_STATES="$build/pvp-duel.states" "$build/tests_game" \
+  if ! PVP_DUEL_DIGESTS="$build/pvp-duel.digests" PVP_DUEL_STATES="$build/pvp-duel.states" "$build/tests_lockstep" \
     --gtest_filter='PvpDuel.*' --gtest_brief=1 >"$build/pvp-duel.log" 2>&1; then
     cat "$build/pvp-duel.log" >&2
     echo "replay-determinism: the PVP duel failed in $build" >&2

@@ -11,7 +11,7 @@ build=${TSAN_BUILD_DIR:-build/tsan}
 shards=${TSAN_SHARDS:-4}
 programs=("$@")
 ((${#programs[@]})) || programs=(tests_net tests_level tests_boot tests_devserver tests_engine tests_core tests_ui
-  tests_stage tests_features tests_game)
+  tests_stage tests_features tests_game tests_lockstep)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=OFF -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON \
   -DGAME_BENCHMARKS=OFF -DGAME_TEST_REPEAT=OFF -DCMAKE_C_FLAGS="-fsanitize=thread -g1" \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -g1" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \

@@ -1,7 +1,7 @@
 // The battle UI's parts on the composed client: the portrait bars (health that trails, rage in thirds, buff icons
 // that stack), the combo counter's count, the damage numbers' groups, the touch pad's swipe classes and the
 // settlement's experience text. The whole HUD and the settlement are played through the sample stage in
-// tests/game/PveStageTest.cpp.
+// tests/lockstep/PveStageTest.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "ClientDevice.h"
+#include "game/ClientDevice.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
 #include "combat/ai/Module_AI.h"

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "ClientDevice.h"
+#include "game/ClientDevice.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
 #include "combat/action/StateMachineState.h"
