@@ -264,6 +264,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::CountInput();
     World& w = *g_world;
     Bytes in{data, size};
     for (int n = 0; n < 8 && !in.empty(); ++n) {
