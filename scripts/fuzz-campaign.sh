@@ -150,7 +150,7 @@ run_pinned() {
     pid[$cpu]=$!
   }
   for cpu in "${cpus[@]}"; do start_on "$cpu"; done
-  local more_started= reached=
+  local more_started='' reached=''
   while ((${#pid[@]})); do
     sleep 5
     if [ -z "$more_started" ] && ((${#more[@]})) && [ "$(date +%s)" -ge "${FUZZ_MORE_AT:-0}" ]; then
