@@ -1,7 +1,7 @@
 // Feeds the composed client, logged in to the development server and at home, server messages of every kind its
 // modules handle, with hostile values: NaN and infinities, huge and negative numbers, empty and long lists, absent
 // and present records, unknown ids, in any order. Each message goes through the session's dispatch as a received
-// frame would, and the frames after it run; nothing may crash, hang or trip a sanitizer.
+// frame would, and three frames or more run after it; nothing may crash, hang or trip a sanitizer.
 //
 // Input: a sequence of messages, each a 2-byte pick among the handled kinds followed by the bytes its fields draw
 // from (one byte picks each value's kind; a raw value takes the bytes after it). The bytes run out as zeros.
@@ -264,6 +264,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::CountInput();
     World& w = *g_world;
     Bytes in{data, size};
     for (int n = 0; n < 8 && !in.empty(); ++n) {
@@ -272,7 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto session = net::Session::instance();
         if (!session) break;
         session->handlePacket(kind.make(in));
-        for (int frame = 0; frame < 3; ++frame) w.run->eng.Tick(1.0f / 30);
+        // A frame between messages, as a burst arrives, and two more after the last: every message is still followed
+        // by three frames or more (a frame's pointer raycast over the whole interface is most of the run's time).
+        w.run->eng.Tick(1.0f / 30);
     }
+    for (int frame = 0; frame < 2; ++frame) w.run->eng.Tick(1.0f / 30);
     return 0;
 }
