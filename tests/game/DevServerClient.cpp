@@ -1,6 +1,7 @@
 #include "DevServerClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -138,8 +139,18 @@ std::shared_ptr<std::vector<std::string>> ClientRun::Toasts(const void* owner) {
 
 bool ClientRun::Close(const std::shared_ptr<ui::Window>& window) {
     if (!window) return false;
-    if (window->actived()) global::Module_Global::OnGlobalReturnButton();
-    return RunUntil([&] { return !window->actived() && Menu(); });
+    // A press the interface does not take (a busy machine draws out the moments it is locked) leaves the window up:
+    // a player presses again.
+    auto pressed = std::chrono::steady_clock::time_point{};
+    return RunUntil([&] {
+        if (!window->actived()) return Menu() != nullptr;
+        if (const auto now = std::chrono::steady_clock::now();
+            !window->animating() && now - pressed > std::chrono::seconds(3)) {
+            global::Module_Global::OnGlobalReturnButton();
+            pressed = now;
+        }
+        return false;
+    });
 }
 
 void DevServerTest::SetUp() {

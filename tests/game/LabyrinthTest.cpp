@@ -653,7 +653,8 @@ TEST_F(LabyrinthAgainstDevServer, TheServersStepsShowOnTheHomeAndTheCountdownOpe
     EXPECT_TRUE(countdown) << "the time to the opening, no request";
     EXPECT_EQ(ServedLog("labyrinth entered"), "");
     ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == Step::Chanllenge; }));
-    EXPECT_TRUE(Served("labyrinth step 3"));
+    // The client's own countdown may reach the opening a moment before the server's push of it.
+    EXPECT_TRUE(RunUntil([&] { return Served("labyrinth step 3"); }));
     if (countdown) {
         EXPECT_TRUE(RunUntil([&] { return !countdown->actived(); })) << "it closes at the opening";
     }
