@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -20,6 +21,7 @@
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "level/Level.h"
+#include "tools/client/PlayFile.h"
 #include "tools/client/Tutorial.h"
 
 namespace clienttest {
@@ -57,6 +59,7 @@ void ClientRun::Frame() {
     // A reply the game awaits from its server keeps the frames to real time until it comes, as a fast client run
     // keeps them.
     if (engine::AwaitedReply::pending() > 0) engine::AwaitBackgroundWork(std::chrono::milliseconds(33));
+    else if (tools::LobbyKeepsRealTime()) std::this_thread::sleep_for(std::chrono::milliseconds(33));
     else engine::HttpClient::Main().Wait(2);
     eng.Tick(1.0f / 30);
 }

@@ -406,11 +406,13 @@ void PlayRunner::RoomStarting(const core::ModuleEvent& e) {
     m_lines.push_back("the room started: its " + std::to_string(handed) + " fighters are played by the game's AI");
 }
 
-bool PlayRunner::paced() const {
+bool LobbyKeepsRealTime() {
     auto lobby = ui::Window::GetOpenedWindow<battleui::Window_PVP>();
     using State = battleui::Window_PVP::State;
     return lobby && lobby->actived() && (lobby->state == State::Matching || lobby->state == State::MatchSuccess);
 }
+
+bool PlayRunner::paced() const { return LobbyKeepsRealTime(); }
 
 std::vector<std::string> PlayRunner::TakeLines() {
     std::vector<std::string> out;

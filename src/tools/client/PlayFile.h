@@ -98,6 +98,10 @@ std::shared_ptr<engine::GameObject> FindShown(std::string_view path);
 // Whether any shown text contains `needle`.
 bool TextShown(std::string_view needle);
 
+// While the PVP lobby waits for the server's match and then for its room: a fast run keeps real time, or the
+// lobby's countdowns would give up before the server, on its own clock, has paired the two or opened the room.
+bool LobbyKeepsRealTime();
+
 class PlayRunner {
 public:
     static constexpr double kDefaultDeadline = 60;
@@ -113,8 +117,7 @@ public:
     bool done() const { return m_next >= m_file.steps.size() || !m_failure.empty(); }
     bool passed() const { return m_next >= m_file.steps.size() && m_failure.empty(); }
     const std::string& failure() const { return m_failure; }
-    // While the PVP lobby waits for the server's match and then for its room: a fast run keeps real time, or the
-    // lobby's countdowns would give up before the server, on its own clock, has paired the two or opened the room.
+    // While the PVP lobby waits (LobbyKeepsRealTime).
     bool paced() const;
     // What the play did since the last call, one line each.
     std::vector<std::string> TakeLines();
