@@ -43,8 +43,8 @@ if [[ $runs == --tour ]]; then
   while IFS= read -r line; do
     area=$(awk '{ print $3 }' <<<"$line")
     [[ $line == *" x2 "* ]] && area+=" x2"
-    log=build/release/tour-${area% x2}.log
-    [[ $area == *" x2" ]] && log=build/release/tour-${area% x2}-x2.a.log
+    log=${BUILD_DIR:-build/release}/tour-${area% x2}.log
+    [[ $area == *" x2" ]] && log=${BUILD_DIR:-build/release}/tour-${area% x2}-x2.a.log
     frames=$(sed -n 's/^client: the play file .* passed after .* (\([0-9][0-9]*\) frames).*/\1/p' "$log" 2>/dev/null || true)
     printf 'bench/road.sh: %-14s %s  %s\n' "$area" "$(figures "${times[n]:-0_0_0_0}" "$frames")" \
       "$(grep -q FAILED <<<"$line" && echo FAILED || echo passed)"
