@@ -23,7 +23,10 @@ class RewardMail : public ServedGame {
 protected:
     void SetUp() override {
         ServedGame::SetUp();
-        server->SetClock([this] { return base + std::chrono::seconds(offset.load()); });
+        // Every run's server-local day stands at noon when the case starts, whatever the hour: a case's steps within
+        // one day must not cross a midnight.
+        shift = 43200 - TimeOfDay();
+        server->SetClock([this] { return base + std::chrono::seconds(shift + offset.load()); });
     }
     // A founds "Wolves" and B joins it; the union's id.
     static int64_t Share(Player& a, Player& b) {
@@ -62,12 +65,14 @@ protected:
     int64_t Local(int64_t later = 0) const {
         const auto wall =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-        return wall.count() + offset.load() + later + static_cast<int32_t>(devserver::ServerSettings()->serverTimeDiff);
+        return wall.count() + shift + offset.load() + later +
+               static_cast<int32_t>(devserver::ServerSettings()->serverTimeDiff);
     }
     // Seconds of the server-local day now.
     int32_t TimeOfDay() const { return static_cast<int32_t>(Local() % 86400); }
 
     const std::chrono::steady_clock::time_point base = std::chrono::steady_clock::now();
+    int64_t shift = 0;
     std::atomic<int64_t> offset{0};
 };
 
