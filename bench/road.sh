@@ -46,9 +46,10 @@ if [[ $runs == --tour ]]; then
     log=${BUILD_DIR:-build/release}/tour-${area% x2}.log
     [[ $area == *" x2" ]] && log=${BUILD_DIR:-build/release}/tour-${area% x2}-x2.a.log
     frames=$(sed -n 's/^client: the play file .* passed after .* (\([0-9][0-9]*\) frames).*/\1/p' "$log" 2>/dev/null || true)
-    printf 'bench/road.sh: %-14s %s  %s\n' "$area" "$(figures "${times[n]:-0_0_0_0}" "$frames")" \
+    time_line=${times[n]:-0_0_0_0}
+    printf 'bench/road.sh: %-14s %s  %s\n' "$area" "$(figures "$time_line" "$frames")" \
       "$(grep -q FAILED <<<"$line" && echo FAILED || echo passed)"
-    note_peak "${times[n]:-0_0_0_0}"
+    note_peak "$time_line"
     n=$((n + 1))
   done < <(grep '^run.sh: tour: ' "$work/out")
   tail -n 1 "$work/out"
@@ -69,8 +70,9 @@ for run in $(seq 1 "$runs"); do
   summary=$(grep -m1 '^client: role' "$work/out" || true)
   # The client's own count of the frames it ran: "... after 12.3 s (456 frames)".
   frames=$(sed -n 's/.*(\([0-9][0-9]*\) frames).*/\1/p' <<<"$summary")
-  printf 'bench/road.sh: run %d: %s  %s\n' "$run" "$(figures "$(cat "$work/time")" "$frames")" "${summary#client: }"
-  note_peak "$(cat "$work/time")"
+  time_line=$(<"$work/time")
+  printf 'bench/road.sh: run %d: %s  %s\n' "$run" "$(figures "$time_line" "$frames")" "${summary#client: }"
+  note_peak "$time_line"
 done
 printf 'bench/road.sh: the highest peak of %d runs: %.1f MB (limit 200 MB)\n' "$runs" "$(awk -v k="$worst" 'BEGIN { print k / 1024 }')"
 ((worst < limit_kb)) || { echo "bench/road.sh: the client's peak memory is over 200 MB" >&2; exit 1; }

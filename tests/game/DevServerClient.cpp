@@ -142,8 +142,8 @@ std::shared_ptr<std::vector<std::string>> ClientRun::Toasts(const void* owner) {
 
 bool ClientRun::Close(const std::shared_ptr<ui::Window>& window) {
     if (!window) return false;
-    // A press the interface does not take (a busy machine draws out the moments it is locked) leaves the window up:
-    // a player presses again.
+    // A press the interface did not take leaves the window up (seen on busy machines, cause not found): a player
+    // presses again.
     auto pressed = std::chrono::steady_clock::time_point{};
     return RunUntil([&] {
         if (!window->actived()) return Menu() != nullptr;
