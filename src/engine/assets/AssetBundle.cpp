@@ -114,8 +114,10 @@ struct BundleStorage {
 
     // The cut text whose place `value` (an asset's text in the parsed index) is, if any.
     std::optional<std::string_view> CutText(const char* value) const {
-        if (texts.empty() || value < skeleton.data() || value >= skeleton.data() + skeleton.size()) return std::nullopt;
-        const auto offset = static_cast<std::size_t>(value - skeleton.data());
+        const auto at = reinterpret_cast<std::uintptr_t>(value),
+                   first = reinterpret_cast<std::uintptr_t>(skeleton.data());
+        if (texts.empty() || at < first || at - first >= skeleton.size()) return std::nullopt;
+        const std::size_t offset = at - first;
         auto it = std::lower_bound(markers.begin(), markers.end(), offset);
         if (it == markers.end() || *it != offset) return std::nullopt;
         return texts[static_cast<std::size_t>(it - markers.begin())];
