@@ -1,26 +1,24 @@
 // Loading a generated data bundle of 50 config tables x 2,000 records (bundle read, table texts parsed into
 // records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts. That anchor
-// is given the texts in memory while the load also reads the bundle file (itself mostly pugixml scanning the
-// texts' CDATA), so a second, like-for-like anchor has pugixml read the same bundle file and then the same texts.
+// is given the texts in memory while the load also reads the bundle file, so a second, like-for-like anchor has
+// pugixml read the same bundle file and then the same texts.
 // The bundle read alone, the table texts read alone and the same records built without text show where the
 // load's time goes.
 //
-// Profiled in the optimised build (perf, the whole load): the item scan with the attributes matched to their fields
-// is about a third (31%), the values' conversion 14% (integer lists 7%, decimals 4%, integers 2.5%), the heap 11%
-// (a quarter of it glibc merging the previous load's freed lists when the next table's block is asked for), the
-// bundle's parse by pugixml 9% with the kernel's copy of the file 2%, the index and the load hooks 7%, the
-// bad-number checks 3% and the count of rows ahead of the read 2-4%. The scan is bound by latency: each value's end
-// is searched from the one before. Counting the rows 64 characters at a time and checking finite decimals in line
-// took the table texts from 2.76x to 2.69x; a 64-character mask of stops and blanks for the row scan made it slower
-// (3.0x: two or three mask loads a row, where the eight-character steps find most values' ends in one or two) and
-// was dropped, and so was a sixteen-character step for those searches (no gain beyond the machine's noise).
-// Measured pinned to one core on a machine shared with builds (medians of 3, CPU time), before and after: the load
-// 4.04x and 3.91x pugixml (31-33 ms against 8.0-9.0), and after them 2.53x the like-for-like anchor (12.2-12.9 ms);
-// the table texts alone 2.76x and 2.69x, the bundle read 0.53x and 0.52x, the records built without text 0.88x and
-// 0.94x. Within 2x of the texts-in-memory anchor the whole load would have about 17 ms: the bundle read (4.4) and the
-// index, hooks and freeing of the previous load (about 5) leave some 8 ms for the texts, whose records alone (their
-// lists' allocation, construction and freeing) take about 5: out of reach for the reader alone, without a bundle
-// read that does not scan the texts twice or records that do not allocate a list each.
+// Where the time goes (perf, the optimised build, the whole load): the table texts 74% (the item scan 24%, the values'
+// conversion 23%, each row's record made, read into and checked 19%, the heap 6%, the count of rows ahead 3%), the
+// previous load's teardown 10% (mostly its lists freed, and glibc merging them when the next table's block is asked
+// for), the index and the load hooks 9%, the bundle read 7%. The bundle read no longer has the XML parser scan the
+// texts: a byte search finds each inline text's end and the parser reads only the index around them (checked to
+// parse as the file would, else the whole file is parsed as before), so it fell from 0.52x to 0.12x pugixml;
+// integer lists of plain vectors take their members at once and the load hooks are plain virtual calls.
+// Measured pinned to one core on a shared machine (medians of 3, CPU time): the load from 3.88x to 3.32x pugixml
+// (30.2 ms to 26.7 ms against 7.8-8.0) and from 2.56x to 2.22x the like-for-like anchor. Still short of 2x: the
+// texts alone are 2.66x, and what they must do at the least, the records built without text (0.94x, their lists'
+// allocation above all), with the teardown, index and hooks (about 5 ms), leaves some 3 ms for the scan and the
+// values' conversion where they take about 12. A mask of each row's stops made ahead of the scan (so that a value's
+// end is a bit search) gave nothing measurable here, as a mask of stops and blanks did before; the next step is in
+// the data model (records whose lists need no allocation each) or a reader that converts values while it scans.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

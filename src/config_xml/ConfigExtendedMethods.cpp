@@ -454,7 +454,9 @@ void ReadPlainListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, st
 void ReadInt32Member(int32_t& out, std::string_view s) { out = ParseInt32(s); }
 
 // Short lists of short plain integers ("[-]digits" members), the common case, in one pass; every
-// other text takes the member-by-member read.
+// other text takes the member-by-member read. `Exact` is set for a plain std::vector<int32_t>, which
+// takes its members at once, with no zeroed storage to copy them over.
+template <bool Exact>
 void ReadInt32ListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str) {
     constexpr std::size_t kMax = 16;
     int32_t members[kMax];
@@ -474,13 +476,23 @@ void ReadInt32ListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, st
             return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
         members[count++] = negative ? -v : v;
     }
-    auto* out = static_cast<int32_t*>(t.listResize(dst, count));
-    if (count > 0) std::memcpy(out, members, count * sizeof(int32_t));
+    if constexpr (Exact) {
+        static_cast<std::vector<int32_t>*>(dst)->assign(members, members + count);
+    } else {
+        auto* out = static_cast<int32_t*>(t.listResize(dst, count));
+        if (count > 0) std::memcpy(out, members, count * sizeof(int32_t));
+    }
+}
+
+// True for the description of std::vector<int32_t> (a type may be described once in each library).
+bool IsInt32Vector(const TypeDesc& t) {
+    static const TypeDesc& plain = TypeOf<std::vector<int32_t>>();
+    return &t == &plain || (t.kind == Kind::List && !t.nullable && t.name == plain.name);
 }
 
 ValueRead ValueReadOf(const TypeDesc& t) {
     if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t))
-        return ReadInt32ListValue;
+        return IsInt32Vector(t) ? ReadInt32ListValue<true> : ReadInt32ListValue<false>;
     if (t.kind == Kind::List && t.element->kind == Kind::Float && t.elementSize == sizeof(float))
         return ReadPlainListValue<float, [](float& out, std::string_view s) { out = ParseFloat(s); }>;
     if (t.kind == Kind::List && t.element->kind == Kind::String && !t.element->nullable &&

@@ -11,10 +11,12 @@ namespace boot {
 
 namespace {
 
-// A failing hook leaves its record as it stands and the load goes on; the failure is logged once.
-void RunHook(ConfigItem& record, const char* hook, void (ConfigItem::*method)()) {
+// A failing hook leaves its record as it stands and the load goes on; the failure is logged once. The hook is a
+// template argument so that each call is a plain virtual call, in line.
+template <void (ConfigItem::*Method)()>
+inline void RunHook(ConfigItem& record, const char* hook) {
     try {
-        (record.*method)();
+        (record.*Method)();
     } catch (const std::exception& e) {
         core::Logger::LogException("ConfigManager: {0} of config item [{1}] failed: {2}", hook, record.ID, e.what());
     } catch (...) {
@@ -165,7 +167,7 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         }
         void Take(ConfigItem& record, std::size_t holder) {
             record.set_hash(hash);
-            RunHook(record, "OnLoad", &ConfigItem::OnLoad);
+            RunHook<&ConfigItem::OnLoad>(record, "OnLoad");
             taken.push_back({&record, holder});
         }
     } indexer(st);
@@ -196,11 +198,11 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
     }
     for (std::size_t i = 0; i < st.records.size(); ++i) {
         if (i == 0 || st.records[i].item->hash() != st.records[i - 1].item->hash()) {
-            RunHook(*st.records[i].item, "InitializeOnce", &ConfigItem::InitializeOnce);
+            RunHook<&ConfigItem::InitializeOnce>(*st.records[i].item, "InitializeOnce");
         }
     }
     for (const auto& record : st.records) {
-        RunHook(*record.item, "Initialize", &ConfigItem::Initialize);
+        RunHook<&ConfigItem::Initialize>(*record.item, "Initialize");
     }
     Logger::LogDetail("Config load complete! {0} config items loaded.", static_cast<int32_t>(st.records.size()));
     core::Root::Running().DispatchEvent("OnConfigLoaded");

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetBundle.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -36,12 +37,100 @@ bool NeedsBase64(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// A bundle's bytes and its parsed index, kept together and shared with the config assets that read their text in
+// place. The index is parsed from a copy of the bytes without the asset texts held as CDATA (a packed bundle is
+// mostly those), so the texts are scanned once, by a byte search for their ends, rather than by the XML parser too.
+struct BundleStorage {
+    std::unique_ptr<char[]> bytes;  // the file as read
+    std::size_t size = 0;
+    std::string skeleton;                 // the bytes with each cut text's content left out
+    std::vector<std::size_t> markers;     // by cut text: where its content would be in the skeleton
+    std::vector<std::string_view> texts;  // by cut text: its content in `bytes`
+    pugi::xml_document document;          // parsed in place, from the skeleton or (failing that) the bytes
+
+    // The next "]]>" from `i`, or npos.
+    std::size_t CdataEnd(std::size_t i) const {
+        const char* d = bytes.get();
+        while (i < size) {
+            const void* at = std::memchr(d + i, ']', size - i);
+            if (!at) return std::string::npos;
+            i = static_cast<std::size_t>(static_cast<const char*>(at) - d);
+            if (i + 3 <= size && d[i + 1] == ']' && d[i + 2] == '>') return i;
+            ++i;
+        }
+        return std::string::npos;
+    }
+
+    // Cuts each CDATA section's content (one with a '\r', which the parser turns into line ends, stays in).
+    void Cut() {
+        static constexpr std::string_view kOpen = "<![CDATA[";
+        const std::string_view all(bytes.get(), size);
+        std::size_t from = 0, copied = 0;
+        while (true) {
+            const std::size_t open = all.find(kOpen, from);
+            if (open == std::string_view::npos) break;
+            const std::size_t start = open + kOpen.size(), end = CdataEnd(start);
+            if (end == std::string::npos) break;
+            from = end + 3;
+            if (std::memchr(bytes.get() + start, '\r', end - start)) continue;
+            skeleton.append(all.substr(copied, start - copied));
+            markers.push_back(skeleton.size());
+            texts.push_back(all.substr(start, end - start));
+            copied = end;
+        }
+        if (texts.empty()) return;
+        skeleton.append(all.substr(copied));
+    }
+
+    // True when every cut text is a CDATA node of the parsed skeleton at its place: the parser read the bytes
+    // before each cut as it reads them in the file, so the index is the file's, with those contents left out.
+    bool CutsParsed() const {
+        std::size_t next = 0;
+        const char* base = skeleton.data();
+        std::vector<pugi::xml_node> stack{document};
+        while (!stack.empty()) {
+            pugi::xml_node node = stack.back();
+            stack.pop_back();
+            if (node.type() == pugi::node_cdata && next < markers.size() && node.value() == base + markers[next])
+                ++next;
+            for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+                stack.push_back(child);
+        }
+        return next == markers.size();
+    }
+
+    pugi::xml_parse_result Parse() {
+        Cut();
+        if (!texts.empty()) {
+            pugi::xml_parse_result result = document.load_buffer_inplace(skeleton.data(), skeleton.size());
+            if (result && CutsParsed()) return result;
+            document.reset();
+            markers.clear();
+            texts.clear();
+            skeleton = std::string();
+        }
+        return document.load_buffer_inplace(bytes.get(), size);
+    }
+
+    // The cut text whose place `value` (an asset's text in the parsed index) is, if any.
+    std::optional<std::string_view> CutText(const char* value) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(value),
+                   first = reinterpret_cast<std::uintptr_t>(skeleton.data());
+        if (texts.empty() || at < first || at - first >= skeleton.size()) return std::nullopt;
+        const std::size_t offset = at - first;
+        auto it = std::lower_bound(markers.begin(), markers.end(), offset);
+        if (it == markers.end() || *it != offset) return std::nullopt;
+        return texts[static_cast<std::size_t>(it - markers.begin())];
+    }
+};
+
 struct AssetBundle::Impl {
     struct Entry {
         std::string name;
         std::string key;  // case-folded name
         AssetKind kind;
         pugi::xml_node node;
+        std::string_view text;  // the node's text (a view into the storage)
         std::shared_ptr<AssetObject> object;
         bool reading = false;  // catches an atlas that names itself as its texture
     };
@@ -49,8 +138,7 @@ struct AssetBundle::Impl {
     std::string name;
     std::string source;  // for log lines
     fs::path folder;     // the folder form's folder; empty for a packed bundle
-    // Shared with the config assets that read their text in place.
-    std::shared_ptr<pugi::xml_document> document = std::make_shared<pugi::xml_document>();
+    std::shared_ptr<BundleStorage> storage = std::make_shared<BundleStorage>();
     std::vector<Entry> entries;
     std::unordered_map<std::string, size_t> index;  // case-folded name -> entry, so a large index loads in linear time
     bool loaded = false;
@@ -64,7 +152,7 @@ struct AssetBundle::Impl {
                            result.description());
             return false;
         }
-        pugi::xml_node root = document->document_element();
+        pugi::xml_node root = storage->document.document_element();
         std::string format = root.attribute("format").as_string("1");
         name = root.attribute("name").value();
         if (std::strcmp(root.name(), "bundle") != 0 || name.empty() || format != "1") {
@@ -84,7 +172,9 @@ struct AssetBundle::Impl {
                 Error("asset [" + assetName + "] is listed twice; the first is kept");
                 continue;
             }
-            entries.push_back({assetName, std::move(key), kind, node, nullptr});
+            const char* text = node.text().get();
+            entries.push_back({assetName, std::move(key), kind, node,
+                               storage->CutText(text).value_or(std::string_view(text)), nullptr});
         }
         return true;
     }
@@ -107,7 +197,7 @@ struct AssetBundle::Impl {
             if (!bytes) Error("asset [" + entry.name + "]: file " + path->string() + " missing");
             return bytes;
         }
-        std::string text = entry.node.text().get();
+        const std::string_view text = entry.text;
         if (std::string(entry.node.attribute("encoding").value()) == "base64") {
             auto bytes = DecodeBase64(text);
             if (!bytes) Error("asset [" + entry.name + "]: bad base64 data");
@@ -131,8 +221,7 @@ struct AssetBundle::Impl {
                 // Inline text is read where the parsed bundle holds it, not copied out.
                 if (!entry.node.attribute("file") &&
                     std::string_view(entry.node.attribute("encoding").value()) != "base64")
-                    return std::make_shared<ConfigTableAsset>(entry.name, type,
-                                                              std::string_view(entry.node.text().get()), document);
+                    return std::make_shared<ConfigTableAsset>(entry.name, type, entry.text, storage);
                 auto bytes = Content(entry);
                 if (!bytes) return nullptr;
                 return std::make_shared<ConfigTableAsset>(entry.name, type, std::string(bytes->begin(), bytes->end()));
@@ -167,7 +256,7 @@ struct AssetBundle::Impl {
     }
 
     std::shared_ptr<AssetObject> ReadTexture(const Entry& entry) const {
-        bool hasData = entry.node.attribute("file") || *entry.node.text().get();
+        bool hasData = entry.node.attribute("file") || !entry.text.empty();
         if (!hasData) {  // a size-only texture
             int width = entry.node.attribute("width").as_int(1), height = entry.node.attribute("height").as_int(1);
             if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
@@ -226,7 +315,7 @@ struct AssetBundle::Impl {
     // A WAVE file, or no content and length="seconds".
     std::shared_ptr<AssetObject> ReadAudioClip(const Entry& entry) const {
         std::shared_ptr<AudioClip> clip;
-        if (!entry.node.attribute("file") && !*entry.node.text().get()) {
+        if (!entry.node.attribute("file") && entry.text.empty()) {
             float length = 0;
             if (!ParseFloats(entry.node.attribute("length").value(), &length, 1) || length <= 0) {
                 Error("audio [" + entry.name + "]: needs a wave file or length=\"seconds\" above 0");
@@ -265,6 +354,22 @@ AssetBundle::~AssetBundle() {
 
 namespace {
 
+// The whole file into the storage's bytes; false when it cannot be read.
+bool ReadWhole(const fs::path& path, BundleStorage& storage) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        storage.size = static_cast<std::size_t>(size);
+        storage.bytes = std::make_unique_for_overwrite<char[]>(storage.size);
+        ok = std::fread(storage.bytes.get(), 1, storage.size, file) == storage.size;
+    }
+    std::fclose(file);
+    return ok;
+}
+
 std::shared_ptr<AssetBundle> Register(std::shared_ptr<AssetBundle> bundle, const std::string& name) {
     if (AssetRequests::Failing(name)) {
         Console::Error("AssetBundle [" + name + "]: load failed (injected)");
@@ -294,7 +399,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
         Console::Error("AssetBundle: no bundle at " + path.string());
         return nullptr;
     }
-    if (!impl->Parse(impl->document->load_file(index.c_str()))) return nullptr;
+    BundleStorage& storage = *impl->storage;
+    // A file that cannot be read here is left to the parser's own read, for its log line.
+    if (!ReadWhole(index, storage)) {
+        if (!impl->Parse(storage.document.load_file(index.c_str()))) return nullptr;
+    } else if (!impl->Parse(storage.Parse())) {
+        return nullptr;
+    }
     std::string name = impl->name;
     auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle(std::move(impl)));
     if (!Register(bundle, name)) return nullptr;
@@ -305,7 +416,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const uint8_t> bytes) {
     auto impl = std::make_unique<Impl>();
     impl->source = "memory (" + std::to_string(bytes.size()) + " bytes)";
-    if (!impl->Parse(impl->document->load_buffer(bytes.data(), bytes.size()))) return nullptr;
+    BundleStorage& storage = *impl->storage;
+    storage.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
+    storage.size = bytes.size();
+    if (!bytes.empty()) std::memcpy(storage.bytes.get(), bytes.data(), bytes.size());
+    if (!impl->Parse(storage.Parse())) return nullptr;
     std::string name = impl->name;
     auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle(std::move(impl)));
     if (!Register(bundle, name)) return nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <pugixml.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/log/Console.h"
@@ -322,6 +323,48 @@ TEST_F(Assets, ALargeIndexLoadsInLinearTime) {
     EXPECT_EQ(bundle->LoadAsset<TextAsset>("TEXT7")->text(), "7");
     EXPECT_EQ(bundle->LoadAsset<TextAsset>("text99999")->text(), "99999");
     bundle->Unload(false);
+}
+
+// Inline texts are found by a byte search rather than by the XML parser: whatever the file holds, each asset reads
+// the text the parser gives its element, and a file the parser refuses is refused at the same offset.
+TEST_F(Assets, InlineTextsReadAsTheParserReadsThem) {
+    const std::string cases[] = {
+        "<![CDATA[plain <b>markup</b> & ]] and ]> inside]]>",
+        "<![CDATA[line\r\nends\rturned]]>",
+        "<![CDATA[first]]><![CDATA[second]]>",
+        "before<![CDATA[after]]>",
+        "<![CDATA[]]>",
+        "<!-- <![CDATA[ in a comment --><![CDATA[real]]>",
+        "<!-- <![CDATA[ in a comment ]]> --><![CDATA[real]]>",
+        "<![CDATA[<asset name=\"inner\" kind=\"text\"><![CDATA[x]]]]><![CDATA[>]]>",
+        "<![CDATA[never closed",
+        "<![CDATA[closed]]><![CDATA[then not",
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content);
+        const std::string file = "<bundle name=\"inline\" format=\"1\"><asset name=\"a\" kind=\"text\">" + content +
+                                 "</asset><asset name=\"c\" kind=\"config\" type=\"T\"><![CDATA[<config/>]]></asset>"
+                                 "<asset name=\"b\" kind=\"text\"><![CDATA[last]]></asset></bundle>";
+        pugi::xml_document expected;
+        const pugi::xml_parse_result parsed = expected.load_buffer(file.data(), file.size());
+        LogCapture log;
+        auto bundle =
+            AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+        if (!parsed) {
+            EXPECT_FALSE(bundle);
+            EXPECT_EQ(log.Count(LogType::Error, "bad XML at offset " + std::to_string(parsed.offset) + ":"), 1u);
+            continue;
+        }
+        ASSERT_TRUE(bundle);
+        for (pugi::xml_node node : expected.document_element().children("asset")) {
+            const std::string name = node.attribute("name").value();
+            auto asset = bundle->LoadAsset(name);
+            ASSERT_TRUE(asset) << name;
+            if (auto text = std::dynamic_pointer_cast<TextAsset>(asset)) EXPECT_EQ(text->text(), node.text().get());
+            else EXPECT_EQ(std::dynamic_pointer_cast<ConfigTableAsset>(asset)->text, node.text().get());
+        }
+        bundle->Unload(false);
+    }
 }
 
 TEST_F(Assets, BuiltInResourcesByName) {
