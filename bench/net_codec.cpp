@@ -3,20 +3,19 @@
 // encoded and decoded with protocol buffers (built when the Debian packages libprotobuf-dev and protobuf-compiler
 // are there; the program says so when they were not), its ratio to the same memcpy printed beside ours.
 //
-// Where the decode's time goes (optimised build, pinned to one core, median of 3 and profiled over the mix; the
-// by-kind lines below measure it). Decode is some 19x the memcpy (3.6 us for the mix's 7.9 KB, 23x and 4.3 us
-// before a record array's loop read and cleared each record with its field list inlined rather than through two
-// calls a record); protocol buffers' decode is some 80x. Nothing is allocated per message: texts and arrays keep
-// their storage and records come back from their pool's batch. What remains is work per object:
-// - records, some 37% (13 ns each against 1 ns for a memcpy of their 45 bytes): their fields and three doubles
-//   read (20%), revived and counted against the budget in the array's loop (10%), cleared and handed back (6%);
-// - the work per message, some 25% (a small message costs 45 ns before any field): the object from its pool and
-//   back, each under the pool's lock, the weak reference Destroy turns back into a shared one, the packet set and
-//   reset;
-// - texts, some 20% (a chat message some 140 ns): the terminator and UTF-8 scan and the copy into kept capacity;
-// - the frame copy and the loop, some 8%.
-// 4x a memcpy is about 5 ns per object of the mix, below what one pooled record costs: it would take records
-// that are not separate pooled objects behind shared pointers.
+// Where the decode's time goes (optimised build, pinned to one core, median of 3, profiled; the by-kind lines below
+// measure it). Decode is some 20x the memcpy (3.8 us for the mix's 7.9 KB); protocol buffers' decode some 80x.
+// Nothing is allocated per message; what remains is work per object, a few cycles each step (shares of the mix's
+// time by kind of message):
+// - the record arrays, some 40% (13 ns a record against 1.5 ns for a memcpy of its bytes): mostly the first touch
+//   of each separate record object (made live and read, then cleared and handed back on release);
+// - the texts, some 30% (a chat message 150 ns): the terminator and UTF-8 scan and the copy into kept capacity
+//   (scanning 32 bytes a step instead of 16 measured no different);
+// - the small messages, some 22% (50 ns each), the work every message pays: the object from its pool and back,
+//   the packet set and reset. The pool's lock is 7% of the mix (measured without it) and stays: the pools are
+//   shared by the receive threads and the main thread.
+// The frame copy and the loop are some 8% of it all. 4x a memcpy is about 5 ns per object of the mix, below what
+// touching one pooled record costs: it would take records that are not separate objects behind shared pointers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,7 +150,7 @@ void BM_Decode(benchmark::State& state) {
             packet->Set(header, std::move(received), true);
             auto m = PacketObject::Create(*packet);
             benchmark::DoNotOptimize(m.get());
-            m->Destroy();
+            PacketObject::Release(m);  // as the session does once the handlers ran
             received = packet->TakeBytes();
             packet->Reset();
         }

@@ -1,6 +1,9 @@
 // Message objects: the field-driven codec, pools, Clear/CopyTo/Clone and the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "net/LogCapture.h"
 #include "net/TestMessages.h"
 
@@ -476,6 +479,51 @@ TEST(PacketObject, MessageWritesAtAnInnerWritePositionAndIsRefusedFieldByField) 
     EXPECT_EQ(log.Count(net::LogLevel::Exception, "Packet not writable"), 5 + 3);
     reading->Destroy();
     n->Destroy();
+}
+
+// A record array read over the records a released message gave back: the same objects, live again, with the
+// new frame's values and none of the old flags.
+TEST(PacketObject, ARecordArrayReadOverPooledRecordsIsLiveAndNew) {
+    nettest::RegisterTestMessages();
+    auto frameOf = [](uint16_t a, uint16_t b) {
+        auto n = PacketObject::Create<TestNested>();
+        n->many = {MakeRecord(a, "x", {1, 2}), MakeRecord(b, "", {})};
+        auto p = n->BuildPacket();
+        p->Flush();
+        Bytes frame = p->bytes();
+        p->Destroy();
+        n->Destroy();
+        return frame;
+    };
+    auto decode = [](const Bytes& frame) {
+        auto in = Packet::Build(TestNested::kID | static_cast<int64_t>(frame.size() - 4) << 16, frame, true);
+        auto m = std::static_pointer_cast<TestNested>(PacketObject::Create(*in));
+        in->Destroy();
+        return m;
+    };
+    const Bytes firstFrame = frameOf(1, 2), secondFrame = frameOf(3, 4);
+    PacketObjectOf<TestRecord>::pool().Clear();
+
+    auto first = decode(firstFrame);
+    ASSERT_EQ(first->many.size(), 2u);
+    const TestRecord* const before[] = {first->many[0].get(), first->many[1].get()};
+    first->many[0]->dontDestroyOnRecv = true;
+    PacketObject::Release(first);
+
+    auto second = decode(secondFrame);
+    ASSERT_EQ(second->many.size(), 2u);
+    const TestRecord* const after[] = {second->many[0].get(), second->many[1].get()};
+    EXPECT_TRUE(std::is_permutation(std::begin(before), std::end(before), std::begin(after)));
+    for (const auto& r : second->many) {
+        EXPECT_FALSE(r->destroyed);
+        EXPECT_FALSE(r->dontDestroyOnRecv);
+    }
+    EXPECT_EQ(second->many[0]->id, 3);
+    EXPECT_EQ(second->many[0]->label, "x");
+    EXPECT_EQ(second->many[0]->values, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(second->many[1]->id, 4);
+    EXPECT_EQ(second->many[1]->label, "");
+    EXPECT_TRUE(second->many[1]->values.empty());
 }
 
 TEST(PacketObject, ClearReturnsEachRecordOfAnArrayOnce) {
