@@ -20,6 +20,21 @@
 
 namespace level {
 
+core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> LevelHooks::attachEdge{
+    "LevelHooks::attachEdge"};
+core::Hook<std::optional<std::array<double, 5>>(const std::shared_ptr<engine::Component>&)> LevelHooks::readEdge{
+    "LevelHooks::readEdge"};
+core::Hook<void(const std::shared_ptr<engine::Component>&, std::optional<double> left, std::optional<double> right)>
+    LevelHooks::writeEdge{"LevelHooks::writeEdge"};
+core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> LevelHooks::attachEffect{
+    "LevelHooks::attachEffect"};
+core::Hook<int32_t()> LevelHooks::effectPoolCount{"LevelHooks::effectPoolCount"};
+core::Hook<std::vector<std::shared_ptr<engine::Material>>(const std::shared_ptr<engine::GameObject>&)>
+    LevelHooks::invertMaterials{"LevelHooks::invertMaterials"};
+core::Hook<void(int32_t npcId, std::vector<std::string>& assets)> LevelHooks::npcSimplePreloadAssets{
+    "LevelHooks::npcSimplePreloadAssets"};
+core::Hook<void(const std::string& window)> Level_Login::showWindow{"Level_Login::showWindow"};
+
 using engine::GameObject;
 
 bool PreloadObject::live() const {

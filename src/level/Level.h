@@ -50,24 +50,20 @@ namespace level {
 // What a level uses of the layers above it; unbound hooks mean none of that service.
 struct LevelHooks {
     // The edge component of the start point, got or added; its bounds (left, right, fix, up, down) read and set.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEdge{
-        "LevelHooks::attachEdge"};
-    static inline core::Hook<std::optional<std::array<double, 5>>(const std::shared_ptr<engine::Component>&)> readEdge{
-        "LevelHooks::readEdge"};
-    static inline core::Hook<void(const std::shared_ptr<engine::Component>&, std::optional<double> left,
-                                  std::optional<double> right)>
-        writeEdge{"LevelHooks::writeEdge"};
+    static core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEdge;
+    static core::Hook<std::optional<std::array<double, 5>>(const std::shared_ptr<engine::Component>&)> readEdge;
+    static core::Hook<void(const std::shared_ptr<engine::Component>&, std::optional<double> left,
+                           std::optional<double> right)>
+        writeEdge;
     // The scene-effect component of "effects", got or added.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)>
-        attachEffect{"LevelHooks::attachEffect"};
+    static core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEffect;
     // The copies each preloaded effect gets in the pool (the combat constants' default effect pool count).
-    static inline core::Hook<int32_t()> effectPoolCount{"LevelHooks::effectPoolCount"};
+    static core::Hook<int32_t()> effectPoolCount;
     // The materials of an effect's invert helper, got or added and initialised.
-    static inline core::Hook<std::vector<std::shared_ptr<engine::Material>>(const std::shared_ptr<engine::GameObject>&)>
-        invertMaterials{"LevelHooks::invertMaterials"};
+    static core::Hook<std::vector<std::shared_ptr<engine::Material>>(const std::shared_ptr<engine::GameObject>&)>
+        invertMaterials;
     // An NPC's simple preload assets appended to the list.
-    static inline core::Hook<void(int32_t npcId, std::vector<std::string>& assets)> npcSimplePreloadAssets{
-        "LevelHooks::npcSimplePreloadAssets"};
+    static core::Hook<void(int32_t npcId, std::vector<std::string>& assets)> npcSimplePreloadAssets;
 };
 
 // A loaded asset the level holds: the bundle's object and, for a template, its scene object.
@@ -314,7 +310,7 @@ protected:
 class Level_Login : public Level {
 public:
     // Opens a window by name, asynchronously, without callbacks or return; bound by the window system.
-    static inline core::Hook<void(const std::string& window)> showWindow{"Level_Login::showWindow"};
+    static core::Hook<void(const std::string& window)> showWindow;
     void OnLoadComplete() override;
 };
 

@@ -7,6 +7,15 @@
 
 namespace level {
 
+core::Hook<const LevelInfo*(int32_t id)> LevelInfo::findById{"LevelInfo::findById"};
+core::Hook<const LevelInfo*(const std::string& name)> LevelInfo::findByName{"LevelInfo::findByName"};
+core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&, const LevelInfo&)>
+    LevelLoader::load{"LevelLoader::load"};
+core::Hook<void()> LevelLoader::goHome{"LevelLoader::goHome"};
+core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
+                                 const LevelInfo&)>
+    LevelLoader::loadAsync{"LevelLoader::loadAsync"};
+
 void LevelInfo::OnLoad() {
     validMaps.clear();
     if (maps)

@@ -52,8 +52,8 @@ public:
     std::string SelectMap() const;
 
     // Config lookups, bound by the level table's registration.
-    static inline core::Hook<const LevelInfo*(int32_t id)> findById{"LevelInfo::findById"};
-    static inline core::Hook<const LevelInfo*(const std::string& name)> findByName{"LevelInfo::findByName"};
+    static core::Hook<const LevelInfo*(int32_t id)> findById;
+    static core::Hook<const LevelInfo*(const std::string& name)> findByName;
 };
 
 class LevelInfos : public boot::ConfigOf<LevelInfo> {};
@@ -87,14 +87,14 @@ class LoadingInfos : public boot::ConfigOf<LoadingInfo> {};
 
 struct LevelLoader {
     // Level::Load and Level::LoadAsync: (level object name, map, class, loading window, record).
-    static inline core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
-                                  const LevelInfo&)>
-        load{"LevelLoader::load"};
+    static core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
+                           const LevelInfo&)>
+        load;
     // Game::GoHome: the configured home level, asynchronously.
-    static inline core::Hook<void()> goHome{"LevelLoader::goHome"};
-    static inline core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&,
-                                                   const std::string&, const LevelInfo&)>
-        loadAsync{"LevelLoader::loadAsync"};
+    static core::Hook<void()> goHome;
+    static core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&,
+                                            const std::string&, const LevelInfo&)>
+        loadAsync;
 
     // The game's loads: by record (one of its maps, its class from the name registry, its loading
     // window), by ID and by name through the config lookups; each logs what is missing.

@@ -15,6 +15,13 @@
 
 namespace level {
 
+core::Hook<void(bool visible)> Level_3DClick::setPlayerVisible{"Level_3DClick::setPlayerVisible"};
+core::Hook<void(const std::shared_ptr<engine::Transform>&)> Level_3DClick::clickSceneObj{
+    "Level_3DClick::clickSceneObj"};
+core::Hook<void(const std::shared_ptr<engine::Component>&)> Level_3DClick::clickPlayer{"Level_3DClick::clickPlayer"};
+core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> Level_3DClick::walkerOf{
+    "Level_3DClick::walkerOf"};
+
 void Level_3DClick::Init3DDefalutData() {
     const int32_t type = static_cast<int32_t>(settings::SettingsManager::recommend().type);
     setPlayerVisible(type > 0);

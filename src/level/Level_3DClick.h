@@ -34,14 +34,12 @@ public:
     static constexpr float SEND_POS_INTERVAL = 3.0f;
 
     // Other players shown on both maps (the labyrinth and bordlands modules).
-    static inline core::Hook<void(bool visible)> setPlayerVisible{"Level_3DClick::setPlayerVisible"};
+    static core::Hook<void(bool visible)> setPlayerVisible;
     // A clicked scene object and a clicked walker ("EventClickSceneObjSuccess", "EventClickScenePlayerSuccess").
-    static inline core::Hook<void(const std::shared_ptr<engine::Transform>&)> clickSceneObj{
-        "Level_3DClick::clickSceneObj"};
-    static inline core::Hook<void(const std::shared_ptr<engine::Component>&)> clickPlayer{"Level_3DClick::clickPlayer"};
+    static core::Hook<void(const std::shared_ptr<engine::Transform>&)> clickSceneObj;
+    static core::Hook<void(const std::shared_ptr<engine::Component>&)> clickPlayer;
     // The map walker component of an object; none when it carries none.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> walkerOf{
-        "Level_3DClick::walkerOf"};
+    static core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> walkerOf;
 
     // The most other-player walkers a map scene creates; 0 until Init3DDefalutData has run.
     static int32_t defaultShowPlayerLimit() { return s_defaultShowPlayerLimit; }

@@ -10,6 +10,14 @@
 #include "settings/SettingsManager.h"
 
 namespace settings {
+
+core::Hook<std::shared_ptr<engine::AudioClip>(const std::string&)> AudioHooks::preloadedClip{
+    "AudioHooks::preloadedClip"};
+core::Hook<std::optional<float>()> AudioHooks::levelMusicVolume{"AudioHooks::levelMusicVolume"};
+core::Hook<void(float volume, float duration)> AudioHooks::setLevelMusicVolume{"AudioHooks::setLevelMusicVolume"};
+core::Hook<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)> AudioHooks::loadClip{
+    "AudioHooks::loadClip"};
+core::Hook<void(const std::string& bundle)> AudioHooks::releaseBundle{"AudioHooks::releaseBundle"};
 namespace {
 
 bool NameIs(const std::shared_ptr<AudioHolder>& h, std::string_view name) { return h && h->name() == name; }

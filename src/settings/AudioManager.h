@@ -44,16 +44,14 @@ public:
 // hooks mean no level, no level music and no bundles.
 struct AudioHooks {
     // A clip among the running level's preloaded objects.
-    static inline core::Hook<std::shared_ptr<engine::AudioClip>(const std::string&)> preloadedClip{
-        "AudioHooks::preloadedClip"};
+    static core::Hook<std::shared_ptr<engine::AudioClip>(const std::string&)> preloadedClip;
     // The running level's music volume, none when it has no level music.
-    static inline core::Hook<std::optional<float>()> levelMusicVolume{"AudioHooks::levelMusicVolume"};
-    static inline core::Hook<void(float volume, float duration)> setLevelMusicVolume{"AudioHooks::setLevelMusicVolume"};
+    static core::Hook<std::optional<float>()> levelMusicVolume;
+    static core::Hook<void(float volume, float duration)> setLevelMusicVolume;
     // Starts loading a clip of that name from a bundle; none when it cannot start.
-    static inline core::Hook<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)>
-        loadClip{"AudioHooks::loadClip"};
+    static core::Hook<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)> loadClip;
     // Releases the reference the load took on the bundle.
-    static inline core::Hook<void(const std::string& bundle)> releaseBundle{"AudioHooks::releaseBundle"};
+    static core::Hook<void(const std::string& bundle)> releaseBundle;
 };
 
 class AudioManager : public core::SingletonBehaviourOf<AudioManager> {

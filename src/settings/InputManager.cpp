@@ -10,6 +10,8 @@
 
 namespace settings {
 
+core::Hook<bool()> InputManager::guideHoldsInput{"InputManager::guideHoldsInput"};
+
 void InputManager::Awake() {
     SingletonBehaviourOf<InputManager>::Awake();
     if (refused) return;

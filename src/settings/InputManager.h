@@ -27,7 +27,7 @@ public:
     static inline core::Multicast<const KeyArray&, int32_t> onInputChanged;
     static inline core::Multicast<bool> onInputEnableDisable;
     // True while the tutorial guide holds the touch source (its condition-check time).
-    static inline core::Hook<bool()> guideHoldsInput{"InputManager::guideHoldsInput"};
+    static core::Hook<bool()> guideHoldsInput;
 
     // Random test input (off by default).
     bool randomMovement = false;

@@ -25,6 +25,13 @@
 #include "util/Regex.h"
 
 namespace settings {
+
+core::Hook<std::optional<bool>()> SettingsLevelHooks::currentIsBattle{"SettingsLevelHooks::currentIsBattle"};
+core::Hook<std::optional<bool>(const core::EventDispatcher*)> SettingsLevelHooks::senderIsBattle{
+    "SettingsLevelHooks::senderIsBattle"};
+core::Hook<std::shared_ptr<engine::Camera>()> SettingsLevelHooks::currentMainCamera{
+    "SettingsLevelHooks::currentMainCamera"};
+core::Hook<std::string()> SettingsLevelHooks::currentOrNextLevel{"SettingsLevelHooks::currentOrNextLevel"};
 namespace {
 
 using engine::Platform;

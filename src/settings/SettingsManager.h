@@ -36,13 +36,11 @@ class ColorCorrectionLookup;
 // What the manager needs of the level framework; unset hooks mean no level is running.
 struct SettingsLevelHooks {
     // The running level's battle flag, none when no level is live.
-    static inline core::Hook<std::optional<bool>()> currentIsBattle{"SettingsLevelHooks::currentIsBattle"};
+    static core::Hook<std::optional<bool>()> currentIsBattle;
     // The battle flag of the level that sent an event, none when the sender is not a live level.
-    static inline core::Hook<std::optional<bool>(const core::EventDispatcher*)> senderIsBattle{
-        "SettingsLevelHooks::senderIsBattle"};
-    static inline core::Hook<std::shared_ptr<engine::Camera>()> currentMainCamera{
-        "SettingsLevelHooks::currentMainCamera"};
-    static inline core::Hook<std::string()> currentOrNextLevel{"SettingsLevelHooks::currentOrNextLevel"};
+    static core::Hook<std::optional<bool>(const core::EventDispatcher*)> senderIsBattle;
+    static core::Hook<std::shared_ptr<engine::Camera>()> currentMainCamera;
+    static core::Hook<std::string()> currentOrNextLevel;
 };
 
 class SettingsManager : public core::SingletonBehaviourOf<SettingsManager> {

@@ -11,6 +11,9 @@
 #include "settings/SettingsManager.h"
 
 namespace settings {
+
+core::Hook<int32_t()> InputDefaults::movementType{"InputDefaults::movementType"};
+core::Hook<float()> InputDefaults::touchSensitivity{"InputDefaults::touchSensitivity"};
 namespace {
 
 VideoSettings Preset(PresetTypes type, int32_t fps, int32_t msaa, int32_t effect, bool post, bool hdr, bool hd,

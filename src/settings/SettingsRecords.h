@@ -102,8 +102,8 @@ struct InputSettings {
 // Where the configured input defaults come from (the combat constants); unset: movement type 0
 // and a touch sensitivity of 75.
 struct InputDefaults {
-    static inline core::Hook<int32_t()> movementType{"InputDefaults::movementType"};
-    static inline core::Hook<float()> touchSensitivity{"InputDefaults::touchSensitivity"};
+    static core::Hook<int32_t()> movementType;
+    static core::Hook<float()> touchSensitivity;
 };
 
 }  // namespace settings

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 
 namespace settings {
+
+core::Hook<std::optional<int32_t>()> UISoundEffect::playerClass{"UISoundEffect::playerClass"};
 namespace {
 
 std::shared_ptr<UISoundEffect> BuiltInDefault() {

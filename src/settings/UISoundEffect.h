@@ -40,7 +40,7 @@ public:
         onCancel;
 
     // The player's class, counted from 1; none before the player's data. Bound by the player module.
-    static inline core::Hook<std::optional<int32_t>()> playerClass{"UISoundEffect::playerClass"};
+    static core::Hook<std::optional<int32_t>()> playerClass;
 
     // Returned when nothing matches: ID -1, no tag, no lists.
     static const std::shared_ptr<UISoundEffect>& empty();

@@ -16,6 +16,26 @@
 
 namespace settings {
 
+core::Hook<engine::Vector2()> Window_Settings::Services::touchSensitivityRange{
+    "Window_Settings::Services::touchSensitivityRange"};
+core::Hook<bool()> Window_Settings::Services::campaignStage{"Window_Settings::Services::campaignStage"};
+core::Hook<bool()> Window_Settings::Services::trainingLevel{"Window_Settings::Services::trainingLevel"};
+core::Hook<bool()> Window_Settings::Services::pvpLevel{"Window_Settings::Services::pvpLevel"};
+core::Hook<int32_t()> Window_Settings::Services::pveStageId{"Window_Settings::Services::pveStageId"};
+core::Hook<bool()> Window_Settings::Services::leavingAllowed{"Window_Settings::Services::leavingAllowed"};
+core::Hook<void()> Window_Settings::Services::leaveFight{"Window_Settings::Services::leaveFight"};
+core::Hook<void(int32_t text, int32_t index)> Window_Settings::Services::showMessage{
+    "Window_Settings::Services::showMessage"};
+core::Hook<int32_t()> Window_Settings::Services::overlayState{"Window_Settings::Services::overlayState"};
+core::Hook<void(int32_t state)> Window_Settings::Services::restoreOverlay{"Window_Settings::Services::restoreOverlay"};
+core::Hook<void(int32_t layer)> Window_Settings::Services::overlayLayer{"Window_Settings::Services::overlayLayer"};
+core::Hook<void(bool topRightBar)> Window_Settings::Services::showOverlay{"Window_Settings::Services::showOverlay"};
+core::Hook<std::optional<Window_Settings::Services::StarCondition>(int32_t index)>
+    Window_Settings::Services::chaseCondition{"Window_Settings::Services::chaseCondition"};
+core::Hook<float(int32_t type)> Window_Settings::Services::stageStatistic{"Window_Settings::Services::stageStatistic"};
+core::Hook<std::optional<int32_t>()> Window_Settings::Services::playerWeapon{"Window_Settings::Services::playerWeapon"};
+core::Hook<std::string(int32_t itemId)> Window_Settings::Services::itemName{"Window_Settings::Services::itemName"};
+
 namespace {
 
 constexpr int32_t kPageVideo = 0, kPageAudio = 1, kPageConditions = 2, kPageCombos = 3, kPageInput = 4;

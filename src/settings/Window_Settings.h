@@ -30,25 +30,22 @@ public:
     // What the window uses of the fight, the levels and the global overlay; unbound: not in a fight of any kind,
     // leaving always allowed, no overlay.
     struct Services {
-        static inline core::Hook<engine::Vector2()> touchSensitivityRange{
-            "Window_Settings::Services::touchSensitivityRange"};  // CombatConfig::stouchSensitivityRange
-        static inline core::Hook<bool()> campaignStage{
-            "Window_Settings::Services::campaignStage"};  // the reopen panel is the campaign's
-        static inline core::Hook<bool()> trainingLevel{"Window_Settings::Services::trainingLevel"};
-        static inline core::Hook<bool()> pvpLevel{"Window_Settings::Services::pvpLevel"};
-        static inline core::Hook<int32_t()> pveStageId{"Window_Settings::Services::pveStageId"};
+        static core::Hook<engine::Vector2()> touchSensitivityRange;  // CombatConfig::stouchSensitivityRange
+        static core::Hook<bool()> campaignStage;                     // the reopen panel is the campaign's
+        static core::Hook<bool()> trainingLevel;
+        static core::Hook<bool()> pvpLevel;
+        static core::Hook<int32_t()> pveStageId;
         // The campaign task lets the player leave (guide skipped, a stage that allows it, or the task finished).
-        static inline core::Hook<bool()> leavingAllowed{"Window_Settings::Services::leavingAllowed"};
+        static core::Hook<bool()> leavingAllowed;
         // Leaving the fight: the stage reported over and the level left (home, the open field or the labyrinth).
-        static inline core::Hook<void()> leaveFight{"Window_Settings::Services::leaveFight"};
+        static core::Hook<void()> leaveFight;
         // Module_Global::ShowMessageNextFrame(text, index, default duration).
-        static inline core::Hook<void(int32_t text, int32_t index)> showMessage{
-            "Window_Settings::Services::showMessage"};
+        static core::Hook<void(int32_t text, int32_t index)> showMessage;
         // The global overlay: its show state, restoring it, its layer index, showing it (top-right bar or not).
-        static inline core::Hook<int32_t()> overlayState{"Window_Settings::Services::overlayState"};
-        static inline core::Hook<void(int32_t state)> restoreOverlay{"Window_Settings::Services::restoreOverlay"};
-        static inline core::Hook<void(int32_t layer)> overlayLayer{"Window_Settings::Services::overlayLayer"};
-        static inline core::Hook<void(bool topRightBar)> showOverlay{"Window_Settings::Services::showOverlay"};
+        static core::Hook<int32_t()> overlayState;
+        static core::Hook<void(int32_t state)> restoreOverlay;
+        static core::Hook<void(int32_t layer)> overlayLayer;
+        static core::Hook<void(bool topRightBar)> showOverlay;
         // The star condition i (0..2) of the last started campaign task (or the team-stage task): its statistic type,
         // target and description; none without one.
         struct StarCondition {
@@ -56,13 +53,12 @@ public:
             int32_t value = 0;
             std::string description;
         };
-        static inline core::Hook<std::optional<StarCondition>(int32_t index)> chaseCondition{
-            "Window_Settings::Services::chaseCondition"};
+        static core::Hook<std::optional<StarCondition>(int32_t index)> chaseCondition;
         // The running stage's statistic of a type (EnumPVEDataType).
-        static inline core::Hook<float(int32_t type)> stageStatistic{"Window_Settings::Services::stageStatistic"};
+        static core::Hook<float(int32_t type)> stageStatistic;
         // The local player creature's weapon item ID (none without a player) and an item's name.
-        static inline core::Hook<std::optional<int32_t>()> playerWeapon{"Window_Settings::Services::playerWeapon"};
-        static inline core::Hook<std::string(int32_t itemId)> itemName{"Window_Settings::Services::itemName"};
+        static core::Hook<std::optional<int32_t>()> playerWeapon;
+        static core::Hook<std::string(int32_t itemId)> itemName;
     };
 
     // One star-condition row of the stage page.

@@ -23,6 +23,26 @@
 
 namespace stage {
 
+core::Hook<void(std::shared_ptr<net::PacketObject>)> Module_PVE::send{"Module_PVE::send"};
+core::Hook<void(int32_t levelId)> Module_PVE::loadLevel{"Module_PVE::loadLevel"};
+core::Hook<void(int32_t homeIcon)> Module_PVE::setHomeAction{"Module_PVE::setHomeAction"};
+core::Hook<int32_t()> Module_PVE::homeAction{"Module_PVE::homeAction"};
+core::Hook<void()> Module_PVE::openUnionBossWindow{"Module_PVE::openUnionBossWindow"};
+core::Hook<void()> Module_PVE::clearSneakSuccess{"Module_PVE::clearSneakSuccess"};
+core::Hook<int32_t(int32_t stageId)> Module_PVE::chaseTaskEnterTimes{"Module_PVE::chaseTaskEnterTimes"};
+core::Hook<bool()> Module_PVE::lastChaseTaskHasThreeStars{"Module_PVE::lastChaseTaskHasThreeStars"};
+core::Hook<void(int32_t overStar)> Module_PVE::onChaseTaskFinish{"Module_PVE::onChaseTaskFinish"};
+core::Hook<std::shared_ptr<void>()> Module_PVE::lastChaseTaskInfo{"Module_PVE::lastChaseTaskInfo"};
+core::Hook<void()> Module_PVE::clearPetLevelTask{"Module_PVE::clearPetLevelTask"};
+core::Hook<void(PVEOverState)> Module_PVE::bordlandsResult{"Module_PVE::bordlandsResult"};
+core::Hook<void(PVEOverState)> Module_PVE::labyrinthResult{"Module_PVE::labyrinthResult"};
+core::Hook<void(PVEOverState)> Module_PVE::unionResult{"Module_PVE::unionResult"};
+core::Hook<void()> Module_PVE::exitAwakeRoom{"Module_PVE::exitAwakeRoom"};
+core::Hook<void(int32_t table, int32_t row)> Module_PVE::showText{"Module_PVE::showText"};
+core::Hook<void()> Module_PVE::setLevelBehaviourCanDestory{"Module_PVE::setLevelBehaviourCanDestory"};
+core::Hook<bool(int32_t itemId)> Module_PVE::isTrapProp{"Module_PVE::isTrapProp"};
+core::Hook<std::vector<int32_t>()> Module_PVE::allItemTypeIds{"Module_PVE::allItemTypeIds"};
+
 namespace {
 
 template <class M>

@@ -69,39 +69,25 @@ public:
 
     // The neighbours a stage's start and result reach; each owner binds its own (src/game binds stand-ins for those
     // not built). Unbound: nothing happens, or false / -1.
-    static inline core::Hook<void(std::shared_ptr<net::PacketObject>)> send{
-        "Module_PVE::send"};  // built in: the game connection
-    static inline core::Hook<void(int32_t levelId)> loadLevel{
-        "Module_PVE::loadLevel"};  // built in: Game::LoadLevel(id, true)
-    static inline core::Hook<void(int32_t homeIcon)> setHomeAction{
-        "Module_PVE::setHomeAction"};  // the home module's next action (0 none)
-    static inline core::Hook<int32_t()> homeAction{
-        "Module_PVE::homeAction"};  // unbound: the action this module set last
-    static inline core::Hook<void()> openUnionBossWindow{
-        "Module_PVE::openUnionBossWindow"};  // the union module's OpenBossWindow flag
-    static inline core::Hook<void()> clearSneakSuccess{"Module_PVE::clearSneakSuccess"};  // the labyrinth module's flag
-    static inline core::Hook<int32_t(int32_t stageId)> chaseTaskEnterTimes{
-        "Module_PVE::chaseTaskEnterTimes"};  // the campaign's enter count, -1 unknown
-    static inline core::Hook<bool()> lastChaseTaskHasThreeStars{"Module_PVE::lastChaseTaskHasThreeStars"};
-    static inline core::Hook<void(int32_t overStar)> onChaseTaskFinish{
-        "Module_PVE::onChaseTaskFinish"};  // the campaign module's finish; also its
-    static inline core::Hook<std::shared_ptr<void>()> lastChaseTaskInfo{
-        "Module_PVE::lastChaseTaskInfo"};  // last started task record, or none
-    static inline core::Hook<void()> clearPetLevelTask{
-        "Module_PVE::clearPetLevelTask"};  // the campaign's pet-copy flag
-    static inline core::Hook<void(PVEOverState)> bordlandsResult{
-        "Module_PVE::bordlandsResult"};  // Success: win, GameOver: lose and fail
-    static inline core::Hook<void(PVEOverState)> labyrinthResult{"Module_PVE::labyrinthResult"};
-    static inline core::Hook<void(PVEOverState)> unionResult{"Module_PVE::unionResult"};
-    static inline core::Hook<void()> exitAwakeRoom{"Module_PVE::exitAwakeRoom"};  // the awakening match's room exit
-    static inline core::Hook<void(int32_t table, int32_t row)> showText{
-        "Module_PVE::showText"};  // the global overlay's toast
-    static inline core::Hook<void()> setLevelBehaviourCanDestory{
-        "Module_PVE::setLevelBehaviourCanDestory"};  // the PVE level's scene may go
-    static inline core::Hook<bool(int32_t itemId)> isTrapProp{
-        "Module_PVE::isTrapProp"};  // the item record is a trap (type 8, sub 1)
-    static inline core::Hook<std::vector<int32_t>()> allItemTypeIds{
-        "Module_PVE::allItemTypeIds"};  // the IDs of every item record
+    static core::Hook<void(std::shared_ptr<net::PacketObject>)> send;  // built in: the game connection
+    static core::Hook<void(int32_t levelId)> loadLevel;                // built in: Game::LoadLevel(id, true)
+    static core::Hook<void(int32_t homeIcon)> setHomeAction;           // the home module's next action (0 none)
+    static core::Hook<int32_t()> homeAction;                           // unbound: the action this module set last
+    static core::Hook<void()> openUnionBossWindow;                     // the union module's OpenBossWindow flag
+    static core::Hook<void()> clearSneakSuccess;                       // the labyrinth module's flag
+    static core::Hook<int32_t(int32_t stageId)> chaseTaskEnterTimes;   // the campaign's enter count, -1 unknown
+    static core::Hook<bool()> lastChaseTaskHasThreeStars;
+    static core::Hook<void(int32_t overStar)> onChaseTaskFinish;   // the campaign module's finish; also its
+    static core::Hook<std::shared_ptr<void>()> lastChaseTaskInfo;  // last started task record, or none
+    static core::Hook<void()> clearPetLevelTask;                   // the campaign's pet-copy flag
+    static core::Hook<void(PVEOverState)> bordlandsResult;         // Success: win, GameOver: lose and fail
+    static core::Hook<void(PVEOverState)> labyrinthResult;
+    static core::Hook<void(PVEOverState)> unionResult;
+    static core::Hook<void()> exitAwakeRoom;                       // the awakening match's room exit
+    static core::Hook<void(int32_t table, int32_t row)> showText;  // the global overlay's toast
+    static core::Hook<void()> setLevelBehaviourCanDestory;         // the PVE level's scene may go
+    static core::Hook<bool(int32_t itemId)> isTrapProp;            // the item record is a trap (type 8, sub 1)
+    static core::Hook<std::vector<int32_t>()> allItemTypeIds;      // the IDs of every item record
     static void ResetHooks();
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();

@@ -18,6 +18,18 @@
 
 namespace stage {
 
+core::Hook<bool()> Module_PVEEvent::isPveLevel{"Module_PVEEvent::isPveLevel"};
+core::Hook<bool()> Module_PVEEvent::isFirstEnterStage{"Module_PVEEvent::isFirstEnterStage"};
+core::Hook<bool()> Module_PVEEvent::enterForFirstTime{"Module_PVEEvent::enterForFirstTime"};
+core::Hook<void(double seconds)> Module_PVEEvent::addGameTime{"Module_PVEEvent::addGameTime"};
+core::Hook<void(int32_t plotId, int32_t storyType)> Module_PVEEvent::showStory{"Module_PVEEvent::showStory"};
+core::Hook<bool(int32_t guideId)> Module_PVEEvent::showGuide{"Module_PVEEvent::showGuide"};
+core::Hook<void(const std::string& name, int32_t audioType, bool loop)> Module_PVEEvent::playAudio{
+    "Module_PVEEvent::playAudio"};
+core::Hook<void(const std::string& name)> Module_PVEEvent::stopAudio{"Module_PVEEvent::stopAudio"};
+core::Hook<void()> Module_PVEEvent::goHome{"Module_PVEEvent::goHome"};
+core::Hook<void(const SAIPauseStateBehaviour&)> Module_PVEEvent::aiPause{"Module_PVEEvent::aiPause"};
+
 namespace {
 
 bool CurrentLevelIsPve() {

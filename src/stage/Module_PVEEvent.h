@@ -70,21 +70,16 @@ public:
 
     // What the engine asks of its neighbours; each layer that owns the service binds it (src/game binds the
     // stand-ins of those not built). Unbound: false, or nothing happens.
-    static inline core::Hook<bool()> isPveLevel{
-        "Module_PVEEvent::isPveLevel"};  // built in: the current level's type is PVE
-    static inline core::Hook<bool()> isFirstEnterStage{
-        "Module_PVEEvent::isFirstEnterStage"};  // the stage module's first-entry flags
-    static inline core::Hook<bool()> enterForFirstTime{"Module_PVEEvent::enterForFirstTime"};
-    static inline core::Hook<void(double seconds)> addGameTime{
-        "Module_PVEEvent::addGameTime"};  // the GameTime statistic
-    static inline core::Hook<void(int32_t plotId, int32_t storyType)> showStory{"Module_PVEEvent::showStory"};
-    static inline core::Hook<bool(int32_t guideId)> showGuide{
-        "Module_PVEEvent::showGuide"};  // false: no guide of that id
-    static inline core::Hook<void(const std::string& name, int32_t audioType, bool loop)> playAudio{
-        "Module_PVEEvent::playAudio"};
-    static inline core::Hook<void(const std::string& name)> stopAudio{"Module_PVEEvent::stopAudio"};
-    static inline core::Hook<void()> goHome{"Module_PVEEvent::goHome"};  // lets the PVE scene go and loads home
-    static inline core::Hook<void(const SAIPauseStateBehaviour&)> aiPause{"Module_PVEEvent::aiPause"};
+    static core::Hook<bool()> isPveLevel;         // built in: the current level's type is PVE
+    static core::Hook<bool()> isFirstEnterStage;  // the stage module's first-entry flags
+    static core::Hook<bool()> enterForFirstTime;
+    static core::Hook<void(double seconds)> addGameTime;  // the GameTime statistic
+    static core::Hook<void(int32_t plotId, int32_t storyType)> showStory;
+    static core::Hook<bool(int32_t guideId)> showGuide;  // false: no guide of that id
+    static core::Hook<void(const std::string& name, int32_t audioType, bool loop)> playAudio;
+    static core::Hook<void(const std::string& name)> stopAudio;
+    static core::Hook<void()> goHome;  // lets the PVE scene go and loads home
+    static core::Hook<void(const SAIPauseStateBehaviour&)> aiPause;
     static void ResetHooks();
 
     struct SceneEventData {

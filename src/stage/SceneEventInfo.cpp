@@ -14,6 +14,15 @@
 
 namespace stage {
 
+core::Hook<std::vector<std::string>(int32_t stateMachineId)> SceneEventInfo::stateMachineAssets{
+    "SceneEventInfo::stateMachineAssets"};
+core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> SceneEventInfo::storyAssets{
+    "SceneEventInfo::storyAssets"};
+core::Hook<std::optional<std::vector<int32_t>>(int32_t storyId)> SceneEventInfo::storyTalkingRoles{
+    "SceneEventInfo::storyTalkingRoles"};
+core::Hook<bool(int32_t npcId)> SceneEventInfo::npcExists{"SceneEventInfo::npcExists"};
+core::Hook<std::vector<SceneEventInfo::StageTask>()> SceneEventInfo::stageTasks{"SceneEventInfo::stageTasks"};
+
 const SceneEventInfo::ParamRow* SceneEventInfo::BehaviourRow(SceneBehaviouType type) {
     static const std::vector<ParamRow> rows = {
         {{}, "", ""},

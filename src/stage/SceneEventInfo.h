@@ -97,23 +97,20 @@ public:
 
     // The assets of a monster's action state machines as the machine lists them for a non-player creature (main
     // machine, off-hand machine 1, class 0, gender 1); bound by the action layer's owner, nothing when unbound.
-    static inline core::Hook<std::vector<std::string>(int32_t stateMachineId)> stateMachineAssets{
-        "SceneEventInfo::stateMachineAssets"};
+    static core::Hook<std::vector<std::string>(int32_t stateMachineId)> stateMachineAssets;
     // The assets the story module lists for a dialogue; nothing when unbound.
-    static inline core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> storyAssets{
-        "SceneEventInfo::storyAssets"};
+    static core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> storyAssets;
 
     // What the developer checks read of the story and task tables (bound by their owners; unbound: none).
-    static inline core::Hook<std::optional<std::vector<int32_t>>(int32_t storyId)> storyTalkingRoles{
-        "SceneEventInfo::storyTalkingRoles"};  // none: no story
-    static inline core::Hook<bool(int32_t npcId)> npcExists{"SceneEventInfo::npcExists"};
+    static core::Hook<std::optional<std::vector<int32_t>>(int32_t storyId)> storyTalkingRoles;  // none: no story
+    static core::Hook<bool(int32_t npcId)> npcExists;
     struct StageTask {
         int32_t id = 0;
         std::string name;
         int32_t stageId = 0;
         std::vector<int32_t> bossID;
     };
-    static inline core::Hook<std::vector<StageTask>()> stageTasks{"SceneEventInfo::stageTasks"};
+    static core::Hook<std::vector<StageTask>()> stageTasks;
     // Developer checks over every script; they only log.
     static void CheckSceneEventValid();
     static void CheckRandomBoss();

@@ -9,6 +9,9 @@
 
 namespace ui {
 
+core::Hook<void(const std::string&, std::function<void(const UIDynamicImage::Texture&)>)> UIDynamicImage::loadTexture{
+    "UIDynamicImage::loadTexture"};
+
 using core::Logger;
 
 namespace {

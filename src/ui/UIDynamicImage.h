@@ -69,8 +69,7 @@ public:
 
     // The running level loads the texture asset of a name and hands it to the callback (now or later; none when
     // there is no such texture or no level); unbound, no texture.
-    static inline core::Hook<void(const std::string&, std::function<void(const Texture&)>)> loadTexture{
-        "UIDynamicImage::loadTexture"};
+    static core::Hook<void(const std::string&, std::function<void(const Texture&)>)> loadTexture;
     static inline size_t maxDownloadBytes = size_t{16} << 20;
 
     static bool IsAddress(const std::string& name);

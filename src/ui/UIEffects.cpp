@@ -11,6 +11,9 @@
 
 namespace ui {
 
+core::Hook<void(const std::string&, std::function<void(const UIDynamicEffect::Object&)>)> UIDynamicEffect::loadEffect{
+    "UIDynamicEffect::loadEffect"};
+
 namespace {
 
 void Settle(const UIDynamicEffect::Object& node, const UIDynamicEffect::Object& child) {

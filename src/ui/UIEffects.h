@@ -39,8 +39,7 @@ public:
 
     // The running level's template of an effect, handed to the callback (now or later); unbound: the level's
     // preloaded object of that name, or none.
-    static inline core::Hook<void(const std::string&, std::function<void(const Object&)>)> loadEffect{
-        "UIDynamicEffect::loadEffect"};
+    static core::Hook<void(const std::string&, std::function<void(const Object&)>)> loadEffect;
     static void RequestTemplate(const std::string& name, std::function<void(const Object&)> done);
     static bool IsPooled(const std::string& name);
 

@@ -11,6 +11,13 @@
 
 namespace ui {
 
+core::Hook<std::optional<UISoundHooks::Sound>(const std::shared_ptr<engine::GameObject>& target,
+                                              engine::EventInterfaceTypes kind)>
+    UISoundHooks::find{"UISoundHooks::find"};
+core::Hook<void(const std::string& name, int32_t type)> UISoundHooks::play{"UISoundHooks::play"};
+core::Hook<void(const std::string& name)> UISoundHooks::stop{"UISoundHooks::stop"};
+core::Hook<bool(const std::string& name)> UISoundHooks::isInPlayListOrLoading{"UISoundHooks::isInPlayListOrLoading"};
+
 using core::Logger;
 using engine::EventInterfaceTypes;
 

@@ -36,14 +36,13 @@ struct UISoundHooks {
         bool override = false;  // voice and music: restart the same clip while it still plays
     };
     // The clip of a UI event of this kind on this object, by its sound configuration; none for no sound.
-    static inline core::Hook<std::optional<Sound>(const std::shared_ptr<engine::GameObject>& target,
-                                                  engine::EventInterfaceTypes kind)>
-        find{"UISoundHooks::find"};
+    static core::Hook<std::optional<Sound>(const std::shared_ptr<engine::GameObject>& target,
+                                           engine::EventInterfaceTypes kind)>
+        find;
     // Plays a clip by name on the channel of its type (music lowers the level music while it plays).
-    static inline core::Hook<void(const std::string& name, int32_t type)> play{"UISoundHooks::play"};
-    static inline core::Hook<void(const std::string& name)> stop{"UISoundHooks::stop"};
-    static inline core::Hook<bool(const std::string& name)> isInPlayListOrLoading{
-        "UISoundHooks::isInPlayListOrLoading"};
+    static core::Hook<void(const std::string& name, int32_t type)> play;
+    static core::Hook<void(const std::string& name)> stop;
+    static core::Hook<bool(const std::string& name)> isInPlayListOrLoading;
 };
 
 class UIManager : public engine::Component, public core::SingletonBehaviourOf<UIManager> {

@@ -12,6 +12,8 @@
 
 namespace util {
 
+core::Hook<void(const std::string& message, float duration)> ToastSink::show{"ToastSink::show"};
+
 namespace fs = std::filesystem;
 
 namespace {

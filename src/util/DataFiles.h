@@ -23,7 +23,7 @@ namespace util {
 
 // The toast of the global module (bound by it; none before it exists).
 struct ToastSink {
-    static inline core::Hook<void(const std::string& message, float duration)> show{"ToastSink::show"};
+    static core::Hook<void(const std::string& message, float duration)> show;
 };
 
 struct FileFunctions {

@@ -13,7 +13,7 @@ namespace util {
 
 struct PurchaseCountFunctions {
     // Module_Charge's pending purchases of a product (today's only with `daily`); unbound, none.
-    static inline core::Hook<int32_t(uint16_t productId, bool daily)> pending{"PurchaseCountFunctions::pending"};
+    static core::Hook<int32_t(uint16_t productId, bool daily)> pending;
     static int32_t PendingPurchases(uint16_t productId, bool daily) { return pending.Or(0, productId, daily); }
 
     template <class PChargeItem>

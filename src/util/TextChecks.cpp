@@ -6,6 +6,9 @@
 
 namespace util {
 
+core::Hook<const std::vector<std::string>*()> SensitiveWordSource::words{"SensitiveWordSource::words"};
+core::Hook<std::string()> SensitiveWordSource::replacement{"SensitiveWordSource::replacement"};
+
 namespace {
 
 const std::vector<std::string>* Words() { return SensitiveWordSource::words(); }

@@ -16,8 +16,8 @@ namespace util {
 // after the first check is used from then on. No list: no word is sensitive. The global
 // replacement text belongs to the global constants, which bind it.
 struct SensitiveWordSource {
-    static inline core::Hook<const std::vector<std::string>*()> words{"SensitiveWordSource::words"};
-    static inline core::Hook<std::string()> replacement{"SensitiveWordSource::replacement"};
+    static core::Hook<const std::vector<std::string>*()> words;
+    static core::Hook<std::string()> replacement;
 };
 
 struct TextCheckFunctions {

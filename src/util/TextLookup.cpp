@@ -4,6 +4,8 @@
 
 namespace util {
 
+core::Hook<const std::vector<std::string>*(int32_t id)> TextSource::find{"TextSource::find"};
+
 namespace detail {
 void WarnMissingText(int32_t id) { log::Warning(FormatFunctions::Format("Could not find ConfigText {0}", id)); }
 }  // namespace detail

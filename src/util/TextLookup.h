@@ -18,7 +18,7 @@ namespace util {
 
 struct TextSource {
     // Bound by the text tables' registration; unbound, no table is loaded.
-    static inline core::Hook<const std::vector<std::string>*(int32_t id)> find{"TextSource::find"};
+    static core::Hook<const std::vector<std::string>*(int32_t id)> find;
     static const std::vector<std::string>* Find(int32_t id) { return find(id); }
     // The table's safe indexer: "" for an index out of range.
     static std::string Entry(const std::vector<std::string>& texts, int32_t index) {

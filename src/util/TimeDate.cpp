@@ -10,6 +10,8 @@
 
 namespace util {
 
+core::Hook<ServerClockSource::State()> ServerClockSource::state{"ServerClockSource::state"};
+
 namespace {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }

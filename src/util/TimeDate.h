@@ -24,7 +24,7 @@ struct ServerClockSource {
         int64_t serverLocalTimeStamp = 0;  // universal + zone difference
         int64_t serverTimeZoneDiff = 0;    // seconds
     };
-    static inline core::Hook<State()> state{"ServerClockSource::state"};
+    static core::Hook<State()> state;
     static State Get() { return state(); }
 };
 

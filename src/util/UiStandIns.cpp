@@ -4,6 +4,9 @@
 
 namespace util {
 
+core::Hook<const engine::ComponentType*()> UiComponentTypes::pressButton{"UiComponentTypes::pressButton"};
+core::Hook<const engine::ComponentType*()> UiComponentTypes::inputListener{"UiComponentTypes::inputListener"};
+
 void PauseResumParticles::Awake() {
     auto o = gameObject();
     if (!o) return;

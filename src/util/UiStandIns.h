@@ -80,8 +80,8 @@ protected:
 };
 
 struct UiComponentTypes {
-    static inline core::Hook<const engine::ComponentType*()> pressButton{"UiComponentTypes::pressButton"};
-    static inline core::Hook<const engine::ComponentType*()> inputListener{"UiComponentTypes::inputListener"};
+    static core::Hook<const engine::ComponentType*()> pressButton;
+    static core::Hook<const engine::ComponentType*()> inputListener;
 };
 
 // Pause and speed of every particle system and animator under an object. The lists are collected once, when

@@ -5,6 +5,8 @@
 
 namespace action {
 
+core::Hook<void(int32_t buffID, std::vector<std::string>& list)> AttackInfo::buffAssets{"AttackInfo::buffAssets"};
+
 namespace {
 
 std::map<int32_t, std::shared_ptr<AttackInfo>>& Cache() {

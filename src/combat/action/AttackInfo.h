@@ -67,7 +67,7 @@ public:
     // The two buffs' assets, then the sound's files for that class and gender.
     std::vector<std::string>& GetAllAssets(std::vector<std::string>& list, int32_t proto, int32_t gender) const;
     // Appends the assets of the buff record of an ID (none when there is no such record); bound by the buffs.
-    static inline core::Hook<void(int32_t buffID, std::vector<std::string>& list)> buffAssets{"AttackInfo::buffAssets"};
+    static core::Hook<void(int32_t buffID, std::vector<std::string>& list)> buffAssets;
 
     template <class V>
     void Fields(V& v) {

@@ -14,6 +14,8 @@
 
 namespace action {
 
+core::Hook<std::vector<int32_t>(int32_t stateHash)> StateMachine::awakeSkills{"StateMachine::awakeSkills"};
+
 using P = StateMachineParam;
 
 namespace {

@@ -40,7 +40,7 @@ public:
     static constexpr int32_t PASSIVE_CATCH = 0, PASSIVE_TOUGH = 1, PASSIVE_WEAK = 2;
 
     // The awake entries whose states include the one of this animator hash (bound by character growth; unbound: none).
-    static inline core::Hook<std::vector<int32_t>(int32_t stateHash)> awakeSkills{"StateMachine::awakeSkills"};
+    static core::Hook<std::vector<int32_t>(int32_t stateHash)> awakeSkills;
 
     static std::shared_ptr<StateMachine> Create(const std::shared_ptr<StateMachineInfo>& info, StateMachineOwner* owner,
                                                 bool isAI,

@@ -12,6 +12,13 @@
 
 namespace action {
 
+core::Hook<void(StateMachineState&)> StateMachineState::frameEvents{"StateMachineState::frameEvents"};
+core::Hook<void(StateMachineState&)> StateMachineState::clearAttackBox{"StateMachineState::clearAttackBox"};
+core::Hook<double(int32_t skill, int32_t level, bool usePrev)> StateMachineState::overrideDamage{
+    "StateMachineState::overrideDamage"};
+core::Hook<void(const std::shared_ptr<void>&)> StateMachineState::destroyInherited{
+    "StateMachineState::destroyInherited"};
+
 using P = StateMachineParam;
 
 const core::Vector3_ StateMachineState::defaultFallSpeed{0, -9.8, 0};

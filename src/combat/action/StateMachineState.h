@@ -35,14 +35,13 @@ public:
 
     // The frame events beyond the frame markers (attack sections, counters, buffs, effects and
     // the rest), run for every frame the state reaches; bound by the frame-event runtime.
-    static inline core::Hook<void(StateMachineState&)> frameEvents{"StateMachineState::frameEvents"};
+    static core::Hook<void(StateMachineState&)> frameEvents;
     // Empties the owner's attack box at a state entry, so that the last action's box hits no one walking into it
     // later; bound by the frame-event runtime.
-    static inline core::Hook<void(StateMachineState&)> clearAttackBox{"StateMachineState::clearAttackBox"};
+    static core::Hook<void(StateMachineState&)> clearAttackBox;
     // The attack and bullet damage multiplier of a skill at a level (usePrev: fall back to lower
     // levels); bound by character growth.
-    static inline core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage{
-        "StateMachineState::overrideDamage"};
+    static core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage;
 
     static std::shared_ptr<StateMachineState> Create(StateMachine* stateMachine,
                                                      const std::shared_ptr<StateMachineInfo>& parent,
@@ -137,8 +136,7 @@ public:
     std::vector<std::shared_ptr<void>> m_inheritEffects;  // the effect objects, destroyed by `destroyInherited`
     std::vector<int32_t> m_audios;
     // Destroys an inherited effect (bound by the presentation); unbound: the reference is dropped.
-    static inline core::Hook<void(const std::shared_ptr<void>&)> destroyInherited{
-        "StateMachineState::destroyInherited"};
+    static core::Hook<void(const std::shared_ptr<void>&)> destroyInherited;
 
 protected:
     void OnInitialize() override;

@@ -22,6 +22,12 @@
 
 namespace combat {
 
+core::Hook<bool()> Module_AI::stageEnded{"Module_AI::stageEnded"};
+core::Hook<bool()> Module_AI::stageCountDownPaused{"Module_AI::stageCountDownPaused"};
+core::Hook<void()> Module_AI::clearStageCache{"Module_AI::clearStageCache"};
+core::Hook<bool()> Module_AI::levelIsNormal{"Module_AI::levelIsNormal"};
+core::Hook<int32_t(const Creature&)> Module_AI::mapMoveState{"Module_AI::mapMoveState"};
+
 using core::Logger;
 using AIConfig = action::AIConfig;
 using P = action::StateMachineParam;

@@ -59,12 +59,11 @@ public:
     };
 
     // Stage and level services the module reads; bound by the stages and levels.
-    static inline core::Hook<bool()> stageEnded{"Module_AI::stageEnded"};  // the stage's events have ended
-    static inline core::Hook<bool()> stageCountDownPaused{"Module_AI::stageCountDownPaused"};
-    static inline core::Hook<void()> clearStageCache{"Module_AI::clearStageCache"};  // at StartAI
-    static inline core::Hook<bool()> levelIsNormal{
-        "Module_AI::levelIsNormal"};  // the current level is a non-battle level
-    static inline core::Hook<int32_t(const Creature&)> mapMoveState{"Module_AI::mapMoveState"};
+    static core::Hook<bool()> stageEnded;  // the stage's events have ended
+    static core::Hook<bool()> stageCountDownPaused;
+    static core::Hook<void()> clearStageCache;  // at StartAI
+    static core::Hook<bool()> levelIsNormal;    // the current level is a non-battle level
+    static core::Hook<int32_t(const Creature&)> mapMoveState;
     // ---- lifecycle ----
     void StartAI();
     void SafeStartAI() {

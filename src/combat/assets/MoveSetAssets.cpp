@@ -13,6 +13,8 @@
 
 namespace action {
 
+core::Hook<int32_t(int32_t stateID)> MoveSetAssets::skillLevel{"MoveSetAssets::skillLevel"};
+
 namespace {
 
 bool Allows(const std::map<int32_t, std::vector<int32_t>>& req, int32_t id, int32_t item) {

@@ -15,7 +15,7 @@ namespace action {
 class MoveSetAssets {
 public:
     // The local player's level of an action (for overridden actions); bound by character growth.
-    static inline core::Hook<int32_t(int32_t stateID)> skillLevel{"MoveSetAssets::skillLevel"};
+    static core::Hook<int32_t(int32_t stateID)> skillLevel;
 
     // Appends to `list` (names may repeat). `off` < 0: no off-hand set; item IDs < 0: not given.
     static std::vector<std::string>& GetAllAssets(int32_t main, int32_t off, std::vector<std::string>& list,

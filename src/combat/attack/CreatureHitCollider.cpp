@@ -15,6 +15,9 @@
 
 namespace combat {
 
+core::Hook<void(Creature& victim, const action::StateMachineInfo::Effect& hit)> CreatureHitCollider::playHitEffect{
+    "CreatureHitCollider::playHitEffect"};
+
 namespace {
 
 using P = action::StateMachineParam;

@@ -44,8 +44,7 @@ public:
     // Where the hit being applied comes from (set by the gate before OnHit).
     HitFrom hitFrom;
     // Shows a creature's own box's hit effect on the victim; bound by the presentation.
-    static inline core::Hook<void(Creature& victim, const action::StateMachineInfo::Effect& hit)> playHitEffect{
-        "CreatureHitCollider::playHitEffect"};
+    static core::Hook<void(Creature& victim, const action::StateMachineInfo::Effect& hit)> playHitEffect;
 
 protected:
     void OnCollisionBegin(Collider_& other) override;

@@ -12,6 +12,8 @@
 
 namespace combat {
 
+core::Hook<std::shared_ptr<FlyingEffectView>(FlyingEffect&)> FlyingEffect::attachView{"FlyingEffect::attachView"};
+
 namespace {
 
 constexpr int32_t kColliderObjectLayer = 9;

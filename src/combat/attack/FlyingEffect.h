@@ -42,7 +42,7 @@ public:
     using SMI = action::StateMachineInfo;
 
     // The presentation of a projectile just launched (its root exists); unbound: none, it flies undrawn.
-    static inline core::Hook<std::shared_ptr<FlyingEffectView>(FlyingEffect&)> attachView{"FlyingEffect::attachView"};
+    static core::Hook<std::shared_ptr<FlyingEffectView>(FlyingEffect&)> attachView;
 
     // overrideForward: 0 = the source's facing, above 0 forward, below 0 backward. root: the logic point the launch
     // offset is measured from; rootEular: the angles the record's direction adds to; rootRot: engine angles whose

@@ -16,6 +16,11 @@
 
 namespace combat {
 
+core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)>
+    FrameEventViews::playEffect{"FrameEventViews::playEffect"};
+core::Hook<void(Creature&, bool visible, bool off)> FrameEventViews::weaponVisibility{
+    "FrameEventViews::weaponVisibility"};
+
 namespace {
 
 using State = action::StateMachineState;

@@ -20,11 +20,10 @@ class Creature;
 // What the view plays of a state's frame events; unbound, nothing is shown.
 struct FrameEventViews {
     // An effect entry on the owner; answers the effect played (kept while inherited), or none.
-    static inline core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)>
-        playEffect{"FrameEventViews::playEffect"};
+    static core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)>
+        playEffect;
     // A hide-weapon entry: the weapons of the owner's view shown or hidden (off: the off-hand set's state).
-    static inline core::Hook<void(Creature&, bool visible, bool off)> weaponVisibility{
-        "FrameEventViews::weaponVisibility"};
+    static core::Hook<void(Creature&, bool visible, bool off)> weaponVisibility;
 };
 
 void HandleFrameEvents(action::StateMachineState& state);

@@ -11,6 +11,10 @@
 
 namespace combat {
 
+core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row, Buff* source)>
+    Buff::playEffect{"Buff::playEffect"};
+core::Hook<void(const std::shared_ptr<void>& effect)> Buff::destroyEffect{"Buff::destroyEffect"};
+
 namespace {
 
 using expression::NValue;

@@ -165,10 +165,9 @@ public:
 
     // Shows an effect row on the owner's view, from `source` (none: from no buff); answers the effect so that the
     // trigger steps can end theirs. Bound by the presentation; unbound, nothing is shown.
-    static inline core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row,
-                                                   Buff* source)>
-        playEffect{"Buff::playEffect"};
-    static inline core::Hook<void(const std::shared_ptr<void>& effect)> destroyEffect{"Buff::destroyEffect"};
+    static core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row, Buff* source)>
+        playEffect;
+    static core::Hook<void(const std::shared_ptr<void>& effect)> destroyEffect;
     // The effects of this round's trigger steps.
     std::vector<std::shared_ptr<void>> stepEffects;
 

@@ -10,6 +10,8 @@
 
 namespace combat {
 
+core::Hook<void(FollowTargetEffect&)> FollowTargetEffect::ready{"FollowTargetEffect::ready"};
+
 core::Vector3_ FollowTargetEffect::TargetTransform::LogicPosition() const {
     if (auto c = creature.get()) last = c->LogicPosition();
     return last;

@@ -37,7 +37,7 @@ public:
 
     // The presentation readies the effect's engine object once it is made and in the scene (its particles and
     // mirroring); unbound: nothing.
-    static inline core::Hook<void(FollowTargetEffect&)> ready{"FollowTargetEffect::ready"};
+    static core::Hook<void(FollowTargetEffect&)> ready;
 
     static std::shared_ptr<FollowTargetEffect> Create(const SMI::FollowTargetEffect& effInfo,
                                                       const std::shared_ptr<engine::Transform>& node,

@@ -18,6 +18,27 @@
 
 namespace combat {
 
+core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> Creature::playerCreatureInfo{
+    "Creature::playerCreatureInfo"};
+core::Hook<Creature::Avatar()> Creature::playerAvatar{"Creature::playerAvatar"};
+core::Hook<void(Creature&, int32_t buffID)> Creature::createBuff{"Creature::createBuff"};
+core::Hook<bool(Creature&)> Creature::clearHitInfo{"Creature::clearHitInfo"};
+core::Hook<void(Creature&)> Creature::resetDeadCombo{"Creature::resetDeadCombo"};
+core::Hook<void(Creature&, bool enabled)> Creature::attackBoxEnabled{"Creature::attackBoxEnabled"};
+core::Hook<void(Creature&, bool hitBox, bool size, bool offset)> Creature::shapeBox{"Creature::shapeBox"};
+core::Hook<void(Creature&)> Creature::bindBoxes{"Creature::bindBoxes"};
+core::Hook<void(Creature&)> Creature::placeBoxes{"Creature::placeBoxes"};
+core::Hook<void(Creature&, bool enabled)> Creature::boxesEnabled{"Creature::boxesEnabled"};
+core::Hook<void(Creature&)> Creature::leaveBoxes{"Creature::leaveBoxes"};
+core::Hook<void(Creature&)> Creature::enterBoxes{"Creature::enterBoxes"};
+core::Hook<void(Creature&)> Creature::destroyPet{"Creature::destroyPet"};
+core::Hook<void(int32_t, float, bool)> Creature::darkScreen{"Creature::darkScreen"};
+core::Hook<int32_t(int32_t teamIndex)> Creature::battleInput{"Creature::battleInput"};
+core::Hook<core::Vector2_()> Creature::levelEdge{"Creature::levelEdge"};
+core::Hook<int32_t()> Creature::monsterRoomIndex{"Creature::monsterRoomIndex"};
+core::Hook<void(Creature&, double)> Creature::knockbackView{"Creature::knockbackView"};
+core::Hook<void(Creature&)> Creature::bindView{"Creature::bindView"};
+
 using core::Logger;
 
 namespace {

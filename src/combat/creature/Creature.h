@@ -96,16 +96,15 @@ public:
 
     // The player module's record for a config ID, built with or without its buffs and skills;
     // bound by the character growth feature.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)>
-        playerCreatureInfo{"Creature::playerCreatureInfo"};
+    static core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> playerCreatureInfo;
     // The player's avatar image and avatar frame (0 when none); bound by character growth.
     struct Avatar {
         std::string avatar;
         int32_t avatarBox = 0;
     };
-    static inline core::Hook<Avatar()> playerAvatar{"Creature::playerAvatar"};
+    static core::Hook<Avatar()> playerAvatar;
     // Creates buff `buffID` on a creature (config duration, no source, level 1); bound by the buff runtime.
-    static inline core::Hook<void(Creature&, int32_t buffID)> createBuff{"Creature::createBuff"};
+    static core::Hook<void(Creature&, int32_t buffID)> createBuff;
 
     static bool CreateMorphNodes(const std::optional<std::vector<std::string>>& models,
                                  const std::shared_ptr<engine::GameObject>& root);
@@ -377,33 +376,33 @@ public:
     float lastBlendTime = 0;
     // Clears the hit receiver's counts (a chain of hit reactions ended); true when a receiver did,
     // which raised "OnCreatureHitInfoCleared" itself. Bound by hit resolution.
-    static inline core::Hook<bool(Creature&)> clearHitInfo{"Creature::clearHitInfo"};
+    static core::Hook<bool(Creature&)> clearHitInfo;
     // On death: the hit receiver counts the hits taken while dead from zero; bound by hit resolution.
-    static inline core::Hook<void(Creature&)> resetDeadCombo{"Creature::resetDeadCombo"};
+    static core::Hook<void(Creature&)> resetDeadCombo;
     // The attack box switched on or off alone; bound by hit resolution.
-    static inline core::Hook<void(Creature&, bool enabled)> attackBoxEnabled{"Creature::attackBoxEnabled"};
+    static core::Hook<void(Creature&, bool enabled)> attackBoxEnabled;
     // The body box (or the hit box) takes its size, its offset or both from the collider slots; bound by hit
     // resolution.
-    static inline core::Hook<void(Creature&, bool hitBox, bool size, bool offset)> shapeBox{"Creature::shapeBox"};
+    static core::Hook<void(Creature&, bool hitBox, bool size, bool offset)> shapeBox;
     // The three boxes of the active morph node: bound (found below the node or made), placed at the logic
     // position, switched on or off, let go (the node left by a morph switch) and taken up (the node entered);
     // bound by hit resolution.
-    static inline core::Hook<void(Creature&)> bindBoxes{"Creature::bindBoxes"};
-    static inline core::Hook<void(Creature&)> placeBoxes{"Creature::placeBoxes"};
-    static inline core::Hook<void(Creature&, bool enabled)> boxesEnabled{"Creature::boxesEnabled"};
-    static inline core::Hook<void(Creature&)> leaveBoxes{"Creature::leaveBoxes"};
-    static inline core::Hook<void(Creature&)> enterBoxes{"Creature::enterBoxes"};
+    static core::Hook<void(Creature&)> bindBoxes;
+    static core::Hook<void(Creature&)> placeBoxes;
+    static core::Hook<void(Creature&, bool enabled)> boxesEnabled;
+    static core::Hook<void(Creature&)> leaveBoxes;
+    static core::Hook<void(Creature&)> enterBoxes;
     // Destroys the creature's pet with it; bound by the pets.
-    static inline core::Hook<void(Creature&)> destroyPet{"Creature::destroyPet"};
+    static core::Hook<void(Creature&)> destroyPet;
     // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.
-    static inline core::Hook<void(int32_t, float, bool)> darkScreen{"Creature::darkScreen"};
+    static core::Hook<void(int32_t, float, bool)> darkScreen;
     void DarkScreen(int32_t count, float alpha, bool fade) final { darkScreen(count, alpha, fade); }
     // The battle's input word for a team index; bound to the battle module.
-    static inline core::Hook<int32_t(int32_t teamIndex)> battleInput{"Creature::battleInput"};
+    static core::Hook<int32_t(int32_t teamIndex)> battleInput;
     // The current level's edge (x left, y right; left above right: none); bound by the level.
-    static inline core::Hook<core::Vector2_()> levelEdge{"Creature::levelEdge"};
+    static core::Hook<core::Vector2_()> levelEdge;
     // A fresh input slot for a creature driven by the AI; bound by the monster creatures.
-    static inline core::Hook<int32_t()> monsterRoomIndex{"Creature::monsterRoomIndex"};
+    static core::Hook<int32_t()> monsterRoomIndex;
 
     // ---- tough states ----
     int32_t AddToughState(int32_t level);
@@ -433,8 +432,8 @@ public:
     }
     // The view's share of a hit slide and the binding of the view on the active morph node; bound by the
     // presentation.
-    static inline core::Hook<void(Creature&, double)> knockbackView{"Creature::knockbackView"};
-    static inline core::Hook<void(Creature&)> bindView{"Creature::bindView"};
+    static core::Hook<void(Creature&, double)> knockbackView;
+    static core::Hook<void(Creature&)> bindView;
     double knockbackDistance() const { return m_knockbackDistance; }
     int32_t moveState() const { return m_moveState; }
     void moveState(int32_t value);

@@ -16,26 +16,26 @@ class Creature;
 
 struct CreatureViews {
     // The facing changed: the weapon effects' mirroring follows.
-    static inline core::Hook<void(Creature&)> weaponInvert{"CreatureViews::weaponInvert"};
+    static core::Hook<void(Creature&)> weaponInvert;
     // A hand's weapon item changed (0 the main hand, 1 the off hand): its model is loaded again.
-    static inline core::Hook<void(Creature&, int32_t hand)> weaponModel{"CreatureViews::weaponModel"};
+    static core::Hook<void(Creature&, int32_t hand)> weaponModel;
     // A new state machine: the weapon animator and the spring bones' weapon.
-    static inline core::Hook<void(Creature&)> weaponAnimator{"CreatureViews::weaponAnimator"};
+    static core::Hook<void(Creature&)> weaponAnimator;
     // The hit box changed: the guard quad is rebuilt.
-    static inline core::Hook<void(Creature&)> renderGuard{"CreatureViews::renderGuard"};
+    static core::Hook<void(Creature&)> renderGuard;
     // A morph switch: the new view's weapons, mirroring and spring bones.
-    static inline core::Hook<void(Creature&)> enterView{"CreatureViews::enterView"};
+    static core::Hook<void(Creature&)> enterView;
     // A state entry or a model switch: spring bones, weapon visibility and binds, layers.
-    static inline core::Hook<void(Creature&, const action::StateMachineState&)> stateView{"CreatureViews::stateView"};
+    static core::Hook<void(Creature&, const action::StateMachineState&)> stateView;
     // A state entry: the view's smoothing timers start again.
-    static inline core::Hook<void(Creature&)> stateEntered{"CreatureViews::stateEntered"};
+    static core::Hook<void(Creature&)> stateEntered;
     // The render layer of the model and its parts; a negative layer puts back each part's own.
-    static inline core::Hook<void(Creature&, int32_t layer)> layer{"CreatureViews::layer"};
+    static core::Hook<void(Creature&, int32_t layer)> layer;
     // The model's mirroring component refreshes.
-    static inline core::Hook<void(Creature&, bool refreshRenderers)> refreshInverter{"CreatureViews::refreshInverter"};
+    static core::Hook<void(Creature&, bool refreshRenderers)> refreshInverter;
     // The spring bones of the active morph node: set up once in the scene, and kept off for a creature without.
-    static inline core::Hook<void(Creature&)> initSprings{"CreatureViews::initSprings"};
-    static inline core::Hook<void(Creature&)> limitSprings{"CreatureViews::limitSprings"};
+    static core::Hook<void(Creature&)> initSprings;
+    static core::Hook<void(Creature&)> limitSprings;
 };
 
 }  // namespace combat

@@ -4,6 +4,8 @@
 
 namespace combat {
 
+core::Hook<double()> BattleRandom::draw{"BattleRandom::draw"};
+
 namespace {
 
 core::PseudoRandom& Own() {

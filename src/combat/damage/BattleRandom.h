@@ -14,7 +14,7 @@ public:
     // A stand-in for the battle module's draws in [0, 1) (tests, tools). Unbound, draws come from
     // the battle module's room-seeded generator, or without a battle module from the combat
     // layer's own generator, seeded 0 by the layer's reset.
-    static inline core::Hook<double()> draw{"BattleRandom::draw"};
+    static core::Hook<double()> draw;
 
     // A double in [0, 1).
     static double Range();

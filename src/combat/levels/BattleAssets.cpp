@@ -17,6 +17,14 @@
 
 namespace combat {
 
+core::Hook<void(BattleAssets::List& assets)> BattleAssets::dressAssets{"BattleAssets::dressAssets"};
+core::Hook<void(const std::shared_ptr<net::PFashion>& fashion, BattleAssets::List& assets)> BattleAssets::fashionAssets{
+    "BattleAssets::fashionAssets", &FashionEquipAssets};
+core::Hook<void(BattleAssets::List& assets)> BattleAssets::fightingPetAssets{"BattleAssets::fightingPetAssets"};
+core::Hook<void(const net::PItem& pet, BattleAssets::List& assets)> BattleAssets::itemPetAssets{
+    "BattleAssets::itemPetAssets"};
+core::Hook<std::optional<BattleAssets::NpcLook>(int32_t npcID)> BattleAssets::npcLook{"BattleAssets::npcLook"};
+
 namespace {
 
 using List = BattleAssets::List;

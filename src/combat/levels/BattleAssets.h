@@ -37,17 +37,16 @@ public:
     };
 
     // The equipment models of the local player's current dress.
-    static inline core::Hook<void(List& assets)> dressAssets{"BattleAssets::dressAssets"};
+    static core::Hook<void(List& assets)> dressAssets;
     // The equipment models of a fashion record (built in: the equipment dressing's).
     static void FashionEquipAssets(const std::shared_ptr<net::PFashion>& fashion, List& assets);
-    static inline core::Hook<void(const std::shared_ptr<net::PFashion>& fashion, List& assets)> fashionAssets{
-        "BattleAssets::fashionAssets", &FashionEquipAssets};
+    static core::Hook<void(const std::shared_ptr<net::PFashion>& fashion, List& assets)> fashionAssets;
     // The local player's fighting pet in full battle form, when there is one.
-    static inline core::Hook<void(List& assets)> fightingPetAssets{"BattleAssets::fightingPetAssets"};
+    static core::Hook<void(List& assets)> fightingPetAssets;
     // The pet of a pet item in full battle form.
-    static inline core::Hook<void(const net::PItem& pet, List& assets)> itemPetAssets{"BattleAssets::itemPetAssets"};
+    static core::Hook<void(const net::PItem& pet, List& assets)> itemPetAssets;
     // An NPC's look; none for an unknown NPC.
-    static inline core::Hook<std::optional<NpcLook>(int32_t npcID)> npcLook{"BattleAssets::npcLook"};
+    static core::Hook<std::optional<NpcLook>(int32_t npcID)> npcLook;
 
     // The local player: the self shadow, the class models, the worn weapons (player flag set), the player's buffs,
     // the dress, the fighting pet.

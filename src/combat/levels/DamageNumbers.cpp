@@ -20,6 +20,9 @@
 
 namespace combat {
 
+core::Hook<std::shared_ptr<engine::Camera>()> BattleDamageNumbers::uiCamera{"BattleDamageNumbers::uiCamera"};
+core::Hook<void(double damage)> BattleDamageNumbers::addAttack{"BattleDamageNumbers::addAttack"};
+
 void DamageNumber::InitCamera(std::shared_ptr<engine::Camera> battle, std::shared_ptr<engine::Camera> ui) {
     m_battleCamera = std::move(battle);
     m_uiCamera = std::move(ui);

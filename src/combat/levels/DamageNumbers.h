@@ -83,9 +83,9 @@ public:
     // The number template: the current level's preloaded "damage_number", not cloned.
     static core::Hook<std::shared_ptr<engine::GameObject>(const std::string& name)> numberTemplate;
     // The cameras the numbers follow: the level's main camera and the UI's world camera.
-    static inline core::Hook<std::shared_ptr<engine::Camera>()> uiCamera{"BattleDamageNumbers::uiCamera"};
+    static core::Hook<std::shared_ptr<engine::Camera>()> uiCamera;
     // The stage statistic Attack raised (the PVE module).
-    static inline core::Hook<void(double damage)> addAttack{"BattleDamageNumbers::addAttack"};
+    static core::Hook<void(double damage)> addAttack;
 
     static void Reset();
 

@@ -26,31 +26,26 @@ class Creature;
 
 struct LevelViews {
     // Dresses a character in a fashion record's clothes (none: nothing), or in item type IDs.
-    static inline core::Hook<void(Creature&, const std::shared_ptr<net::PFashion>& fashion)> dressFashion{
-        "LevelViews::dressFashion"};
-    static inline core::Hook<void(Creature&, const std::vector<int32_t>& items)> dressItems{"LevelViews::dressItems"};
+    static core::Hook<void(Creature&, const std::shared_ptr<net::PFashion>& fashion)> dressFashion;
+    static core::Hook<void(Creature&, const std::vector<int32_t>& items)> dressItems;
     // The equipment models of a fashion record.
-    static inline core::Hook<std::vector<std::string>(const std::shared_ptr<net::PFashion>& fashion)> equipAssets{
-        "LevelViews::equipAssets"};
+    static core::Hook<std::vector<std::string>(const std::shared_ptr<net::PFashion>& fashion)> equipAssets;
     // The weapon type and item ID of a weapon item; none for an unknown item.
     struct Weapon {
         int32_t type = 0;
         int32_t ID = 0;
     };
-    static inline core::Hook<std::optional<Weapon>(int32_t itemID)> weaponItem{"LevelViews::weaponItem"};
+    static core::Hook<std::optional<Weapon>(int32_t itemID)> weaponItem;
     // The animators of a fashion's main weapon; an unknown weapon is logged and gives none.
-    static inline core::Hook<std::vector<std::string>(const net::PFashion& fashion)> weaponAnimators{
-        "LevelViews::weaponAnimators"};
+    static core::Hook<std::vector<std::string>(const net::PFashion& fashion)> weaponAnimators;
     // Where a creature's floating numbers start (its view's damage or buff point); the origin without a view.
-    static inline core::Hook<engine::Vector3(Creature&, bool buff)> damageAnchor{"LevelViews::damageAnchor"};
+    static core::Hook<engine::Vector3(Creature&, bool buff)> damageAnchor;
     // A scene's combat camera: added to the scene's camera object (none: no camera), made the current one (none:
     // no current camera), kept or not when its scene unloads, its audio listener on or off.
-    static inline core::Hook<std::shared_ptr<engine::Component>(engine::GameObject& cameraObject)> addCamera{
-        "LevelViews::addCamera"};
-    static inline core::Hook<void(const std::shared_ptr<engine::Component>& camera)> useCamera{"LevelViews::useCamera"};
-    static inline core::Hook<void(engine::Component& camera, bool canDestroy)> keepCamera{"LevelViews::keepCamera"};
-    static inline core::Hook<void(engine::Component& camera, bool on)> cameraAudioListener{
-        "LevelViews::cameraAudioListener"};
+    static core::Hook<std::shared_ptr<engine::Component>(engine::GameObject& cameraObject)> addCamera;
+    static core::Hook<void(const std::shared_ptr<engine::Component>& camera)> useCamera;
+    static core::Hook<void(engine::Component& camera, bool canDestroy)> keepCamera;
+    static core::Hook<void(engine::Component& camera, bool on)> cameraAudioListener;
 };
 
 }  // namespace combat

@@ -28,6 +28,30 @@
 
 namespace combat {
 
+core::Hook<void(const std::string& window, float fadeInSpeed)> BattleLevelServices::showWindow{
+    "BattleLevelServices::showWindow"};
+core::Hook<void(const std::string& window)> BattleLevelServices::hideWindow{"BattleLevelServices::hideWindow"};
+core::Hook<void(float alpha, float duration, std::function<void()> onComplete)> BattleLevelServices::fadeIn{
+    "BattleLevelServices::fadeIn"};
+core::Hook<void(float alpha, float duration)> BattleLevelServices::fadeOut{"BattleLevelServices::fadeOut"};
+core::Hook<bool()> BattleLevelServices::cameraEnabled{"BattleLevelServices::cameraEnabled"};
+core::Hook<void(bool)> BattleLevelServices::enableCamera{"BattleLevelServices::enableCamera"};
+core::Hook<void()> BattleLevelServices::cameraShotOff{"BattleLevelServices::cameraShotOff"};
+core::Hook<void(double)> BattleLevelServices::overrideSmooth{"BattleLevelServices::overrideSmooth"};
+core::Hook<void(double x)> BattleLevelServices::cameraLookTo{"BattleLevelServices::cameraLookTo"};
+core::Hook<void()> BattleLevelServices::cameraAudioListenerOff{"BattleLevelServices::cameraAudioListenerOff"};
+core::Hook<std::shared_ptr<engine::Transform>()> BattleLevelServices::cameraNode{"BattleLevelServices::cameraNode"};
+core::Hook<std::string()> BattleLevelServices::playerName{"BattleLevelServices::playerName"};
+core::Hook<int32_t()> BattleLevelServices::playerProto{"BattleLevelServices::playerProto"};
+core::Hook<void(Creature&)> BattleLevelServices::dressPlayer{"BattleLevelServices::dressPlayer"};
+core::Hook<std::shared_ptr<CreatureInfo>(const net::PTeamMemberInfo&)> BattleLevelServices::teamMemberInfo{
+    "BattleLevelServices::teamMemberInfo"};
+core::Hook<std::shared_ptr<CreatureInfo>(const net::PMatchInfo&)> BattleLevelServices::matchPlayerInfo{
+    "BattleLevelServices::matchPlayerInfo"};
+core::Hook<std::optional<PetSpec>()> BattleLevelServices::fightingPet{"BattleLevelServices::fightingPet"};
+core::Hook<std::optional<PetSpec>(const net::PItem&)> BattleLevelServices::petOfItem{"BattleLevelServices::petOfItem"};
+core::Hook<void()> BattleLevelServices::sendMaxCombo{"BattleLevelServices::sendMaxCombo"};
+
 using action::CombatConfig;
 
 namespace {

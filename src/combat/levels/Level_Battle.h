@@ -57,38 +57,34 @@ enum class BattleStates : int32_t {
 // does nothing (or answers none). The composition binds them.
 struct BattleLevelServices {
     // Window::ShowAsync / Window::Hide(immediately) by name; the fade-in speed is passed for the end window.
-    static inline core::Hook<void(const std::string& window, float fadeInSpeed)> showWindow{
-        "BattleLevelServices::showWindow"};
-    static inline core::Hook<void(const std::string& window)> hideWindow{"BattleLevelServices::hideWindow"};
+    static core::Hook<void(const std::string& window, float fadeInSpeed)> showWindow;
+    static core::Hook<void(const std::string& window)> hideWindow;
     // Screen fades of the global overlay (alpha, seconds); the callback runs when the fade completes.
-    static inline core::Hook<void(float alpha, float duration, std::function<void()> onComplete)> fadeIn{
-        "BattleLevelServices::fadeIn"};
-    static inline core::Hook<void(float alpha, float duration)> fadeOut{"BattleLevelServices::fadeOut"};
+    static core::Hook<void(float alpha, float duration, std::function<void()> onComplete)> fadeIn;
+    static core::Hook<void(float alpha, float duration)> fadeOut;
     // The combat camera: its component on/off, its shot system off, its follow smoothing override (-1 clears),
     // a look-at x position, and its audio listener off.
-    static inline core::Hook<bool()> cameraEnabled{"BattleLevelServices::cameraEnabled"};
-    static inline core::Hook<void(bool)> enableCamera{"BattleLevelServices::enableCamera"};
-    static inline core::Hook<void()> cameraShotOff{"BattleLevelServices::cameraShotOff"};
-    static inline core::Hook<void(double)> overrideSmooth{"BattleLevelServices::overrideSmooth"};
-    static inline core::Hook<void(double x)> cameraLookTo{"BattleLevelServices::cameraLookTo"};
-    static inline core::Hook<void()> cameraAudioListenerOff{"BattleLevelServices::cameraAudioListenerOff"};
+    static core::Hook<bool()> cameraEnabled;
+    static core::Hook<void(bool)> enableCamera;
+    static core::Hook<void()> cameraShotOff;
+    static core::Hook<void(double)> overrideSmooth;
+    static core::Hook<void(double x)> cameraLookTo;
+    static core::Hook<void()> cameraAudioListenerOff;
     // The combat camera's node, which the victory animation's camera node carries; none: no camera move.
-    static inline core::Hook<std::shared_ptr<engine::Transform>()> cameraNode{"BattleLevelServices::cameraNode"};
+    static core::Hook<std::shared_ptr<engine::Transform>()> cameraNode;
     // The own character's name, class, gender and worn clothes (the player and equipment modules).
-    static inline core::Hook<std::string()> playerName{"BattleLevelServices::playerName"};
-    static inline core::Hook<int32_t()> playerProto{"BattleLevelServices::playerProto"};
-    static inline core::Hook<void(Creature&)> dressPlayer{"BattleLevelServices::dressPlayer"};
+    static core::Hook<std::string()> playerName;
+    static core::Hook<int32_t()> playerProto;
+    static core::Hook<void(Creature&)> dressPlayer;
     // Creature records built with buffs and skills from a team member's or a room player's record.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PTeamMemberInfo&)> teamMemberInfo{
-        "BattleLevelServices::teamMemberInfo"};
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PMatchInfo&)> matchPlayerInfo{
-        "BattleLevelServices::matchPlayerInfo"};
+    static core::Hook<std::shared_ptr<CreatureInfo>(const net::PTeamMemberInfo&)> teamMemberInfo;
+    static core::Hook<std::shared_ptr<CreatureInfo>(const net::PMatchInfo&)> matchPlayerInfo;
     // The pet module's fighting pet (ID 1 or more, with its record) as a battle pet, and the battle pet of a
     // player's pet item; none: no pet.
-    static inline core::Hook<std::optional<PetSpec>()> fightingPet{"BattleLevelServices::fightingPet"};
-    static inline core::Hook<std::optional<PetSpec>(const net::PItem&)> petOfItem{"BattleLevelServices::petOfItem"};
+    static core::Hook<std::optional<PetSpec>()> fightingPet;
+    static core::Hook<std::optional<PetSpec>(const net::PItem&)> petOfItem;
     // The highest combo of the fight reported (the activity module).
-    static inline core::Hook<void()> sendMaxCombo{"BattleLevelServices::sendMaxCombo"};
+    static core::Hook<void()> sendMaxCombo;
 };
 
 class Level_Battle : public level::Level {

@@ -19,6 +19,22 @@
 
 namespace combat {
 
+core::Hook<std::optional<std::pair<float, float>>()> SneakServices::labyrinthRates{"SneakServices::labyrinthRates"};
+core::Hook<std::shared_ptr<CreatureInfo>()> SneakServices::opponentInfo{"SneakServices::opponentInfo"};
+core::Hook<std::string()> SneakServices::opponentName{"SneakServices::opponentName"};
+core::Hook<std::string()> SneakServices::opponentAvatar{"SneakServices::opponentAvatar"};
+core::Hook<int32_t()> SneakServices::opponentProto{"SneakServices::opponentProto"};
+core::Hook<std::vector<int32_t>()> SneakServices::opponentBuffs{"SneakServices::opponentBuffs"};
+core::Hook<std::shared_ptr<net::PFashion>()> SneakServices::opponentFashion{"SneakServices::opponentFashion"};
+core::Hook<std::shared_ptr<net::PItem>()> SneakServices::opponentPet{"SneakServices::opponentPet"};
+core::Hook<std::vector<int32_t>()> SneakServices::ownBuffs{"SneakServices::ownBuffs"};
+core::Hook<std::optional<std::vector<int32_t>>()> SneakServices::propIds{"SneakServices::propIds"};
+core::Hook<void(bool success)> SneakServices::sendSneakOver{"SneakServices::sendSneakOver"};
+core::Hook<bool()> SneakServices::isSneakSuccess{"SneakServices::isSneakSuccess"};
+core::Hook<void(float health, float rage)> SneakServices::recordStartRates{"SneakServices::recordStartRates"};
+core::Hook<void()> SneakServices::pauseCountDown{"SneakServices::pauseCountDown"};
+core::Hook<void(Creature&, const std::string& effect)> SneakServices::playEffect{"SneakServices::playEffect"};
+
 namespace {
 
 void AddBuffAssets(const std::vector<int32_t>& ids, std::vector<std::string>& assets) {

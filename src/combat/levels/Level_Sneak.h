@@ -29,28 +29,28 @@ class PropToBuffInfo;
 // What the duel reads of the labyrinth and PVE modules; bound by the composition.
 struct SneakServices {
     // The own labyrinth rates (health, anger) when the stage was opened from the labyrinth, else none.
-    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthRates{"SneakServices::labyrinthRates"};
+    static core::Hook<std::optional<std::pair<float, float>>()> labyrinthRates;
     // The opponent's creature record (class, weapons and attributes from the sneak answer); none when the answer
     // could not arm it.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>()> opponentInfo{"SneakServices::opponentInfo"};
-    static inline core::Hook<std::string()> opponentName{"SneakServices::opponentName"};
-    static inline core::Hook<std::string()> opponentAvatar{"SneakServices::opponentAvatar"};
-    static inline core::Hook<int32_t()> opponentProto{"SneakServices::opponentProto"};
-    static inline core::Hook<std::vector<int32_t>()> opponentBuffs{"SneakServices::opponentBuffs"};
+    static core::Hook<std::shared_ptr<CreatureInfo>()> opponentInfo;
+    static core::Hook<std::string()> opponentName;
+    static core::Hook<std::string()> opponentAvatar;
+    static core::Hook<int32_t()> opponentProto;
+    static core::Hook<std::vector<int32_t>()> opponentBuffs;
     // The opponent's fashion and pet item (the sneak answer's detail and the attacked player); none: none.
-    static inline core::Hook<std::shared_ptr<net::PFashion>()> opponentFashion{"SneakServices::opponentFashion"};
-    static inline core::Hook<std::shared_ptr<net::PItem>()> opponentPet{"SneakServices::opponentPet"};
-    static inline core::Hook<std::vector<int32_t>()> ownBuffs{"SneakServices::ownBuffs"};
+    static core::Hook<std::shared_ptr<net::PFashion>()> opponentFashion;
+    static core::Hook<std::shared_ptr<net::PItem>()> opponentPet;
+    static core::Hook<std::vector<int32_t>()> ownBuffs;
     // The prop IDs of the sneak answer; none when it lists none.
-    static inline core::Hook<std::optional<std::vector<int32_t>>()> propIds{"SneakServices::propIds"};
+    static core::Hook<std::optional<std::vector<int32_t>>()> propIds;
     // Module_Labyrinth::SendLabyrinthSneakOver with Success (true) or GameOver; isSneakSuccess.
-    static inline core::Hook<void(bool success)> sendSneakOver{"SneakServices::sendSneakOver"};
-    static inline core::Hook<bool()> isSneakSuccess{"SneakServices::isSneakSuccess"};
+    static core::Hook<void(bool success)> sendSneakOver;
+    static core::Hook<bool()> isSneakSuccess;
     // The stage statistics Health and Rage recorded; the PVE countdown timers paused.
-    static inline core::Hook<void(float health, float rage)> recordStartRates{"SneakServices::recordStartRates"};
-    static inline core::Hook<void()> pauseCountDown{"SneakServices::pauseCountDown"};
+    static core::Hook<void(float health, float rage)> recordStartRates;
+    static core::Hook<void()> pauseCountDown;
     // An effect played on a creature, following it (the presentation).
-    static inline core::Hook<void(Creature&, const std::string& effect)> playEffect{"SneakServices::playEffect"};
+    static core::Hook<void(Creature&, const std::string& effect)> playEffect;
 };
 
 class Level_Sneak : public Level_Battle {

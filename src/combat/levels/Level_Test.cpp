@@ -14,6 +14,9 @@
 
 namespace combat {
 
+core::Hook<std::array<int32_t, 3>(int32_t gender, int32_t proto)> Level_Test::randomEquipments{
+    "Level_Test::randomEquipments"};
+
 engine::Vector3 Level_Test::playerStart() const {
     return engine::Vector3(static_cast<float>(action::CombatConfig::spvpStart().x()), 0.0f, 0.0f);
 }

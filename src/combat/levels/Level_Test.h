@@ -16,8 +16,7 @@ namespace combat {
 class Level_Test : public Level_Battle {
 public:
     // Three random item IDs (0 where none fits) for the gender and class (the equipment module).
-    static inline core::Hook<std::array<int32_t, 3>(int32_t gender, int32_t proto)> randomEquipments{
-        "Level_Test::randomEquipments"};
+    static core::Hook<std::array<int32_t, 3>(int32_t gender, int32_t proto)> randomEquipments;
 
     const std::shared_ptr<Creature>& enermy() const { return m_enermy; }
 

@@ -14,6 +14,15 @@
 
 namespace combat {
 
+core::Hook<std::optional<MonsterSpec>(int32_t monsterID)> MonsterCreature::monsterSpec{"MonsterCreature::monsterSpec"};
+core::Hook<std::optional<MonsterSpec>(const std::string& model)> MonsterCreature::monsterSpecOfModel{
+    "MonsterCreature::monsterSpecOfModel"};
+core::Hook<std::shared_ptr<engine::GameObject>()> MonsterCreature::healthBarTemplate{
+    "MonsterCreature::healthBarTemplate"};
+core::Hook<MonsterCreature::AttributeTable(int32_t attributeID)> MonsterCreature::attributeTable{
+    "MonsterCreature::attributeTable"};
+core::Hook<int32_t()> MonsterCreature::playerLevel{"MonsterCreature::playerLevel"};
+
 using core::Logger;
 using F = CreatureFields;
 

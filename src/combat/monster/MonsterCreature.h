@@ -84,21 +84,19 @@ std::shared_ptr<T> SpawnCreature(const std::string& name, const std::optional<st
 class MonsterCreature : public Creature {
 public:
     // The monster record of an ID; bound by the stages.
-    static inline core::Hook<std::optional<MonsterSpec>(int32_t monsterID)> monsterSpec{"MonsterCreature::monsterSpec"};
+    static core::Hook<std::optional<MonsterSpec>(int32_t monsterID)> monsterSpec;
     // The first monster record whose first model is `model`; bound by the stages.
-    static inline core::Hook<std::optional<MonsterSpec>(const std::string& model)> monsterSpecOfModel{
-        "MonsterCreature::monsterSpecOfModel"};
+    static core::Hook<std::optional<MonsterSpec>(const std::string& model)> monsterSpecOfModel;
     // The current level's health-bar template (the first of the stage's UI assets); none: no bars.
-    static inline core::Hook<std::shared_ptr<engine::GameObject>()> healthBarTemplate{
-        "MonsterCreature::healthBarTemplate"};
+    static core::Hook<std::shared_ptr<engine::GameObject>()> healthBarTemplate;
     // The rows of an attribute table, and the ID actually used (the first table when `id` is missing; -1: none).
     struct AttributeTable {
         int32_t usedID = -1;
         std::vector<MonsterAttributeRow> rows;
     };
-    static inline core::Hook<AttributeTable(int32_t attributeID)> attributeTable{"MonsterCreature::attributeTable"};
+    static core::Hook<AttributeTable(int32_t attributeID)> attributeTable;
     // The local player's role level, for stages with level correction; bound by character growth.
-    static inline core::Hook<int32_t()> playerLevel{"MonsterCreature::playerLevel"};
+    static core::Hook<int32_t()> playerLevel;
 
     static std::shared_ptr<MonsterCreature> CreateMonster(int32_t monsterID, int32_t group, int32_t level,
                                                           const engine::Vector3& pos, const engine::Vector3& rot,

@@ -8,6 +8,13 @@
 
 namespace combat {
 
+core::Hook<int32_t(const Creature& pet, const Creature& owner)> PetCreature::ownerDistance{
+    "PetCreature::ownerDistance"};
+core::Hook<bool()> PetCreature::levelIsNormal{"PetCreature::levelIsNormal"};
+core::Hook<std::optional<int32_t>(int32_t itemID)> RobotCreature::itemSubType{"RobotCreature::itemSubType"};
+core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> RobotCreature::applyRoleAttributes{
+    "RobotCreature::applyRoleAttributes"};
+
 using core::Logger;
 
 // ---- pets ----

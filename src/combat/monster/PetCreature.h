@@ -50,9 +50,8 @@ public:
 
     // The AI's distance between two creatures in tenths (the pet and its owner), and whether the current level is a
     // non-battle one; bound by the AI.
-    static inline core::Hook<int32_t(const Creature& pet, const Creature& owner)> ownerDistance{
-        "PetCreature::ownerDistance"};
-    static inline core::Hook<bool()> levelIsNormal{"PetCreature::levelIsNormal"};
+    static core::Hook<int32_t(const Creature& pet, const Creature& owner)> ownerDistance;
+    static core::Hook<bool()> levelIsNormal;
 
     void DisableSkills(bool flag) { disableSkill = flag; }
     bool CanUseSkill(const std::string& stateName) const;
@@ -85,11 +84,10 @@ private:
 class RobotCreature : public Creature {
 public:
     // The item record's sub type (its weapon ID), when the item exists; bound by the items feature.
-    static inline core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType{"RobotCreature::itemSubType"};
+    static core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType;
     // A role's attribute record written into a creature record (element 0 of each list); bound by the
     // items feature's record shortcuts. Unbound: the record as it is.
-    static inline core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes{
-        "RobotCreature::applyRoleAttributes"};
+    static core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes;
 
     static std::shared_ptr<RobotCreature> CreateRobot(int32_t configID, const engine::Vector3& pos,
                                                       const engine::Vector3& rot, int32_t weaponItemId,

@@ -14,6 +14,9 @@
 
 namespace combat {
 
+core::Hook<void(int32_t triggerId, PVETriggerCollider::EnumTriggerType type, int32_t count)>
+    PVETriggerCollider::addCondition{"PVETriggerCollider::addCondition"};
+
 using core::Logger;
 
 namespace {

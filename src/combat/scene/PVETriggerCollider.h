@@ -34,8 +34,7 @@ public:
     enum class EnumTriggerType : int32_t { None = 0, Enter = 1, Exit = 2, Stay = 3 };
 
     // The stage's enter-trigger condition (trigger id, type, player count; −1 all players); bound by the stages.
-    static inline core::Hook<void(int32_t triggerId, EnumTriggerType type, int32_t count)> addCondition{
-        "PVETriggerCollider::addCondition"};
+    static core::Hook<void(int32_t triggerId, EnumTriggerType type, int32_t count)> addCondition;
     // The shared parent node of the running level's areas; forgotten by the stage level.
     static inline std::weak_ptr<engine::GameObject> triggerParent;
 

@@ -72,6 +72,8 @@
 
 namespace battleui {
 
+core::Hook<std::optional<int32_t>()> Window_Combat::unionBossTimeLeft{"Window_Combat::unionBossTimeLeft"};
+
 namespace {
 
 using combat::Creature;

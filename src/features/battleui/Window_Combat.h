@@ -66,7 +66,7 @@ public:
 
     // The guild: during a union boss task, the seconds the boss stays open (its open time less the whole seconds
     // since it closed); none outside one.
-    static inline core::Hook<std::optional<int32_t>()> unionBossTimeLeft{"Window_Combat::unionBossTimeLeft"};
+    static core::Hook<std::optional<int32_t>()> unionBossTimeLeft;
 
     // The revive panel (node "revivepanel"): a paid revival after the player's death; in team mode a 15 s
     // countdown gives up on its own.

@@ -45,6 +45,16 @@
 
 namespace battleui {
 
+core::Hook<void()> Window_Settlement::challengeLabyrinth{"Window_Settlement::challengeLabyrinth"};
+core::Hook<std::optional<std::pair<int32_t, int32_t>>()> Window_Settlement::labyrinthLayers{
+    "Window_Settlement::labyrinthLayers"};
+core::Hook<int32_t()> Window_Settlement::labyrinthLevel{"Window_Settlement::labyrinthLevel"};
+core::Hook<std::optional<bool>()> Window_Settlement::sneakResult{"Window_Settlement::sneakResult"};
+core::Hook<void()> Window_Settlement::sneakSettled{"Window_Settlement::sneakSettled"};
+core::Hook<std::optional<Window_Settlement::UnionBossResult>()> Window_Settlement::unionBossResult{
+    "Window_Settlement::unionBossResult"};
+core::Hook<void()> Window_Settlement::unionBossLeft{"Window_Settlement::unionBossLeft"};
+
 namespace {
 
 using level::battle::Module_PVP;

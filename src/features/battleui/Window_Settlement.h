@@ -46,16 +46,15 @@ public:
 
     // The labyrinth module: the next challenge asked for, and the own maze layer with the maze's last one (none
     // outside a labyrinth).
-    static inline core::Hook<void()> challengeLabyrinth{"Window_Settlement::challengeLabyrinth"};
-    static inline core::Hook<std::optional<std::pair<int32_t, int32_t>>()> labyrinthLayers{
-        "Window_Settlement::labyrinthLayers"};
+    static core::Hook<void()> challengeLabyrinth;
+    static core::Hook<std::optional<std::pair<int32_t, int32_t>>()> labyrinthLayers;
     // The labyrinth module: the level its record names for the labyrinth. Unbound: 9.
-    static inline core::Hook<int32_t()> labyrinthLevel{"Window_Settlement::labyrinthLevel"};
+    static core::Hook<int32_t()> labyrinthLevel;
 
     // The labyrinth module: the outcome of the sneak duel just fought (none outside one), and the duel forgotten
     // once its result is shown.
-    static inline core::Hook<std::optional<bool>()> sneakResult{"Window_Settlement::sneakResult"};
-    static inline core::Hook<void()> sneakSettled{"Window_Settlement::sneakSettled"};
+    static core::Hook<std::optional<bool>()> sneakResult;
+    static core::Hook<void()> sneakSettled;
 
     // The guild's union boss fight just fought: the boss's health left and in full, the seconds it stays open (its
     // open time less the seconds since it closed), this fight's damage and the reward boxes' thresholds in percent.
@@ -64,9 +63,9 @@ public:
         std::vector<int32_t> conditions;
     };
     // None outside a union boss task.
-    static inline core::Hook<std::optional<UnionBossResult>()> unionBossResult{"Window_Settlement::unionBossResult"};
+    static core::Hook<std::optional<UnionBossResult>()> unionBossResult;
     // The guild renews the boss and forgets the task once its result is left.
-    static inline core::Hook<void()> unionBossLeft{"Window_Settlement::unionBossLeft"};
+    static core::Hook<void()> unionBossLeft;
 
     // One result panel (win or lose) and its parts.
     struct Panel {

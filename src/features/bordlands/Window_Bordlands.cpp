@@ -39,6 +39,13 @@
 
 namespace bordlands {
 
+core::Hook<void()> Window_Bordlands::Services::getSelfIntegral{"Window_Bordlands::Services::getSelfIntegral"};
+core::Hook<void()> Window_Bordlands::Services::getAllIntegrals{"Window_Bordlands::Services::getAllIntegrals"};
+core::Hook<std::shared_ptr<net::PUnionIntegralInfo>()> Window_Bordlands::Services::selfIntegral{
+    "Window_Bordlands::Services::selfIntegral"};
+core::Hook<std::vector<std::shared_ptr<net::PUnionIntegralInfo>>()> Window_Bordlands::Services::allIntegrals{
+    "Window_Bordlands::Services::allIntegrals"};
+
 namespace {
 
 using boot::ConfigText;

@@ -43,12 +43,10 @@ public:
 
     // What the union module provides (the own union's integral and the integral list, and their requests).
     struct Services {
-        static inline core::Hook<void()> getSelfIntegral{"Window_Bordlands::Services::getSelfIntegral"};
-        static inline core::Hook<void()> getAllIntegrals{"Window_Bordlands::Services::getAllIntegrals"};
-        static inline core::Hook<std::shared_ptr<net::PUnionIntegralInfo>()> selfIntegral{
-            "Window_Bordlands::Services::selfIntegral"};
-        static inline core::Hook<std::vector<std::shared_ptr<net::PUnionIntegralInfo>>()> allIntegrals{
-            "Window_Bordlands::Services::allIntegrals"};
+        static core::Hook<void()> getSelfIntegral;
+        static core::Hook<void()> getAllIntegrals;
+        static core::Hook<std::shared_ptr<net::PUnionIntegralInfo>()> selfIntegral;
+        static core::Hook<std::vector<std::shared_ptr<net::PUnionIntegralInfo>>()> allIntegrals;
     };
 
     class SanctionPanel : public ui::CustomSecondPanel {

@@ -29,6 +29,10 @@
 
 namespace charge {
 
+core::Hook<void(const std::shared_ptr<engine::GameObject>& render,
+                std::function<void(const std::shared_ptr<combat::Creature>&)> onCreature)>
+    Window_Wish::Services::initNpc{"Window_Wish::Services::initNpc"};
+
 using boot::ConfigText;
 using ui::SetShown;
 

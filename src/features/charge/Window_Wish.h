@@ -113,9 +113,9 @@ public:
     struct Services {
         // NpcMono::InitAction of the NPC panel component at "content/role_render": the wish NPC's creature once it
         // exists (at once when it does). Unbound, no NPC: the reveal starts without the wish animation.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& render,
-                                      std::function<void(const std::shared_ptr<combat::Creature>&)> onCreature)>
-            initNpc{"Window_Wish::Services::initNpc"};
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& render,
+                               std::function<void(const std::shared_ptr<combat::Creature>&)> onCreature)>
+            initNpc;
     };
 
     std::shared_ptr<engine::Button> m_btnAddWishCoin, m_btnWish, m_btnWishTen, m_popOK, m_ruleBtn, m_confirmBtn,

@@ -16,6 +16,17 @@
 
 namespace chase {
 
+core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> ChaseDropSources::petTaskSources{
+    "ChaseDropSources::petTaskSources"};
+core::Hook<void(const global::DropInfo& source)> ChaseDropSources::takePetTask{"ChaseDropSources::takePetTask"};
+core::Hook<std::vector<std::shared_ptr<TaskInfo>>()> ChaseDropSources::teamStages{"ChaseDropSources::teamStages"};
+core::Hook<void(const std::shared_ptr<ChaseTask>& task)> ChaseDropSources::openTeamRoom{
+    "ChaseDropSources::openTeamRoom"};
+core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> ChaseDropSources::labyrinthSources{
+    "ChaseDropSources::labyrinthSources"};
+core::Hook<void()> ChaseDropSources::enterLabyrinth{"ChaseDropSources::enterLabyrinth"};
+core::Hook<void()> ChaseDropSources::openCampaignWindow{"ChaseDropSources::openCampaignWindow"};
+
 namespace {
 
 // The source kinds this module takes.

@@ -16,22 +16,19 @@ class ChaseTask;
 
 struct ChaseDropSources {
     // The pet training tasks that can drop the item, as sources (-1); unbound: none.
-    static inline core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> petTaskSources{
-        "ChaseDropSources::petTaskSources"};
+    static core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> petTaskSources;
     // Taking a pet training source: the training window on its task.
-    static inline core::Hook<void(const global::DropInfo& source)> takePetTask{"ChaseDropSources::takePetTask"};
+    static core::Hook<void(const global::DropInfo& source)> takePetTask;
     // The team module: its stages, the first of every pair and then the timed ones (unbound: none), and its room
     // window opened on one it can enter.
-    static inline core::Hook<std::vector<std::shared_ptr<TaskInfo>>()> teamStages{"ChaseDropSources::teamStages"};
-    static inline core::Hook<void(const std::shared_ptr<ChaseTask>& task)> openTeamRoom{
-        "ChaseDropSources::openTeamRoom"};
+    static core::Hook<std::vector<std::shared_ptr<TaskInfo>>()> teamStages;
+    static core::Hook<void(const std::shared_ptr<ChaseTask>& task)> openTeamRoom;
     // The labyrinth module: every labyrinth that rewards the item, as sources (19) open while the labyrinths are
     // open (unbound: none), and the request to enter.
-    static inline core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> labyrinthSources{
-        "ChaseDropSources::labyrinthSources"};
-    static inline core::Hook<void()> enterLabyrinth{"ChaseDropSources::enterLabyrinth"};
+    static core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> labyrinthSources;
+    static core::Hook<void()> enterLabyrinth;
     // Opens the campaign window (unless it is the current one) on the target task.
-    static inline core::Hook<void()> openCampaignWindow{"ChaseDropSources::openCampaignWindow"};
+    static core::Hook<void()> openCampaignWindow;
 
     // Event stages always; unless the item has no stage sources, story, emergency and team stages, pet training,
     // the home pet copy and the labyrinths, in that order.

@@ -19,6 +19,9 @@
 
 namespace chase {
 
+core::Hook<std::optional<ChaseTaskItem::DropUp>(int32_t taskId)> ChaseTaskItem::Services::curDropUp{
+    "ChaseTaskItem::Services::curDropUp"};
+
 namespace {
 
 template <class C>

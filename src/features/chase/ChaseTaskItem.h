@@ -32,7 +32,7 @@ public:
     };
     struct Services {
         // Module_Welfare::GetCurDropUp: the drop rise running on a task; none.
-        static inline core::Hook<std::optional<DropUp>(int32_t taskId)> curDropUp{"ChaseTaskItem::Services::curDropUp"};
+        static core::Hook<std::optional<DropUp>(int32_t taskId)> curDropUp;
     };
 
     ChaseTaskItem() = default;

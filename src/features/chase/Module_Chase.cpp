@@ -20,6 +20,19 @@
 
 namespace chase {
 
+core::Hook<std::vector<int32_t>()> Module_Chase::Services::teamTaskLevels{"Module_Chase::Services::teamTaskLevels"};
+core::Hook<void(uint8_t type)> Module_Chase::Services::requestTeamTasks{"Module_Chase::Services::requestTeamTasks"};
+core::Hook<ChaseTaskPtr()> Module_Chase::Services::currentTeamTask{"Module_Chase::Services::currentTeamTask"};
+core::Hook<ChaseTaskPtr(int32_t taskId)> Module_Chase::Services::enterableTeamTask{
+    "Module_Chase::Services::enterableTeamTask"};
+core::Hook<void(TaskType type)> Module_Chase::Services::addWindowChaseEvent{
+    "Module_Chase::Services::addWindowChaseEvent"};
+core::Hook<void()> Module_Chase::Services::taskChallengeChanged{"Module_Chase::Services::taskChallengeChanged"};
+core::Hook<bool()> Module_Chase::Services::guideSkipped{"Module_Chase::Services::guideSkipped"};
+core::Hook<void()> Module_Chase::Services::clearUnionBossTask{"Module_Chase::Services::clearUnionBossTask"};
+core::Hook<void(const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items)>
+    Module_Chase::Services::showItemTip{"Module_Chase::Services::showItemTip"};
+
 namespace {
 
 constexpr TaskType kLevelKinds[] = {TaskType::Easy, TaskType::Difficult, TaskType::Nightmare, TaskType::Emergency};

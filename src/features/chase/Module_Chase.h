@@ -58,24 +58,22 @@ public:
     // What the campaign uses of modules not built yet; unbound: no team stages, no guide, no union boss, no tip.
     struct Services {
         // Module_AwakeMatch: the task levels of the team-stage kinds it has made (120 awakening, 121 event).
-        static inline core::Hook<std::vector<int32_t>()> teamTaskLevels{"Module_Chase::Services::teamTaskLevels"};
+        static core::Hook<std::vector<int32_t>()> teamTaskLevels;
         // Module_AwakeMatch: asks for its task list of a type (1: the emergency tasks).
-        static inline core::Hook<void(uint8_t type)> requestTeamTasks{"Module_Chase::Services::requestTeamTasks"};
+        static core::Hook<void(uint8_t type)> requestTeamTasks;
         // Module_AwakeMatch: the team task it has current, and a task of its enterable list by row id; none.
-        static inline core::Hook<ChaseTaskPtr()> currentTeamTask{"Module_Chase::Services::currentTeamTask"};
-        static inline core::Hook<ChaseTaskPtr(int32_t taskId)> enterableTeamTask{
-            "Module_Chase::Services::enterableTeamTask"};
+        static core::Hook<ChaseTaskPtr()> currentTeamTask;
+        static core::Hook<ChaseTaskPtr(int32_t taskId)> enterableTeamTask;
         // Module_Guide: the campaign's sub-window of a kind was opened; a task's challenge state changed; the
         // tutorial was skipped.
-        static inline core::Hook<void(TaskType type)> addWindowChaseEvent{
-            "Module_Chase::Services::addWindowChaseEvent"};
-        static inline core::Hook<void()> taskChallengeChanged{"Module_Chase::Services::taskChallengeChanged"};
-        static inline core::Hook<bool()> guideSkipped{"Module_Chase::Services::guideSkipped"};
+        static core::Hook<void(TaskType type)> addWindowChaseEvent;
+        static core::Hook<void()> taskChallengeChanged;
+        static core::Hook<bool()> guideSkipped;
         // Module_Union: the next stage is no union boss stage.
-        static inline core::Hook<void()> clearUnionBossTask{"Module_Chase::Services::clearUnionBossTask"};
+        static core::Hook<void()> clearUnionBossTask;
         // Window_ItemTip: the common reward list popup with its title.
-        static inline core::Hook<void(const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items)>
-            showItemTip{"Module_Chase::Services::showItemTip"};
+        static core::Hook<void(const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items)>
+            showItemTip;
     };
 
     Module_Chase();

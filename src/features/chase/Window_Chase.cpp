@@ -21,6 +21,14 @@
 
 namespace chase {
 
+core::Hook<std::optional<int32_t>()> Window_Chase::Services::roomMembers{"Window_Chase::Services::roomMembers"};
+core::Hook<bool()> Window_Chase::Services::isChooseStage{"Window_Chase::Services::isChooseStage"};
+core::Hook<bool(int32_t taskId)> Window_Chase::Services::switchStage{"Window_Chase::Services::switchStage"};
+core::Hook<void(bool noCreat, const ChaseTaskPtr& task)> Window_Chase::Services::enterRoom{
+    "Window_Chase::Services::enterRoom"};
+core::Hook<bool(uint64_t roleId)> Window_Chase::Services::isFriend{"Window_Chase::Services::isFriend"};
+core::Hook<bool()> Window_Chase::Services::petTaskFinished{"Window_Chase::Services::petTaskFinished"};
+
 namespace {
 
 using global::Module_Global;

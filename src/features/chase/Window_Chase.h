@@ -48,18 +48,17 @@ public:
     // What the window asks of modules it does not link to.
     struct Services {
         // Module_AwakeMatch: the members of the team room held (none: no room).
-        static inline core::Hook<std::optional<int32_t>()> roomMembers{"Window_Chase::Services::roomMembers"};
+        static core::Hook<std::optional<int32_t>()> roomMembers;
         // Window_TeamMatch::IsChooseStage: the room's captain is choosing its stage here.
-        static inline core::Hook<bool()> isChooseStage{"Window_Chase::Services::isChooseStage"};
+        static core::Hook<bool()> isChooseStage;
         // Module_AwakeMatch::Request_SwitchStage: false when the task is already the room's stage.
-        static inline core::Hook<bool(int32_t taskId)> switchStage{"Window_Chase::Services::switchStage"};
+        static core::Hook<bool(int32_t taskId)> switchStage;
         // Module_AwakeMatch::Request_EnterRoom: quick match (true) or a new room (false) for a task.
-        static inline core::Hook<void(bool noCreat, const ChaseTaskPtr& task)> enterRoom{
-            "Window_Chase::Services::enterRoom"};
+        static core::Hook<void(bool noCreat, const ChaseTaskPtr& task)> enterRoom;
         // Module_Friend::IsFriend.
-        static inline core::Hook<bool(uint64_t roleId)> isFriend{"Window_Chase::Services::isFriend"};
+        static core::Hook<bool(uint64_t roleId)> isFriend;
         // Module_Pet::AnyTaskFinish: a pet training task is finished.
-        static inline core::Hook<bool()> petTaskFinished{"Window_Chase::Services::petTaskFinished"};
+        static core::Hook<bool()> petTaskFinished;
     };
 
     // One mode title: its button, the alpha telling whether it is shown, and the tweens that open the list.

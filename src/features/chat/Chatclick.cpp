@@ -14,6 +14,11 @@
 
 namespace chat {
 
+core::Hook<void(const std::string& text, int32_t searchType)> Chatclick::Services::selectUnion{
+    "Chatclick::Services::selectUnion"};
+core::Hook<void(uint64_t inviteId)> Chatclick::Services::sendCoopInvateApply{
+    "Chatclick::Services::sendCoopInvateApply"};
+
 namespace {
 
 std::vector<std::string> SplitColons(const std::string& s) {

@@ -31,11 +31,9 @@ class Chatclick : public engine::Component {
 public:
     struct Services {
         // The union module's lookup; searchType 1 marks the text as an id.
-        static inline core::Hook<void(const std::string& text, int32_t searchType)> selectUnion{
-            "Chatclick::Services::selectUnion"};
+        static core::Hook<void(const std::string& text, int32_t searchType)> selectUnion;
         // The activity module's answer to a co-operation task invitation.
-        static inline core::Hook<void(uint64_t inviteId)> sendCoopInvateApply{
-            "Chatclick::Services::sendCoopInvateApply"};
+        static core::Hook<void(uint64_t inviteId)> sendCoopInvateApply;
         static void Reset() {
             selectUnion.Reset();
             sendCoopInvateApply.Reset();

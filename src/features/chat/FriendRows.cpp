@@ -18,6 +18,12 @@
 
 namespace chat {
 
+core::Hook<bool(uint64_t roleId)> FriendServices::isUnionMember{"FriendServices::isUnionMember"};
+core::Hook<uint64_t()> FriendServices::unionChatId{"FriendServices::unionChatId"};
+core::Hook<void(int64_t unionId)> FriendServices::refuseUnionApply{"FriendServices::refuseUnionApply"};
+core::Hook<bool(uint64_t roleId)> FriendServices::coopChecked{"FriendServices::coopChecked"};
+core::Hook<std::string(const std::string& name, int32_t width)> FriendServices::cutName{"FriendServices::cutName"};
+
 namespace {
 
 using ui::SetShown;

@@ -27,13 +27,13 @@ enum class CommonRelation : int32_t { None = 0, Npc = 1, Friend = 2, UnionMember
 struct FriendServices {
     // Module_Union: whether a player is a member, the union chat's ID (0 without one), and an application refused
     // (SloveApply(2, {unionId})).
-    static inline core::Hook<bool(uint64_t roleId)> isUnionMember{"FriendServices::isUnionMember"};
-    static inline core::Hook<uint64_t()> unionChatId{"FriendServices::unionChatId"};
-    static inline core::Hook<void(int64_t unionId)> refuseUnionApply{"FriendServices::refuseUnionApply"};
+    static core::Hook<bool(uint64_t roleId)> isUnionMember;
+    static core::Hook<uint64_t()> unionChatId;
+    static core::Hook<void(int64_t unionId)> refuseUnionApply;
     // Module_Active: whether the cooperation invitation list checks a player, and a name cut to a width
     // (Module_Active::CutString).
-    static inline core::Hook<bool(uint64_t roleId)> coopChecked{"FriendServices::coopChecked"};
-    static inline core::Hook<std::string(const std::string& name, int32_t width)> cutName{"FriendServices::cutName"};
+    static core::Hook<bool(uint64_t roleId)> coopChecked;
+    static core::Hook<std::string(const std::string& name, int32_t width)> cutName;
 };
 
 struct SourceFriendInfo {

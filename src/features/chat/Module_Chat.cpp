@@ -19,6 +19,8 @@
 
 namespace chat {
 
+core::Hook<std::shared_ptr<net::PPlayerInfo>(uint64_t roleId)> Module_Chat::unionMember{"Module_Chat::unionMember"};
+
 namespace {
 
 template <class M>

@@ -67,8 +67,7 @@ public:
     static constexpr const char* kRetryDelayName = "chat_content";
 
     // The union member with this role id (the union module); unbound, none.
-    static inline core::Hook<std::shared_ptr<net::PPlayerInfo>(uint64_t roleId)> unionMember{
-        "Module_Chat::unionMember"};
+    static core::Hook<std::shared_ptr<net::PPlayerInfo>(uint64_t roleId)> unionMember;
 
     // The one chat; a second one fails with "Can not create Module_Chat twice.".
     Module_Chat();

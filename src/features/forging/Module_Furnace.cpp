@@ -16,6 +16,9 @@
 
 namespace forging {
 
+core::Hook<void(int32_t itemTypeId, int32_t count)> Module_Furnace::Services::gmAddProp{
+    "Module_Furnace::Services::gmAddProp"};
+
 namespace {
 
 using boot::ConfigManager;

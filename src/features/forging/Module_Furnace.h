@@ -55,8 +55,7 @@ public:
     // The GM module's grants (developer builds only; unbound, nothing is granted).
     struct Services {
         // Module_Gm::AddProp: a currency as money, anything else as an item.
-        static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddProp{
-            "Module_Furnace::Services::gmAddProp"};
+        static core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddProp;
     };
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();

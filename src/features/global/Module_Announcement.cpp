@@ -20,6 +20,25 @@
 
 namespace global {
 
+core::Hook<void(bool mark)> Module_Announcement::Services::noticeIcon{"Module_Announcement::Services::noticeIcon"};
+core::Hook<void(int32_t type, int32_t lable)> Module_Announcement::Services::prepare{
+    "Module_Announcement::Services::prepare"};
+core::Hook<void()> Module_Announcement::Services::enterLabyrinth{"Module_Announcement::Services::enterLabyrinth"};
+core::Hook<void()> Module_Announcement::Services::enterBordlands{"Module_Announcement::Services::enterBordlands"};
+core::Hook<void(int32_t page)> Module_Announcement::Services::openRecharge{
+    "Module_Announcement::Services::openRecharge"};
+core::Hook<void()> Module_Announcement::Services::bagItemTab{"Module_Announcement::Services::bagItemTab"};
+core::Hook<void()> Module_Announcement::Services::forgeWeaponTab{"Module_Announcement::Services::forgeWeaponTab"};
+core::Hook<int32_t(int32_t id)> Module_Announcement::Services::welfareIndex{
+    "Module_Announcement::Services::welfareIndex"};
+core::Hook<void(int32_t index)> Module_Announcement::Services::openWelfare{
+    "Module_Announcement::Services::openWelfare"};
+core::Hook<void()> Module_Announcement::Services::hideChatWindow{"Module_Announcement::Services::hideChatWindow"};
+core::Hook<bool()> Module_Announcement::Services::unionShown{"Module_Announcement::Services::unionShown"};
+core::Hook<bool()> Module_Announcement::Services::unionBossShown{"Module_Announcement::Services::unionBossShown"};
+core::Hook<void(bool open)> Module_Announcement::Services::unionBossPage{
+    "Module_Announcement::Services::unionBossPage"};
+
 namespace {
 
 bool Active(int32_t function) { return Module_Global::Services::isActiveFunction.Or(true, function); }

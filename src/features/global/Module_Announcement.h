@@ -43,29 +43,29 @@ public:
     // What the router and the bulletins use of features not built yet. Unbound: nothing opens, nothing is prepared.
     struct Services {
         // The home menu's notice icon: its red mark (Module_Home::UpdateIconState(HomeIcons::Notice, mark, 0)).
-        static inline core::Hook<void(bool mark)> noticeIcon{"Module_Announcement::Services::noticeIcon"};
+        static core::Hook<void(bool mark)> noticeIcon;
         // The module of a feature not built here set up before its window opens (friend list kind, chat channel),
         // by feature number and tab.
-        static inline core::Hook<void(int32_t type, int32_t lable)> prepare{"Module_Announcement::Services::prepare"};
+        static core::Hook<void(int32_t type, int32_t lable)> prepare;
         // The features entered without a window, each by its own module: the labyrinth (19), the bordlands (20)
         // and the recharge (32, by its page).
-        static inline core::Hook<void()> enterLabyrinth{"Module_Announcement::Services::enterLabyrinth"};
-        static inline core::Hook<void()> enterBordlands{"Module_Announcement::Services::enterBordlands"};
-        static inline core::Hook<void(int32_t page)> openRecharge{"Module_Announcement::Services::openRecharge"};
+        static core::Hook<void()> enterLabyrinth;
+        static core::Hook<void()> enterBordlands;
+        static core::Hook<void(int32_t page)> openRecharge;
         // The bag set to its item tab before its window opens (11).
-        static inline core::Hook<void()> bagItemTab{"Module_Announcement::Services::bagItemTab"};
+        static core::Hook<void()> bagItemTab;
         // The forge set to its weapon tab before its window opens (21).
-        static inline core::Hook<void()> forgeWeaponTab{"Module_Announcement::Services::forgeWeaponTab"};
+        static core::Hook<void()> forgeWeaponTab;
         // The welfare entry's position for an activity id (Module_Welfare), none when absent, and its opening.
-        static inline core::Hook<int32_t(int32_t id)> welfareIndex{"Module_Announcement::Services::welfareIndex"};
-        static inline core::Hook<void(int32_t index)> openWelfare{"Module_Announcement::Services::openWelfare"};
+        static core::Hook<int32_t(int32_t id)> welfareIndex;
+        static core::Hook<void(int32_t index)> openWelfare;
         // Module_Chat::HideChatWindow.
-        static inline core::Hook<void()> hideChatWindow{"Module_Announcement::Services::hideChatWindow"};
+        static core::Hook<void()> hideChatWindow;
         // The union window and the union boss window are open and active.
-        static inline core::Hook<bool()> unionShown{"Module_Announcement::Services::unionShown"};
-        static inline core::Hook<bool()> unionBossShown{"Module_Announcement::Services::unionBossShown"};
+        static core::Hook<bool()> unionShown;
+        static core::Hook<bool()> unionBossShown;
         // Module_Union::OpenBossWindow: the union window opens the boss window when it becomes visible.
-        static inline core::Hook<void(bool open)> unionBossPage{"Module_Announcement::Services::unionBossPage"};
+        static core::Hook<void(bool open)> unionBossPage;
     };
 
     const std::vector<Nooo>& ActiveList() const { return *m_activeList; }

@@ -27,6 +27,63 @@
 
 namespace global {
 
+core::Hook<bool(int32_t function)> Module_Global::Services::isActiveFunction{
+    "Module_Global::Services::isActiveFunction"};
+core::Hook<bool()> Module_Global::Services::loggedIn{"Module_Global::Services::loggedIn"};
+core::Hook<void(const std::string& content)> Module_Global::Services::sysChatMes{"Module_Global::Services::sysChatMes"};
+core::Hook<void(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<net::PPlayerInfo>& player,
+                int32_t relation, int32_t addPoint, int32_t type, int32_t index, int32_t sub)>
+    Module_Global::Services::friendRow{"Module_Global::Services::friendRow"};
+core::Hook<void(const std::shared_ptr<engine::GameObject>& obj,
+                std::function<void(const std::shared_ptr<ui::Window>&)> keep)>
+    Module_Global::Services::openOverlay{"Module_Global::Services::openOverlay"};
+core::Hook<void(const net::ScSystemSetting& settings)> Module_Global::Services::renamePrice{
+    "Module_Global::Services::renamePrice"};
+core::Hook<void(const net::ScSystemSetting& settings)> Module_Global::Services::unionCreatePrice{
+    "Module_Global::Services::unionCreatePrice"};
+core::Hook<bool()> Module_Global::Services::matchIdle{"Module_Global::Services::matchIdle"};
+core::Hook<void()> Module_Global::Services::markInvited{"Module_Global::Services::markInvited"};
+core::Hook<void()> Module_Global::Services::openFriendPvp{"Module_Global::Services::openFriendPvp"};
+core::Hook<void(TipType panel)> Module_Global::Services::sendBuy{"Module_Global::Services::sendBuy"};
+core::Hook<bool()> Module_Global::Services::hasExpCard{"Module_Global::Services::hasExpCard"};
+core::Hook<float()> Module_Global::Services::expBarProgress{"Module_Global::Services::expBarProgress"};
+core::Hook<void()> Module_Global::Services::askExpBuffs{"Module_Global::Services::askExpBuffs"};
+core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> Module_Global::Services::firstBagItem{
+    "Module_Global::Services::firstBagItem"};
+core::Hook<void(uint64_t itemId, uint16_t count)> Module_Global::Services::sendUseProp{
+    "Module_Global::Services::sendUseProp"};
+core::Hook<std::vector<DropInfo>(int32_t itemTypeId, bool noStageSources)> Module_Global::Services::stateDropSources{
+    "Module_Global::Services::stateDropSources"};
+core::Hook<void(const DropInfo& source)> Module_Global::Services::takeStateSource{
+    "Module_Global::Services::takeStateSource"};
+core::Hook<bool(int32_t guide)> Module_Global::Services::hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+core::Hook<void(const std::shared_ptr<net::PItem>& item)> Module_Global::Services::analyticsUseItem{
+    "Module_Global::Services::analyticsUseItem"};
+core::Hook<void(uint32_t price)> Module_Global::Services::analyticsCoinCost{
+    "Module_Global::Services::analyticsCoinCost"};
+core::Hook<void(int32_t price)> Module_Global::Services::analyticsSkillCost{
+    "Module_Global::Services::analyticsSkillCost"};
+core::Hook<void()> Module_Global::Services::leaveLabyrinth{"Module_Global::Services::leaveLabyrinth"};
+core::Hook<std::optional<Module_Global::Services::FatigueOffer>()> Module_Global::Services::fatigueOffer{
+    "Module_Global::Services::fatigueOffer"};
+core::Hook<std::optional<Module_Global::Services::SkillPoints>()> Module_Global::Services::skillPoints{
+    "Module_Global::Services::skillPoints"};
+core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> Module_Global::Services::openExchange{
+    "Module_Global::Services::openExchange"};
+core::Hook<double(bool season)> Module_Global::Services::cardDays{"Module_Global::Services::cardDays"};
+core::Hook<bool()> Module_Global::Services::hasMonthCard{"Module_Global::Services::hasMonthCard"};
+core::Hook<bool()> Module_Global::Services::hasSeasonCard{"Module_Global::Services::hasSeasonCard"};
+core::Hook<bool()> Module_Global::Services::inBordlands{"Module_Global::Services::inBordlands"};
+core::Hook<std::optional<int64_t>()> Module_Global::Services::insoulGold{"Module_Global::Services::insoulGold"};
+core::Hook<std::optional<Module_Global::Services::RuneStarTop>()> Module_Global::Services::runeStarTop{
+    "Module_Global::Services::runeStarTop"};
+core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isAdd)> Module_Global::Services::runeDressData{
+    "Module_Global::Services::runeDressData"};
+core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isInRune)> Module_Global::Services::runeIntentifyItem{
+    "Module_Global::Services::runeIntentifyItem"};
+core::Hook<void(const std::shared_ptr<engine::GameObject>& card, const std::shared_ptr<net::PItem>& rune, bool isEquip)>
+    Module_Global::Services::runeAttrInfo{"Module_Global::Services::runeAttrInfo"};
+
 namespace {
 
 constexpr int32_t kWeapon = 1, kRune = 4, kGunSubType = 100;

@@ -92,66 +92,59 @@ public:
     // What the services use of features not built yet; unbound: the answer a fresh player gets.
     struct Services {
         // Module_Guide::IsActiveFunction: unbound, every function is unlocked (no unlock rules loaded).
-        static inline core::Hook<bool(int32_t function)> isActiveFunction{"Module_Global::Services::isActiveFunction"};
+        static core::Hook<bool(int32_t function)> isActiveFunction;
         // Module_Login::ok: the role has entered the game.
-        static inline core::Hook<bool()> loggedIn{"Module_Global::Services::loggedIn"};
+        static core::Hook<bool()> loggedIn;
         // Module_Chat::SysChatMes with a system chat line (sender 110).
-        static inline core::Hook<void(const std::string& content)> sysChatMes{"Module_Global::Services::sysChatMes"};
+        static core::Hook<void(const std::string& content)> sysChatMes;
         // The friend lists' row (chat::FriendPrecast::DelayAddData) on a row of a lower feature's list of players:
         // `relation` a chat::CommonRelation, or -1 for the one the friend and union lists give the player;
         // `addPoint` the friendship points the entry adds; `type`, `index` and `sub` as the row takes them.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& row,
-                                      const std::shared_ptr<net::PPlayerInfo>& player, int32_t relation,
-                                      int32_t addPoint, int32_t type, int32_t index, int32_t sub)>
-            friendRow{"Module_Global::Services::friendRow"};
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& row,
+                               const std::shared_ptr<net::PPlayerInfo>& player, int32_t relation, int32_t addPoint,
+                               int32_t type, int32_t index, int32_t sub)>
+            friendRow;
         // The overlay's window opened from its template (none: by name from its bundle), handed to `keep` once it
         // is open (Window_Global's registration). Unbound: no overlay.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& obj,
-                                      std::function<void(const std::shared_ptr<ui::Window>&)> keep)>
-            openOverlay{"Module_Global::Services::openOverlay"};
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& obj,
+                               std::function<void(const std::shared_ptr<ui::Window>&)> keep)>
+            openOverlay;
         // Module_Set::spend_num from the settings' renaming price (none without one).
-        static inline core::Hook<void(const net::ScSystemSetting& settings)> renamePrice{
-            "Module_Global::Services::renamePrice"};
+        static core::Hook<void(const net::ScSystemSetting& settings)> renamePrice;
         // Module_Union::createUnionInfo from the settings' creation price.
-        static inline core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice{
-            "Module_Global::Services::unionCreatePrice"};
+        static core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice;
         // Module_Match::isbaning (idle: no own invitations, no stage) and beiInvated.
-        static inline core::Hook<bool()> matchIdle{"Module_Global::Services::matchIdle"};
-        static inline core::Hook<void()> markInvited{"Module_Global::Services::markInvited"};
+        static core::Hook<bool()> matchIdle;
+        static core::Hook<void()> markInvited;
         // Module_PVP::opType = FriendPvP and the PVP lobby opened unless it is the current window.
-        static inline core::Hook<void()> openFriendPvp{"Module_Global::Services::openFriendPvp"};
+        static core::Hook<void()> openFriendPvp;
         // The purchase requests of the overlay's panels (Module_Player::SendBuyCoin, SendBuySweep, ...).
-        static inline core::Hook<void(TipType panel)> sendBuy{"Module_Global::Services::sendBuy"};
+        static core::Hook<void(TipType panel)> sendBuy;
         // Module_Player::isHaveExpCard and GetExpBarProgress.
-        static inline core::Hook<bool()> hasExpCard{"Module_Global::Services::hasExpCard"};
-        static inline core::Hook<float()> expBarProgress{"Module_Global::Services::expBarProgress"};
+        static core::Hook<bool()> hasExpCard;
+        static core::Hook<float()> expBarProgress;
         // Module_Player::ClickExpBtn: asks the server for the exp buff list (the overlay keeps the tap).
-        static inline core::Hook<void()> askExpBuffs{"Module_Global::Services::askExpBuffs"};
+        static core::Hook<void()> askExpBuffs;
         // Module_Equip::currentBagProp: the first bag item of a type, none without one; and the use request
         // (Module_Player::SendUsePropBag).
-        static inline core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> firstBagItem{
-            "Module_Global::Services::firstBagItem"};
-        static inline core::Hook<void(uint64_t itemId, uint16_t count)> sendUseProp{
-            "Module_Global::Services::sendUseProp"};
+        static core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> firstBagItem;
+        static core::Hook<void(uint64_t itemId, uint16_t count)> sendUseProp;
         // The drop sources of the game's state (stage tasks, team stages, pet training, the home pet copy,
         // labyrinths; the stage campaign and its neighbours), open or not; `noStageSources` leaves out all but the
         // active stages. Unbound, none.
-        static inline core::Hook<std::vector<DropInfo>(int32_t itemTypeId, bool noStageSources)> stateDropSources{
-            "Module_Global::Services::stateDropSources"};
+        static core::Hook<std::vector<DropInfo>(int32_t itemTypeId, bool noStageSources)> stateDropSources;
         // Taking a source of the game's state (stage 15, team stage -3, labyrinth 19, pet task -1, home pet copy -2).
-        static inline core::Hook<void(const DropInfo& source)> takeStateSource{
-            "Module_Global::Services::takeStateSource"};
+        static core::Hook<void(const DropInfo& source)> takeStateSource;
         // Module_Guide::HasFinishGuide: unbound, every guide is finished.
-        static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+        static core::Hook<bool(int32_t guide)> hasFinishGuide;
         // Module_TalkingData: the item the overlay uses and the prices of its coin and skill-point purchases on
         // show, kept for the analytics' report of the answer.
-        static inline core::Hook<void(const std::shared_ptr<net::PItem>& item)> analyticsUseItem{
-            "Module_Global::Services::analyticsUseItem"};
-        static inline core::Hook<void(uint32_t price)> analyticsCoinCost{"Module_Global::Services::analyticsCoinCost"};
-        static inline core::Hook<void(int32_t price)> analyticsSkillCost{"Module_Global::Services::analyticsSkillCost"};
+        static core::Hook<void(const std::shared_ptr<net::PItem>& item)> analyticsUseItem;
+        static core::Hook<void(uint32_t price)> analyticsCoinCost;
+        static core::Hook<void(int32_t price)> analyticsSkillCost;
         // Module_Labyrinth::SendExitLabyrinth when the current level is the labyrinth's: its server keeps the player
         // inside until told the player left.
-        static inline core::Hook<void()> leaveLabyrinth{"Module_Global::Services::leaveLabyrinth"};
+        static core::Hook<void()> leaveLabyrinth;
         // Module_Chase's fatigue purchase: purchases left today, the diamond price of the next one, the fatigue it
         // gives and the fatigue cap; none before the campaign's data.
         struct FatigueOffer {
@@ -160,44 +153,41 @@ public:
             int32_t gain = 0;
             int32_t limit = 0;
         };
-        static inline core::Hook<std::optional<FatigueOffer>()> fatigueOffer{"Module_Global::Services::fatigueOffer"};
+        static core::Hook<std::optional<FatigueOffer>()> fatigueOffer;
         // Module_Skill::skillInfo: the skill points and today's skill-point purchases; none before the skill data.
         struct SkillPoints {
             int32_t skillPoint = 0;
             int32_t buyTimes = 0;
         };
-        static inline core::Hook<std::optional<SkillPoints>()> skillPoints{"Module_Global::Services::skillPoints"};
+        static core::Hook<std::optional<SkillPoints>()> skillPoints;
         // Window_Exchange::Show with the item, the count wanted and the count owned.
-        static inline core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> openExchange{
-            "Module_Global::Services::openExchange"};
+        static core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> openExchange;
         // Module_Charge::CalcCardDays of the month card's (false) or the season card's (true) end time.
-        static inline core::Hook<double(bool season)> cardDays{"Module_Global::Services::cardDays"};
+        static core::Hook<double(bool season)> cardDays;
         // Module_Charge::HasMonthCard and HasSeasonCard: the card buttons of the top bar.
-        static inline core::Hook<bool()> hasMonthCard{"Module_Global::Services::hasMonthCard"};
-        static inline core::Hook<bool()> hasSeasonCard{"Module_Global::Services::hasSeasonCard"};
+        static core::Hook<bool()> hasMonthCard;
+        static core::Hook<bool()> hasSeasonCard;
         // The current level is the bordlands (Level_Bordlands): no card buttons there.
-        static inline core::Hook<bool()> inBordlands{"Module_Global::Services::inBordlands"};
+        static core::Hook<bool()> inBordlands;
         // Module_Forging::InsoulGold while Module_Forging::InsoulItem is chosen; none otherwise.
-        static inline core::Hook<std::optional<int64_t>()> insoulGold{"Module_Global::Services::insoulGold"};
+        static core::Hook<std::optional<int64_t>()> insoulGold;
         // The last row of Module_Rune::starInfo: the highest level (`Lv`) and star (`ID`) a rune grows to. Unbound,
         // none: with no star table a rune cannot be told below the top, so the rune tip's strengthen stays disabled.
         struct RuneStarTop {
             int32_t Lv = 0;
             int32_t ID = 0;
         };
-        static inline core::Hook<std::optional<RuneStarTop>()> runeStarTop{"Module_Global::Services::runeStarTop"};
+        static core::Hook<std::optional<RuneStarTop>()> runeStarTop;
         // Module_Rune::CurrentDressData: puts the rune on (true) or takes it off. Unbound, no request is sent.
-        static inline core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isAdd)> runeDressData{
-            "Module_Global::Services::runeDressData"};
+        static core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isAdd)> runeDressData;
         // Module_Rune::SetIntentifyItem: the rune chosen for strengthening, `isInRune` when the tip was asked for in
         // the rune window. Unbound, nothing is chosen.
-        static inline core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isInRune)> runeIntentifyItem{
-            "Module_Global::Services::runeIntentifyItem"};
+        static core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isInRune)> runeIntentifyItem;
         // RuneAttributeTip::SetAttrInfo on a half of the rune tip (`isEquip` for the worn rune). Unbound, the half
         // shows its labels and buttons without the rune's attributes.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& card,
-                                      const std::shared_ptr<net::PItem>& rune, bool isEquip)>
-            runeAttrInfo{"Module_Global::Services::runeAttrInfo"};
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& card, const std::shared_ptr<net::PItem>& rune,
+                               bool isEquip)>
+            runeAttrInfo;
     };
 
     // --- toasts ---

@@ -9,17 +9,17 @@ namespace global {
 
 struct RoleNumbers {
     // Module_Player::id_, proto and gender.
-    static inline core::Hook<uint64_t()> id{"RoleNumbers::id"};
-    static inline core::Hook<int32_t()> proto{"RoleNumbers::proto"};
-    static inline core::Hook<int32_t()> gender{"RoleNumbers::gender"};
+    static core::Hook<uint64_t()> id;
+    static core::Hook<int32_t()> proto;
+    static core::Hook<int32_t()> gender;
     // Module_Player::roleInfo's role ID, 0 without the role's info.
-    static inline core::Hook<uint64_t()> infoRoleId{"RoleNumbers::infoRoleId"};
+    static core::Hook<uint64_t()> infoRoleId;
     // Module_Player::coinCount and gemCount.
-    static inline core::Hook<uint32_t()> gold{"RoleNumbers::gold"};
-    static inline core::Hook<uint32_t()> gems{"RoleNumbers::gems"};
+    static core::Hook<uint32_t()> gold;
+    static core::Hook<uint32_t()> gems;
     // Module_Player::GetMoneyCount of an items::CurrencySubType, and GetCount of an item type.
-    static inline core::Hook<uint32_t(int32_t currencySubType)> money{"RoleNumbers::money"};
-    static inline core::Hook<uint32_t(int32_t itemTypeId)> count{"RoleNumbers::count"};
+    static core::Hook<uint32_t(int32_t currencySubType)> money;
+    static core::Hook<uint32_t(int32_t itemTypeId)> count;
 };
 
 }  // namespace global

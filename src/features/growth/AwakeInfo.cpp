@@ -10,6 +10,9 @@
 
 namespace growth {
 
+core::Hook<std::pair<std::string, std::string>(const items::ItemAttachAttr& attr)> AwakeInfo::attributeText{
+    "AwakeInfo::attributeText"};
+
 namespace {
 std::map<int32_t, std::vector<int32_t>>& StateToID() {
     static std::map<int32_t, std::vector<int32_t>> map;

@@ -27,8 +27,7 @@ public:
     static constexpr int32_t kMaxIndex = 15;
     // The display name and value text of an attribute (the attribute display values); unbound, the attribute ID and
     // the plain value.
-    static inline core::Hook<std::pair<std::string, std::string>(const items::ItemAttachAttr& attr)> attributeText{
-        "AwakeInfo::attributeText"};
+    static core::Hook<std::pair<std::string, std::string>(const items::ItemAttachAttr& attr)> attributeText;
 
     int32_t protoId = 0, name = 0, desc = 0;
     std::optional<std::string> icon, lockEffect, unlockEffect;

@@ -45,6 +45,28 @@
 
 namespace guide {
 
+core::Hook<void(int32_t storyId)> Module_Guide::Services::showStory{"Module_Guide::Services::showStory"};
+core::Hook<std::vector<std::string>(int32_t storyId)> Module_Guide::Services::storyPreAssets{
+    "Module_Guide::Services::storyPreAssets"};
+core::Hook<void(int32_t storyId, int32_t guideId)> Module_Guide::Services::requestStoryProps{
+    "Module_Guide::Services::requestStoryProps"};
+core::Hook<void(const std::shared_ptr<GuideInfo::GuideItem>& item, std::function<void()> onClose)>
+    Module_Guide::Services::openInterlude{"Module_Guide::Services::openInterlude"};
+core::Hook<bool()> Module_Guide::Services::interludeActive{"Module_Guide::Services::interludeActive"};
+core::Hook<void()> Module_Guide::Services::sendUnlockLabyrinth{"Module_Guide::Services::sendUnlockLabyrinth"};
+core::Hook<void()> Module_Guide::Services::sendLabyrinthOpenTime{"Module_Guide::Services::sendLabyrinthOpenTime"};
+core::Hook<void()> Module_Guide::Services::sendLabyrinthEnter{"Module_Guide::Services::sendLabyrinthEnter"};
+core::Hook<bool()> Module_Guide::Services::isValidBordlandTime{"Module_Guide::Services::isValidBordlandTime"};
+core::Hook<void()> Module_Guide::Services::enterBordlands{"Module_Guide::Services::enterBordlands"};
+core::Hook<std::optional<std::vector<std::shared_ptr<net::PChaseTask>>>()> Module_Guide::Services::chaseTasks{
+    "Module_Guide::Services::chaseTasks"};
+core::Hook<void(int32_t taskType)> Module_Guide::Services::setChaseSkipType{"Module_Guide::Services::setChaseSkipType"};
+core::Hook<int32_t()> Module_Guide::Services::lastChaseTaskId{"Module_Guide::Services::lastChaseTaskId"};
+core::Hook<std::shared_ptr<engine::Canvas>(const std::shared_ptr<ui::Window>& window)>
+    Module_Guide::Services::giftCanvas{"Module_Guide::Services::giftCanvas"};
+core::Hook<void(int32_t itemTypeId)> Module_Guide::Services::setForgingEnhanceId{
+    "Module_Guide::Services::setForgingEnhanceId"};
+
 namespace {
 
 using CT = EnumGuideContitionType;

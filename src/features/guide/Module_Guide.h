@@ -94,34 +94,29 @@ public:
     struct Services {
         // The story module: plays a story as a theatre story (unlocked), lists its assets, and asks for the
         // items that the given story's steps hand out for this guide.
-        static inline core::Hook<void(int32_t storyId)> showStory{"Module_Guide::Services::showStory"};
-        static inline core::Hook<std::vector<std::string>(int32_t storyId)> storyPreAssets{
-            "Module_Guide::Services::storyPreAssets"};
-        static inline core::Hook<void(int32_t storyId, int32_t guideId)> requestStoryProps{
-            "Module_Guide::Services::requestStoryProps"};
+        static core::Hook<void(int32_t storyId)> showStory;
+        static core::Hook<std::vector<std::string>(int32_t storyId)> storyPreAssets;
+        static core::Hook<void(int32_t storyId, int32_t guideId)> requestStoryProps;
         // The interlude window: shows the step's chapter card and calls onClose when it closes.
-        static inline core::Hook<void(const std::shared_ptr<GuideInfo::GuideItem>& item, std::function<void()> onClose)>
-            openInterlude{"Module_Guide::Services::openInterlude"};
-        static inline core::Hook<bool()> interludeActive{"Module_Guide::Services::interludeActive"};
+        static core::Hook<void(const std::shared_ptr<GuideInfo::GuideItem>& item, std::function<void()> onClose)>
+            openInterlude;
+        static core::Hook<bool()> interludeActive;
         // The labyrinth module: its unlock request (sent at most once), its open-time request and entering.
-        static inline core::Hook<void()> sendUnlockLabyrinth{"Module_Guide::Services::sendUnlockLabyrinth"};
-        static inline core::Hook<void()> sendLabyrinthOpenTime{"Module_Guide::Services::sendLabyrinthOpenTime"};
-        static inline core::Hook<void()> sendLabyrinthEnter{"Module_Guide::Services::sendLabyrinthEnter"};
+        static core::Hook<void()> sendUnlockLabyrinth;
+        static core::Hook<void()> sendLabyrinthOpenTime;
+        static core::Hook<void()> sendLabyrinthEnter;
         // The bordlands module: whether its open time is valid now, and entering.
-        static inline core::Hook<bool()> isValidBordlandTime{"Module_Guide::Services::isValidBordlandTime"};
-        static inline core::Hook<void()> enterBordlands{"Module_Guide::Services::enterBordlands"};
+        static core::Hook<bool()> isValidBordlandTime;
+        static core::Hook<void()> enterBordlands;
         // The chase module: its task list (none before it arrived), the page another window opens it on, and the
         // id of its last started task (0 without one).
-        static inline core::Hook<std::optional<std::vector<std::shared_ptr<net::PChaseTask>>>()> chaseTasks{
-            "Module_Guide::Services::chaseTasks"};
-        static inline core::Hook<void(int32_t taskType)> setChaseSkipType{"Module_Guide::Services::setChaseSkipType"};
-        static inline core::Hook<int32_t()> lastChaseTaskId{"Module_Guide::Services::lastChaseTaskId"};
+        static core::Hook<std::optional<std::vector<std::shared_ptr<net::PChaseTask>>>()> chaseTasks;
+        static core::Hook<void(int32_t taskType)> setChaseSkipType;
+        static core::Hook<int32_t()> lastChaseTaskId;
         // The NPC gift window's canvas (its giftCavas), which the good-feeling tutorial lifts.
-        static inline core::Hook<std::shared_ptr<engine::Canvas>(const std::shared_ptr<ui::Window>& window)> giftCanvas{
-            "Module_Guide::Services::giftCanvas"};
+        static core::Hook<std::shared_ptr<engine::Canvas>(const std::shared_ptr<ui::Window>& window)> giftCanvas;
         // The forging module's preselected weapon.
-        static inline core::Hook<void(int32_t itemTypeId)> setForgingEnhanceId{
-            "Module_Guide::Services::setForgingEnhanceId"};
+        static core::Hook<void(int32_t itemTypeId)> setForgingEnhanceId;
     };
 
     static constexpr const char* kForgingWindow = "window_forging";

@@ -19,17 +19,15 @@ namespace home {
 
 struct HomePets {
     // Module_Pet::FightingPet, none without one; Module_Pet::Contains of a pet ID.
-    static inline core::Hook<std::shared_ptr<pet::PetInfo>()> fightingPet{"HomePets::fightingPet"};
-    static inline core::Hook<bool(int32_t petId)> owns{"HomePets::owns"};
+    static core::Hook<std::shared_ptr<pet::PetInfo>()> fightingPet;
+    static core::Hook<bool(int32_t petId)> owns;
     // A pet record's ID and its current grade entry (PetInfo::ID, UpGradeInfo).
-    static inline core::Hook<int32_t(const pet::PetInfo& pet)> id{"HomePets::id"};
-    static inline core::Hook<std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>(const pet::PetInfo& pet)> grade{
-        "HomePets::grade"};
+    static core::Hook<int32_t(const pet::PetInfo& pet)> id;
+    static core::Hook<std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>(const pet::PetInfo& pet)> grade;
     // PetAssets::BuildPetSimplePreloadAssets of a pet record.
-    static inline core::Hook<void(const pet::PetInfo& pet, std::vector<std::string>& assets, int32_t way)>
-        preloadAssets{"HomePets::preloadAssets"};
+    static core::Hook<void(const pet::PetInfo& pet, std::vector<std::string>& assets, int32_t way)> preloadAssets;
     // A module event of the pet module, raised by the home scene's egg and summon camera.
-    static inline core::Hook<void(std::string_view event, std::any param)> event{"HomePets::event"};
+    static core::Hook<void(std::string_view event, std::any param)> event;
 };
 
 }  // namespace home

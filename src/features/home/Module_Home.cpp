@@ -31,6 +31,12 @@
 
 namespace home {
 
+core::Hook<std::vector<std::string>()> Module_Home::expressionIcons{"Module_Home::expressionIcons"};
+core::Hook<std::optional<std::pair<std::string, int32_t>>(int32_t npcInfoId)> Module_Home::npcModel{
+    "Module_Home::npcModel"};
+core::Hook<void()> Module_Home::startPetLevelTask{"Module_Home::startPetLevelTask"};
+core::Hook<bool()> Module_Home::isPetLevelTask{"Module_Home::isPetLevelTask"};
+
 namespace {
 
 using combat::Creature;

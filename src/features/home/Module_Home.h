@@ -61,14 +61,13 @@ public:
     static constexpr const char* EventSummon = "EventSummon";
 
     // The face-expression images to preload (the story module's face table); unbound: none.
-    static inline core::Hook<std::vector<std::string>()> expressionIcons{"Module_Home::expressionIcons"};
+    static core::Hook<std::vector<std::string>()> expressionIcons;
     // Module_Chase::isPetLevelTask: set when the hub starts a pet copy task, read when the start is answered.
     // Module_Npc: the model of an NPC's config record (an outfit NPC's from its bond record, the default model when
     // none is named) and its state machine; none without the record. Unbound: none.
-    static inline core::Hook<std::optional<std::pair<std::string, int32_t>>(int32_t npcInfoId)> npcModel{
-        "Module_Home::npcModel"};
-    static inline core::Hook<void()> startPetLevelTask{"Module_Home::startPetLevelTask"};
-    static inline core::Hook<bool()> isPetLevelTask{"Module_Home::isPetLevelTask"};
+    static core::Hook<std::optional<std::pair<std::string, int32_t>>(int32_t npcInfoId)> npcModel;
+    static core::Hook<void()> startPetLevelTask;
+    static core::Hook<bool()> isPetLevelTask;
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
 

@@ -23,6 +23,9 @@
 
 namespace home {
 
+core::Hook<std::optional<SpriteTip::TaskDetail>(int16_t taskid)> SpriteTip::Services::taskDetail{
+    "SpriteTip::Services::taskDetail"};
+
 namespace {
 
 using util::UiExtensionMethods;

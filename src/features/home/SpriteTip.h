@@ -36,8 +36,7 @@ public:
     };
     struct Services {
         // The campaign's task record of that id (TaskInfo's description and stage); none when there is no record.
-        static inline core::Hook<std::optional<TaskDetail>(int16_t taskid)> taskDetail{
-            "SpriteTip::Services::taskDetail"};
+        static core::Hook<std::optional<TaskDetail>(int16_t taskid)> taskDetail;
     };
 
     SpriteTip() = default;

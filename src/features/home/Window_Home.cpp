@@ -39,6 +39,28 @@
 
 namespace home {
 
+core::Hook<bool()> Window_Home::Services::awakeNotice{"Window_Home::Services::awakeNotice"};
+core::Hook<bool()> Window_Home::Services::petNotice{"Window_Home::Services::petNotice"};
+core::Hook<bool()> Window_Home::Services::mailNotice{"Window_Home::Services::mailNotice"};
+core::Hook<bool()> Window_Home::Services::attributeNotice{"Window_Home::Services::attributeNotice"};
+core::Hook<bool()> Window_Home::Services::skillNotice{"Window_Home::Services::skillNotice"};
+core::Hook<bool()> Window_Home::Services::bagNotice{"Window_Home::Services::bagNotice"};
+core::Hook<bool()> Window_Home::Services::runeNotice{"Window_Home::Services::runeNotice"};
+core::Hook<bool()> Window_Home::Services::equipNotice{"Window_Home::Services::equipNotice"};
+core::Hook<bool()> Window_Home::Services::hasCollection{"Window_Home::Services::hasCollection"};
+core::Hook<bool()> Window_Home::Services::hasWelfare{"Window_Home::Services::hasWelfare"};
+core::Hook<void(int32_t panel)> Window_Home::Services::reportPanel{"Window_Home::Services::reportPanel"};
+core::Hook<void(const std::shared_ptr<Window_Home>&)> Window_Home::Services::refreshUnlocks{
+    "Window_Home::Services::refreshUnlocks"};
+core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> Window_Home::Services::petTipInfo{
+    "Window_Home::Services::petTipInfo"};
+core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)>
+    Window_Home::Services::petTipProgress{"Window_Home::Services::petTipProgress"};
+core::Hook<bool()> Window_Home::Services::shopClothChanged{"Window_Home::Services::shopClothChanged"};
+core::Hook<std::optional<Window_Home::Services::LabyrinthButton>()> Window_Home::Services::labyrinthButton{
+    "Window_Home::Services::labyrinthButton"};
+core::Hook<void(combat::Creature* player)> Window_Home::Services::wearOwnCloth{"Window_Home::Services::wearOwnCloth"};
+
 namespace {
 
 using global::Module_Global;

@@ -45,42 +45,35 @@ public:
     // What the menu uses of modules not built yet; unbound: no red dot, nothing reported, nothing shown.
     struct Services {
         // The red dots the full refresh recomputes, each from its feature module's NeedNotice.
-        static inline core::Hook<bool()> awakeNotice{"Window_Home::Services::awakeNotice"};  // Module_Awake
-        static inline core::Hook<bool()> petNotice{"Window_Home::Services::petNotice"};      // Module_Pet::NeedNotice
-        static inline core::Hook<bool()> mailNotice{"Window_Home::Services::mailNotice"};    // Module_Mailbox
-        static inline core::Hook<bool()> attributeNotice{"Window_Home::Services::attributeNotice"};  // Module_Attribute
-        static inline core::Hook<bool()> skillNotice{"Window_Home::Services::skillNotice"};          // Module_Skill
-        static inline core::Hook<bool()> bagNotice{
-            "Window_Home::Services::bagNotice"};  // Module_Cangku::NoticeShowHint
-        static inline core::Hook<bool()> runeNotice{
-            "Window_Home::Services::runeNotice"};  // Module_Rune::IsShowNotice, after the warehouse's rune page
-        static inline core::Hook<bool()> equipNotice{
-            "Window_Home::Services::equipNotice"};  // Module_Equip::CheckHomeEquipMark
+        static core::Hook<bool()> awakeNotice;      // Module_Awake
+        static core::Hook<bool()> petNotice;        // Module_Pet::NeedNotice
+        static core::Hook<bool()> mailNotice;       // Module_Mailbox
+        static core::Hook<bool()> attributeNotice;  // Module_Attribute
+        static core::Hook<bool()> skillNotice;      // Module_Skill
+        static core::Hook<bool()> bagNotice;        // Module_Cangku::NoticeShowHint
+        static core::Hook<bool()> runeNotice;       // Module_Rune::IsShowNotice, after the warehouse's rune page
+        static core::Hook<bool()> equipNotice;      // Module_Equip::CheckHomeEquipMark
         // The collection screen is built: its icon shows (hidden otherwise).
-        static inline core::Hook<bool()> hasCollection{"Window_Home::Services::hasCollection"};
+        static core::Hook<bool()> hasCollection;
         // Module_Welfare holds at least one welfare entry.
-        static inline core::Hook<bool()> hasWelfare{"Window_Home::Services::hasWelfare"};
+        static core::Hook<bool()> hasWelfare;
         // Module_Guide::AddWindowHomeEvent (the panel shown) and RefreshUnlockBtns/RefreshBtnUnlockState.
-        static inline core::Hook<void(int32_t panel)> reportPanel{"Window_Home::Services::reportPanel"};
-        static inline core::Hook<void(const std::shared_ptr<Window_Home>&)> refreshUnlocks{
-            "Window_Home::Services::refreshUnlocks"};
+        static core::Hook<void(int32_t panel)> reportPanel;
+        static core::Hook<void(const std::shared_ptr<Window_Home>&)> refreshUnlocks;
         // The pet copy task panel (SpriteTip) refreshed, and its progress moved.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> petTipInfo{
-            "Window_Home::Services::petTipInfo"};
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)>
-            petTipProgress{"Window_Home::Services::petTipProgress"};
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> petTipInfo;
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)> petTipProgress;
         // Module_Shop: whether the fashion shop dressed the player in a piece on trial, and his own clothes put
         // back on.
-        static inline core::Hook<bool()> shopClothChanged{"Window_Home::Services::shopClothChanged"};
+        static core::Hook<bool()> shopClothChanged;
         // Module_Labyrinth: the labyrinth's step on its button and the text of its state (none before the first
         // step is known); none without the module.
         struct LabyrinthButton {
             enum Phase { Ready, Challenge, Rest, Closed } phase = Closed;
             std::optional<std::string> state;
         };
-        static inline core::Hook<std::optional<LabyrinthButton>()> labyrinthButton{
-            "Window_Home::Services::labyrinthButton"};
-        static inline core::Hook<void(combat::Creature* player)> wearOwnCloth{"Window_Home::Services::wearOwnCloth"};
+        static core::Hook<std::optional<LabyrinthButton>()> labyrinthButton;
+        static core::Hook<void(combat::Creature* player)> wearOwnCloth;
     };
 
     // One home button: the button, its icon, caption and the two marks.

@@ -9,6 +9,13 @@
 
 namespace util {
 
+core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> ItemIconSource::setItemIcon{
+    "ItemIconSource::setItemIcon"};
+core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> ItemIconSource::setPetIcon{
+    "ItemIconSource::setPetIcon"};
+core::Hook<void(const ItemCellFunctions::Object& cell, const items::PropItemInfo* info, int32_t level, int32_t star)>
+    ItemCellFunctions::setRestrainData{"ItemCellFunctions::setRestrainData"};
+
 void ItemIconSource::BindAtlases() {
     setItemIcon.Set([](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
         const auto [atlas, sprite] = ui::AtlasHelper::ItemIcon(&item);

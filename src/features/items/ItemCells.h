@@ -19,10 +19,8 @@ namespace util {
 
 // Sprites from the atlases (BindAtlases binds these at start-up; until then icons are left as they are).
 struct ItemIconSource {
-    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon{
-        "ItemIconSource::setItemIcon"};
-    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon{
-        "ItemIconSource::setPetIcon"};
+    static core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon;
+    static core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon;
     // Points both hooks at the atlas helper's item and pet icons.
     static void BindAtlases();
 };
@@ -33,8 +31,8 @@ struct ItemCellFunctions {
     using Image = std::shared_ptr<engine::Image>;
 
     // BaseRestrain::SetRestrainData: a cell keeps the item it shows for the guide's steps. Unbound, nothing kept.
-    static inline core::Hook<void(const Object& cell, const items::PropItemInfo* info, int32_t level, int32_t star)>
-        setRestrainData{"ItemCellFunctions::setRestrainData"};
+    static core::Hook<void(const Object& cell, const items::PropItemInfo* info, int32_t level, int32_t star)>
+        setRestrainData;
 
     static void SetItemInfo(const Object& o, const items::PropItemInfo* itemInfo, int32_t level = 0, int32_t count = 0,
                             bool showStar = false, int32_t star = 1);

@@ -19,6 +19,11 @@
 
 namespace items {
 
+core::Hook<void(bool on)> Module_Cangku::Services::bagIconMark{"Module_Cangku::Services::bagIconMark"};
+core::Hook<void(int32_t petId)> Module_Cangku::Services::showNewPet{"Module_Cangku::Services::showNewPet"};
+core::Hook<bool(int32_t petId)> Module_Cangku::Services::ownsPet{"Module_Cangku::Services::ownsPet"};
+core::Hook<int32_t(const pet::PetInfo& pet)> Module_Cangku::Services::petId{"Module_Cangku::Services::petId"};
+
 namespace {
 
 constexpr WareType kTabs[] = {WareType::None, WareType::Prop,     WareType::Equip,

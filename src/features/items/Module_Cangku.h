@@ -39,13 +39,13 @@ public:
 
     struct Services {
         // Module_Home::UpdateIconState(HomeIcons.Bag, on, 0): the bag icon's red dot on the home menu.
-        static inline core::Hook<void(bool on)> bagIconMark{"Module_Cangku::Services::bagIconMark"};
+        static core::Hook<void(bool on)> bagIconMark;
         // A new pet from the bag: back to the home menu, which opens the pet window on it while pets are unlocked.
-        static inline core::Hook<void(int32_t petId)> showNewPet{"Module_Cangku::Services::showNewPet"};
+        static core::Hook<void(int32_t petId)> showNewPet;
         // The pet module (above the bag): whether the role owns the pet of that item type, and a pet's item type.
         // Unbound: no pets.
-        static inline core::Hook<bool(int32_t petId)> ownsPet{"Module_Cangku::Services::ownsPet"};
-        static inline core::Hook<int32_t(const pet::PetInfo& pet)> petId{"Module_Cangku::Services::petId"};
+        static core::Hook<bool(int32_t petId)> ownsPet;
+        static core::Hook<int32_t(const pet::PetInfo& pet)> petId;
     };
 
     Module_Cangku();

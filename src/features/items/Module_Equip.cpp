@@ -23,6 +23,19 @@
 
 namespace items {
 
+core::Hook<void()> Module_Equip::Services::sendSkillInfo{"Module_Equip::Services::sendSkillInfo"};
+core::Hook<void()> Module_Equip::Services::rebuildSkillStates{"Module_Equip::Services::rebuildSkillStates"};
+core::Hook<void(uint16_t taskId, uint8_t curstar)> Module_Equip::Services::addNewEmergencyTask{
+    "Module_Equip::Services::addNewEmergencyTask"};
+core::Hook<void()> Module_Equip::Services::refreshGiftList{"Module_Equip::Services::refreshGiftList"};
+core::Hook<void(uint64_t itemId, int32_t type)> Module_Equip::Services::runeChangeLock{
+    "Module_Equip::Services::runeChangeLock"};
+core::Hook<void(const std::vector<std::string>& except)> Module_Equip::Services::hideHomeObjects{
+    "Module_Equip::Services::hideHomeObjects"};
+core::Hook<void(int32_t itemTypeId, int32_t count)> Module_Equip::Services::gmAddItem{
+    "Module_Equip::Services::gmAddItem"};
+core::Hook<void(const net::PItem& item)> Module_Equip::Services::addPet{"Module_Equip::Services::addPet"};
+
 namespace {
 
 using Type = BagCollectionType;

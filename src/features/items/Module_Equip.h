@@ -102,25 +102,21 @@ public:
     // What the bag asks of modules not built yet; unbound, nothing happens.
     struct Services {
         // Module_Skill::SendSkillInfo: the worn weapon's skills, on a first or changed weapon sub type.
-        static inline core::Hook<void()> sendSkillInfo{"Module_Equip::Services::sendSkillInfo"};
+        static core::Hook<void()> sendSkillInfo;
         // Module_Skill::OnAddDataToSkillStateDic: the skill states again, when the weapon's element changed.
-        static inline core::Hook<void()> rebuildSkillStates{"Module_Equip::Services::rebuildSkillStates"};
+        static core::Hook<void()> rebuildSkillStates;
         // Module_Chase::AddNewEmergencyTask: the emergency stage a wanted card opened.
-        static inline core::Hook<void(uint16_t taskId, uint8_t curstar)> addNewEmergencyTask{
-            "Module_Equip::Services::addNewEmergencyTask"};
+        static core::Hook<void(uint16_t taskId, uint8_t curstar)> addNewEmergencyTask;
         // The gift module's gift list, after a gift item was consumed.
-        static inline core::Hook<void()> refreshGiftList{"Module_Equip::Services::refreshGiftList"};
+        static core::Hook<void()> refreshGiftList;
         // Module_Rune: the lock mark of the first rune record of that instance (all runes, else the equipped ones).
-        static inline core::Hook<void(uint64_t itemId, int32_t type)> runeChangeLock{
-            "Module_Equip::Services::runeChangeLock"};
+        static core::Hook<void(uint64_t itemId, int32_t type)> runeChangeLock;
         // The home hub: hide every object of the home scene except those named (Module_Home).
-        static inline core::Hook<void(const std::vector<std::string>& except)> hideHomeObjects{
-            "Module_Equip::Services::hideHomeObjects"};
+        static core::Hook<void(const std::vector<std::string>& except)> hideHomeObjects;
         // The GM module's item grant.
-        static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddItem{
-            "Module_Equip::Services::gmAddItem"};
+        static core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddItem;
         // Module_Pet::AddPet of a new pet item: a pet goes to the pet list, not the bag.
-        static inline core::Hook<void(const net::PItem& item)> addPet{"Module_Equip::Services::addPet"};
+        static core::Hook<void(const net::PItem& item)> addPet;
     };
 
     Module_Equip();

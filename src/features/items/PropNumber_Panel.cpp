@@ -10,6 +10,8 @@
 
 namespace items {
 
+core::Hook<uint32_t(int32_t awakeType)> PropNumber_Panel::Services::beadCount{"PropNumber_Panel::Services::beadCount"};
+
 std::vector<ui::ModuleHandlerInfo> PropNumber_Panel::ModuleHandlers() {
     return {UI_ME(PropNumber_Panel, player::Module_Player), UI_ME(PropNumber_Panel, Module_Equip)};
 }

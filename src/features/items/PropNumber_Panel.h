@@ -23,7 +23,7 @@ class PropNumber_Panel : public ui::SubWindowBase {
 public:
     struct Services {
         // Module_Awake::GetBeadCount: the beads held of an awakening kind (1 heart, 2 skill, 3 energy, 4 accompany).
-        static inline core::Hook<uint32_t(int32_t awakeType)> beadCount{"PropNumber_Panel::Services::beadCount"};
+        static core::Hook<uint32_t(int32_t awakeType)> beadCount;
     };
 
     std::shared_ptr<engine::Text> accomparyCoin, energyCoin, heartCoin, heartSoul, skillCoin;

@@ -19,8 +19,7 @@ namespace util {
 // One strengthening level of one slot type (read: type, level, exp).
 struct IntentifyEquipLookup {
     // The strengthening experience of (slot type, level), or none; bound by the config tables.
-    static inline core::Hook<std::optional<int32_t>(items::EquipType type, int32_t level)> exp{
-        "IntentifyEquipLookup::exp"};
+    static core::Hook<std::optional<int32_t>(items::EquipType type, int32_t level)> exp;
 };
 
 struct RecordMethods {

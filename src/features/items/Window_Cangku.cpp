@@ -25,6 +25,16 @@
 
 namespace items {
 
+core::Hook<void(const std::shared_ptr<engine::GameObject>& root)> Window_Cangku::Services::decomposeOpen{
+    "Window_Cangku::Services::decomposeOpen"};
+core::Hook<void()> Window_Cangku::Services::decomposeRevertOrder{"Window_Cangku::Services::decomposeRevertOrder"};
+core::Hook<void()> Window_Cangku::Services::decomposeClearControl{"Window_Cangku::Services::decomposeClearControl"};
+core::Hook<void()> Window_Cangku::Services::decomposeClose{"Window_Cangku::Services::decomposeClose"};
+core::Hook<bool(uint64_t itemId)> Window_Cangku::Services::runeEquipped{"Window_Cangku::Services::runeEquipped"};
+core::Hook<bool(int32_t level, int32_t star)> Window_Cangku::Services::runeMaxed{"Window_Cangku::Services::runeMaxed"};
+core::Hook<void(const PItemPtr& rune, bool equipped)> Window_Cangku::Services::showRuneTip{
+    "Window_Cangku::Services::showRuneTip"};
+
 namespace {
 
 using util::UiTextFunctions;

@@ -34,17 +34,15 @@ public:
     struct Services {
         // The decompose sub-window (DecomposePackage) on "disassembly": open it, whether it shows, reverse its
         // order, clear its selection, close it with the window.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& root)> decomposeOpen{
-            "Window_Cangku::Services::decomposeOpen"};
-        static inline core::Hook<void()> decomposeRevertOrder{"Window_Cangku::Services::decomposeRevertOrder"};
-        static inline core::Hook<void()> decomposeClearControl{"Window_Cangku::Services::decomposeClearControl"};
-        static inline core::Hook<void()> decomposeClose{"Window_Cangku::Services::decomposeClose"};
+        static core::Hook<void(const std::shared_ptr<engine::GameObject>& root)> decomposeOpen;
+        static core::Hook<void()> decomposeRevertOrder;
+        static core::Hook<void()> decomposeClearControl;
+        static core::Hook<void()> decomposeClose;
         // Module_Rune: the rune is equipped; the level and star are past the last row of the rune star table.
-        static inline core::Hook<bool(uint64_t itemId)> runeEquipped{"Window_Cangku::Services::runeEquipped"};
-        static inline core::Hook<bool(int32_t level, int32_t star)> runeMaxed{"Window_Cangku::Services::runeMaxed"};
+        static core::Hook<bool(uint64_t itemId)> runeEquipped;
+        static core::Hook<bool(int32_t level, int32_t star)> runeMaxed;
         // The rune tip of the global services, as the equipped rune or a bag rune (bound by the global services).
-        static inline core::Hook<void(const PItemPtr& rune, bool equipped)> showRuneTip{
-            "Window_Cangku::Services::showRuneTip"};
+        static core::Hook<void(const PItemPtr& rune, bool equipped)> showRuneTip;
     };
 
     std::vector<std::shared_ptr<engine::Toggle>> m_toggles;

@@ -15,6 +15,8 @@
 
 namespace login {
 
+core::Hook<std::shared_ptr<engine::Button>()> AutoLogin::storyMask{"AutoLogin::storyMask"};
+
 namespace {
 
 const int kKey = 0;

@@ -36,7 +36,7 @@ public:
 
     // The story module: the mask of the theatre story's dialogue in front, when it waits for no window (a click on
     // it reads on); null without one. Unbound: null.
-    static inline core::Hook<std::shared_ptr<engine::Button>()> storyMask{"AutoLogin::storyMask"};
+    static core::Hook<std::shared_ptr<engine::Button>()> storyMask;
 
 private:
     void OnLoginEvent(const std::string& name, int32_t code);

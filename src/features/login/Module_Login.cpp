@@ -28,6 +28,9 @@
 
 namespace login {
 
+core::Hook<bool()> Module_Login::storyShowing{"Module_Login::storyShowing"};
+core::Hook<void()> Module_Login::disconnectChat{"Module_Login::disconnectChat"};
+
 using core::Logger;
 
 std::vector<core::PacketHandlerInfo> Module_Login::PacketHandlers() {

@@ -47,9 +47,9 @@ public:
     // a forgeable ticket, so only when a developer turns this on.
     static inline bool allowLocalAccounts = false;
     // The story module, not built yet: a story is shown or loading (a lost connection then asks before returning).
-    static inline core::Hook<bool()> storyShowing{"Module_Login::storyShowing"};
+    static core::Hook<bool()> storyShowing;
     // The chat module, not built yet: disconnects the chat session when it is connected.
-    static inline core::Hook<void()> disconnectChat{"Module_Login::disconnectChat"};
+    static core::Hook<void()> disconnectChat;
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
 

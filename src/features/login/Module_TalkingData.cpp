@@ -30,6 +30,16 @@
 
 namespace login {
 
+core::Hook<void(const AnalyticsCall& call)> TalkingDataManager::library{"TalkingDataManager::library"};
+core::Hook<std::optional<int32_t>()> Module_TalkingData::Services::bordlandsFightStage{
+    "Module_TalkingData::Services::bordlandsFightStage"};
+core::Hook<std::optional<int32_t>()> Module_TalkingData::Services::bordlandsDetectCost{
+    "Module_TalkingData::Services::bordlandsDetectCost"};
+core::Hook<std::optional<std::pair<int32_t, int32_t>>()> Module_TalkingData::Services::fatiguePurchase{
+    "Module_TalkingData::Services::fatiguePurchase"};
+core::Hook<std::optional<std::vector<std::string>>()> Module_TalkingData::Services::starRewardDrawn{
+    "Module_TalkingData::Services::starRewardDrawn"};
+
 using core::Logger;
 
 namespace {

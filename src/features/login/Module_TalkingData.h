@@ -59,7 +59,7 @@ public:
     // The analytics application key: a setting of the deployment, empty by default (then nothing is started).
     static inline std::string appid;
     // The deployment's analytics library; unbound, the calls are only logged.
-    static inline core::Hook<void(const AnalyticsCall& call)> library{"TalkingDataManager::library"};
+    static core::Hook<void(const AnalyticsCall& call)> library;
 
     static void Start();
     static void End();
@@ -106,16 +106,12 @@ public:
     // What the reports read of the features above the login, bound by their registrations; unbound, none.
     struct Services {
         // The bordlands: the stage of the fight being started, and the diamonds of the boss detection just paid.
-        static inline core::Hook<std::optional<int32_t>()> bordlandsFightStage{
-            "Module_TalkingData::Services::bordlandsFightStage"};
-        static inline core::Hook<std::optional<int32_t>()> bordlandsDetectCost{
-            "Module_TalkingData::Services::bordlandsDetectCost"};
+        static core::Hook<std::optional<int32_t>()> bordlandsFightStage;
+        static core::Hook<std::optional<int32_t>()> bordlandsDetectCost;
         // The campaign: the fatigue held after a purchase with the diamonds it cost, and the reward texts
         // ("item-level-star-count") of the star chest just drawn.
-        static inline core::Hook<std::optional<std::pair<int32_t, int32_t>>()> fatiguePurchase{
-            "Module_TalkingData::Services::fatiguePurchase"};
-        static inline core::Hook<std::optional<std::vector<std::string>>()> starRewardDrawn{
-            "Module_TalkingData::Services::starRewardDrawn"};
+        static core::Hook<std::optional<std::pair<int32_t, int32_t>>()> fatiguePurchase;
+        static core::Hook<std::optional<std::vector<std::string>>()> starRewardDrawn;
     };
 
     // The name of a currency type as the reports spell it; a type without a name gives its number.

@@ -21,6 +21,8 @@
 
 namespace login {
 
+core::Hook<bool()> Window_Name::debugStory{"Window_Name::debugStory"};
+
 namespace {
 
 bool HasTable(int32_t id) { return util::TextLookupFunctions::TryGetEntry(id, 0).has_value(); }

@@ -80,7 +80,7 @@ public:
     std::shared_ptr<engine::InputField> roleName;
     std::shared_ptr<engine::Button> rollName, confirmBtn;
     // The story module's debug mode: confirm finishes without sending (not built yet: off).
-    static inline core::Hook<bool()> debugStory{"Window_Name::debugStory"};
+    static core::Hook<bool()> debugStory;
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Login>& e);

@@ -14,6 +14,11 @@
 
 namespace login {
 
+core::Hook<void(const std::string& argument)> SdkManager::paySucceeded{"SdkManager::paySucceeded"};
+core::Hook<void(const std::string& text)> SdkManager::payFailed{"SdkManager::payFailed"};
+core::Hook<void()> SdkManager::roleQuitReport{"SdkManager::roleQuitReport"};
+core::Hook<std::vector<uint64_t>()> SdkManager::friendRoleIds{"SdkManager::friendRoleIds"};
+
 using core::Logger;
 
 namespace {

@@ -118,10 +118,10 @@ public:
 
     // The recharge module (Module_Charge::LockDeal): the SDK reports a payment done, which the server has still to
     // confirm before anything is counted, and a failed one.
-    static inline core::Hook<void(const std::string& argument)> paySucceeded{"SdkManager::paySucceeded"};
-    static inline core::Hook<void(const std::string& text)> payFailed{"SdkManager::payFailed"};
+    static core::Hook<void(const std::string& argument)> paySucceeded;
+    static core::Hook<void(const std::string& text)> payFailed;
     // The role reports: the quit report before the exit.
-    static inline core::Hook<void()> roleQuitReport{"SdkManager::roleQuitReport"};
+    static core::Hook<void()> roleQuitReport;
 
     static SdkManager& Get();
     // The bridge's start: takes the channel and, with one, the activity and the three global listeners.
@@ -193,7 +193,7 @@ public:
 
     // --- role reports (kinds: 1 enter, 2 create, 3 level-up, 4 quit) ---
     // Module_Friend::FriendList, not built yet: the friends' role ids in list order; unbound, none.
-    static inline core::Hook<std::vector<uint64_t>()> friendRoleIds{"SdkManager::friendRoleIds"};
+    static core::Hook<std::vector<uint64_t>()> friendRoleIds;
     void SDK_UpdateRole(int32_t updateTime, int32_t createRoleTime, bool isFirstCreatRole);
     static std::string GetTypeTime(int32_t time);
     std::string Get360BaseRoleInfo(const std::string& type);

@@ -18,6 +18,9 @@
 
 namespace login {
 
+core::Hook<void(int32_t plot, int32_t storyType, bool unlock)> Window_Login::showStory{"Window_Login::showStory"};
+core::Hook<void(bool show)> Window_Login::showGlobalLayer{"Window_Login::showGlobalLayer"};
+
 using core::Logger;
 
 const char32_t Window_Login::InvalidCustomChars[48] = {0x27,   0x22,   0x7E,   0x60,   0x21,   0x40,   0x23,   0x24,

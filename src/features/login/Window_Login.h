@@ -35,9 +35,9 @@ public:
     // The story module, not built yet: starts a story (the role-creation story is plot 1001, a theatre story).
     static constexpr int32_t kRoleCreationPlot = 1001;
     static constexpr int32_t kTheatreStory = 1;
-    static inline core::Hook<void(int32_t plot, int32_t storyType, bool unlock)> showStory{"Window_Login::showStory"};
+    static core::Hook<void(int32_t plot, int32_t storyType, bool unlock)> showStory;
     // The global overlay's top layer, not built yet: shown or hidden.
-    static inline core::Hook<void(bool show)> showGlobalLayer{"Window_Login::showGlobalLayer"};
+    static core::Hook<void(bool show)> showGlobalLayer;
 
     std::shared_ptr<engine::GameObject> loginPanel;
     std::shared_ptr<engine::Button> login;

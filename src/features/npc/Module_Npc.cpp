@@ -17,6 +17,11 @@
 
 namespace npc {
 
+core::Hook<void(int32_t storyId, NpcTypeID npc)> Module_Npc::startHintStory{"Module_Npc::startHintStory"};
+core::Hook<std::optional<NpcTypeID>()> Module_Npc::activeAwakeNpc{"Module_Npc::activeAwakeNpc"};
+core::Hook<void(NpcTypeID npc, bool active)> Module_Npc::requestNpcActive{"Module_Npc::requestNpcActive"};
+core::Hook<void(NpcTypeID npc)> Module_Npc::requestNpcPerfusion{"Module_Npc::requestNpcPerfusion"};
+
 namespace {
 
 using boot::ConfigManager;

@@ -152,12 +152,12 @@ public:
     void _Packet(net::ScNpcChangeBobyPower& p);
 
     // The dating event that starts when a touch brings no experience; waits for the dating event graph.
-    static inline core::Hook<void(int32_t storyId, NpcTypeID npc)> startHintStory{"Module_Npc::startHintStory"};
+    static core::Hook<void(int32_t storyId, NpcTypeID npc)> startHintStory;
     // Module_Awake: the NPC whose awakening is active (none without the module), the request to turn an NPC's
     // awakening on or off, and the request of an NPC's perfusion; unbound, nothing is sent.
-    static inline core::Hook<std::optional<NpcTypeID>()> activeAwakeNpc{"Module_Npc::activeAwakeNpc"};
-    static inline core::Hook<void(NpcTypeID npc, bool active)> requestNpcActive{"Module_Npc::requestNpcActive"};
-    static inline core::Hook<void(NpcTypeID npc)> requestNpcPerfusion{"Module_Npc::requestNpcPerfusion"};
+    static core::Hook<std::optional<NpcTypeID>()> activeAwakeNpc;
+    static core::Hook<void(NpcTypeID npc, bool active)> requestNpcActive;
+    static core::Hook<void(NpcTypeID npc)> requestNpcPerfusion;
 
     void OnGameDataReset() override;
     void PoolReset() override;

@@ -7,6 +7,12 @@
 
 namespace pet {
 
+core::Hook<std::shared_ptr<combat::CreatureInfo>(const PetInfo&)> PetAssets::battleCreature{
+    "PetAssets::battleCreature"};
+core::Hook<std::optional<std::vector<int32_t>>(const PetInfo&)> PetAssets::skillBuffs{"PetAssets::skillBuffs"};
+core::Hook<std::shared_ptr<PetInfo>()> PetAssets::fightingPet{"PetAssets::fightingPet"};
+core::Hook<std::shared_ptr<PetInfo>(const net::PItem&)> PetAssets::petOfItem{"PetAssets::petOfItem"};
+
 namespace {
 
 using combat::BattleAssets;

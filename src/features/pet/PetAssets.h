@@ -28,11 +28,10 @@ class PetAssets {
 public:
     using List = std::vector<std::string>;
 
-    static inline core::Hook<std::shared_ptr<combat::CreatureInfo>(const PetInfo&)> battleCreature{
-        "PetAssets::battleCreature"};
-    static inline core::Hook<std::optional<std::vector<int32_t>>(const PetInfo&)> skillBuffs{"PetAssets::skillBuffs"};
-    static inline core::Hook<std::shared_ptr<PetInfo>()> fightingPet{"PetAssets::fightingPet"};
-    static inline core::Hook<std::shared_ptr<PetInfo>(const net::PItem&)> petOfItem{"PetAssets::petOfItem"};
+    static core::Hook<std::shared_ptr<combat::CreatureInfo>(const PetInfo&)> battleCreature;
+    static core::Hook<std::optional<std::vector<int32_t>>(const PetInfo&)> skillBuffs;
+    static core::Hook<std::shared_ptr<PetInfo>()> fightingPet;
+    static core::Hook<std::shared_ptr<PetInfo>(const net::PItem&)> petOfItem;
 
     // The battle creature's models and full weapon set (class 0, gender 1, not a player), then the skill's buffs.
     static List& BuildPetPreloadAssets(List& assets, const PetInfo& pet);

@@ -18,6 +18,20 @@
 
 namespace player {
 
+core::Hook<uint32_t(int32_t itemId)> Module_Player::propCount{"Module_Player::propCount"};
+core::Hook<void(bool inUnion)> Module_Player::Services::unionInfo{"Module_Player::Services::unionInfo"};
+core::Hook<void(bool fought)> Module_Player::Services::pvpCondition{"Module_Player::Services::pvpCondition"};
+core::Hook<void(bool fought)> Module_Player::Services::createPvpCondition{
+    "Module_Player::Services::createPvpCondition"};
+core::Hook<void()> Module_Player::Services::onRecvRoleInfo{"Module_Player::Services::onRecvRoleInfo"};
+core::Hook<void()> Module_Player::Services::fatigueBought{"Module_Player::Services::fatigueBought"};
+core::Hook<void(uint32_t gain)> Module_Player::Services::insoulGoldGain{"Module_Player::Services::insoulGoldGain"};
+core::Hook<double(int32_t level)> Module_Player::Services::insoulAttribute{"Module_Player::Services::insoulAttribute"};
+core::Hook<void()> Module_Player::Services::buySkillPoint{"Module_Player::Services::buySkillPoint"};
+core::Hook<bool(int32_t skillId)> Module_Player::Services::isSkill{"Module_Player::Services::isSkill"};
+core::Hook<void(int32_t type, int64_t change)> Module_Player::Services::virtualCoinChanged{
+    "Module_Player::Services::virtualCoinChanged"};
+
 namespace {
 
 // A message carried by a module event.

@@ -70,31 +70,30 @@ public:
     static constexpr const char* EventUseProp = "EventUseProp";
 
     // How many of an item the bag holds (Module_Equip::GetPropCount).
-    static inline core::Hook<uint32_t(int32_t itemId)> propCount{"Module_Player::propCount"};
+    static core::Hook<uint32_t(int32_t itemId)> propCount;
 
     // What the role record asks of modules not built yet; unbound, nothing happens.
     struct Services {
         // Module_Union::RequestUnionInfo (the role is in a union) or GetApplyTimes (it is not).
-        static inline core::Hook<void(bool inUnion)> unionInfo{"Module_Player::Services::unionInfo"};
+        static core::Hook<void(bool inUnion)> unionInfo;
         // Module_Guide: the PVP challenge condition added (checked at once) and created, with "has fought".
-        static inline core::Hook<void(bool fought)> pvpCondition{"Module_Player::Services::pvpCondition"};
+        static core::Hook<void(bool fought)> pvpCondition;
         // Module_Guide::CreatePVPChanllengeCondition alone, when the PVP count changes.
-        static inline core::Hook<void(bool fought)> createPvpCondition{"Module_Player::Services::createPvpCondition"};
+        static core::Hook<void(bool fought)> createPvpCondition;
         // Module_Story::OnRecvRoleInfo: a role just created starts its first tutorial stage.
-        static inline core::Hook<void()> onRecvRoleInfo{"Module_Player::Services::onRecvRoleInfo"};
+        static core::Hook<void()> onRecvRoleInfo;
         // Module_Chase: one more fatigue purchase today, when the campaign has its data.
-        static inline core::Hook<void()> fatigueBought{"Module_Player::Services::fatigueBought"};
+        static core::Hook<void()> fatigueBought;
         // Module_Forging: gold gained while an insoul is in progress adds to its gold.
-        static inline core::Hook<void(uint32_t gain)> insoulGoldGain{"Module_Player::Services::insoulGoldGain"};
+        static core::Hook<void(uint32_t gain)> insoulGoldGain;
         // The element attack of an insoul level (the forge's insoul table); unbound: 0.
-        static inline core::Hook<double(int32_t level)> insoulAttribute{"Module_Player::Services::insoulAttribute"};
+        static core::Hook<double(int32_t level)> insoulAttribute;
         // Module_Skill::SendBuySkillPoint: the overlay's skill-point purchase.
-        static inline core::Hook<void()> buySkillPoint{"Module_Player::Services::buySkillPoint"};
+        static core::Hook<void()> buySkillPoint;
         // The skill table (growth's SkillInfo) has a row of that skill; unbound: none has.
-        static inline core::Hook<bool(int32_t skillId)> isSkill{"Module_Player::Services::isSkill"};
+        static core::Hook<bool(int32_t skillId)> isSkill;
         // Module_TalkingData::SaveVirtualCoinToTD: a currency's gain (below 0, its spending) for the analytics.
-        static inline core::Hook<void(int32_t type, int64_t change)> virtualCoinChanged{
-            "Module_Player::Services::virtualCoinChanged"};
+        static core::Hook<void(int32_t type, int64_t change)> virtualCoinChanged;
     };
 
     Module_Player();

@@ -13,6 +13,9 @@
 
 namespace player {
 
+core::Hook<bool(const std::string& account, const std::string& password, bool lockUI)> Module_Set::bindAccount{
+    "Module_Set::bindAccount"};
+
 namespace {
 constexpr int32_t kSetText = 221;
 

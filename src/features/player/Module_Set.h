@@ -34,8 +34,7 @@ public:
     static constexpr const char* EventBangAward = "EventBangAward";
 
     // Module_Login::BindAccount; false when there is no login module to take it. Unbound: false.
-    static inline core::Hook<bool(const std::string& account, const std::string& password, bool lockUI)> bindAccount{
-        "Module_Set::bindAccount"};
+    static core::Hook<bool(const std::string& account, const std::string& password, bool lockUI)> bindAccount;
 
     struct Price {
         uint16_t itemTypeId = 0;

@@ -12,6 +12,9 @@
 
 namespace player {
 
+core::Hook<bool(int32_t itemId)> HeadBoxItme::ownsItem{"HeadBoxItme::ownsItem"};
+core::Hook<bool(int32_t itemId)> HeadBoxItme::bagHasProp{"HeadBoxItme::bagHasProp"};
+
 namespace {
 template <class T>
 std::shared_ptr<T> Below(const std::shared_ptr<engine::GameObject>& root, const char* path) {

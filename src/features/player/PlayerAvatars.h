@@ -62,8 +62,8 @@ public:
     static constexpr int32_t kDefaultFrame = 901;
     // Whether the player owns an item (Module_Cangku::GetItemByID) and the bag holds it (Module_Equip::HasProp);
     // unbound: no.
-    static inline core::Hook<bool(int32_t itemId)> ownsItem{"HeadBoxItme::ownsItem"};
-    static inline core::Hook<bool(int32_t itemId)> bagHasProp{"HeadBoxItme::bagHasProp"};
+    static core::Hook<bool(int32_t itemId)> ownsItem;
+    static core::Hook<bool(int32_t itemId)> bagHasProp;
 
     std::shared_ptr<engine::Image> icon;          // "headIcon"
     std::shared_ptr<engine::Text> headBox_name;   // "kuang_name"

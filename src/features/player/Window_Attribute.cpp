@@ -26,6 +26,10 @@
 
 namespace player {
 
+core::Hook<std::optional<Window_Attribute::Services::SuitEffects>()> Window_Attribute::Services::runeSuiteEffect{
+    "Window_Attribute::Services::runeSuiteEffect"};
+core::Hook<void(uint32_t diamonds)> Window_Attribute::Services::resetCost{"Window_Attribute::Services::resetCost"};
+
 namespace {
 
 constexpr int32_t kShopText = 200, kPriceText = 207, kInfoText = 260;

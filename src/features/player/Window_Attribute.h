@@ -29,10 +29,9 @@ public:
         // Module_Rune::runeSuiteEffect: per add type, in table order, the attribute IDs and their values; none
         // without rune suits.
         using SuitEffects = std::vector<std::pair<int32_t, std::map<int32_t, double>>>;
-        static inline core::Hook<std::optional<SuitEffects>()> runeSuiteEffect{
-            "Window_Attribute::Services::runeSuiteEffect"};
+        static core::Hook<std::optional<SuitEffects>()> runeSuiteEffect;
         // Module_TalkingData::restAttrCost: the diamonds the reset of the attributes costs, for the analytics.
-        static inline core::Hook<void(uint32_t diamonds)> resetCost{"Window_Attribute::Services::resetCost"};
+        static core::Hook<void(uint32_t diamonds)> resetCost;
     };
 
     enum Base { Power, Technique, Energy };

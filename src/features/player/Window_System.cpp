@@ -25,6 +25,19 @@
 
 namespace player {
 
+core::Hook<int32_t()> Window_System::Services::sdkType{"Window_System::Services::sdkType"};
+core::Hook<uint64_t()> Window_System::Services::accountId{"Window_System::Services::accountId"};
+core::Hook<void(const std::string& name, const std::string& password)> Window_System::Services::bindAccount{
+    "Window_System::Services::bindAccount"};
+core::Hook<void(const std::string& name)> Window_System::Services::checkRepetName{
+    "Window_System::Services::checkRepetName"};
+core::Hook<void(bool toLogin)> Window_System::Services::logOut{"Window_System::Services::logOut"};
+core::Hook<void()> Window_System::Services::switchAccount{"Window_System::Services::switchAccount"};
+core::Hook<std::string(int32_t code)> Window_System::Services::loginResult{"Window_System::Services::loginResult"};
+core::Hook<void()> Window_System::Services::openRecharge{"Window_System::Services::openRecharge"};
+core::Hook<void(const std::string& title, const std::shared_ptr<net::PReward>& reward)>
+    Window_System::Services::showReward{"Window_System::Services::showReward"};
+
 const std::u16string Window_System::InvalidCustomChars =
     u"'\"~`!@#$%^&*()+=><|{}/\\:;,?.\u3002\uff01\uffe5\uff08\uff09\u2014-\u300a\u300b\u3001\u00b7\uff1b\uff1a\u2019\u201d\u201c\u2018\u3010\u3011 ";
 

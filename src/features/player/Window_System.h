@@ -38,23 +38,17 @@ public:
 
     // The services whose modules are not built yet; unbound, nothing happens and a result is empty.
     struct Services {
-        static inline core::Hook<int32_t()> sdkType{
-            "Window_System::Services::sdkType"};  // SdkManager's channel SDK type; 0 none
-        static inline core::Hook<uint64_t()> accountId{"Window_System::Services::accountId"};  // Module_Login::account
-        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount{
-            "Window_System::Services::bindAccount"};  // Module_Login, with the UI locked
-        static inline core::Hook<void(const std::string& name)> checkRepetName{
-            "Window_System::Services::checkRepetName"};  // Module_Login::CheckRepetName
-        static inline core::Hook<void(bool toLogin)> logOut{"Window_System::Services::logOut"};  // Module_Login::LogOut
-        static inline core::Hook<void()> switchAccount{
-            "Window_System::Services::switchAccount"};  // SdkManager::SDK_SwitchAccount
-        static inline core::Hook<std::string(int32_t code)> loginResult{
-            "Window_System::Services::loginResult"};  // Module_Login::Result
-        static inline core::Hook<void()> openRecharge{
-            "Window_System::Services::openRecharge"};  // home icon 32 through the window router
+        static core::Hook<int32_t()> sdkType;     // SdkManager's channel SDK type; 0 none
+        static core::Hook<uint64_t()> accountId;  // Module_Login::account
+        static core::Hook<void(const std::string& name, const std::string& password)>
+            bindAccount;                                                  // Module_Login, with the UI locked
+        static core::Hook<void(const std::string& name)> checkRepetName;  // Module_Login::CheckRepetName
+        static core::Hook<void(bool toLogin)> logOut;                     // Module_Login::LogOut
+        static core::Hook<void()> switchAccount;                          // SdkManager::SDK_SwitchAccount
+        static core::Hook<std::string(int32_t code)> loginResult;         // Module_Login::Result
+        static core::Hook<void()> openRecharge;                           // home icon 32 through the window router
         // The reward popup listing the gift code's reward under the title.
-        static inline core::Hook<void(const std::string& title, const std::shared_ptr<net::PReward>& reward)>
-            showReward{"Window_System::Services::showReward"};
+        static core::Hook<void(const std::string& title, const std::shared_ptr<net::PReward>& reward)> showReward;
     };
 
     // The persisted key of a frame the player has tapped: "{role},{frame}", holding the frame's id.

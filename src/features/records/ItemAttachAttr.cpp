@@ -2,6 +2,8 @@
 
 namespace items {
 
+core::Hook<bool(uint16_t id)> ItemAttachAttr::isPercentAttribute{"ItemAttachAttr::isPercentAttribute"};
+
 double ItemAttachAttr::CalculateAttributeValue(const ItemAttachAttr* ori, const ItemAttachAttr* tar) {
     if (!ori && tar && tar->type == 1) return tar->value;
     if (!ori || !tar) return 0;

@@ -21,7 +21,7 @@ struct ItemAttachAttr {
     }
 
     // Whether attribute `id` is a percentage attribute; bound by the global constants.
-    static inline core::Hook<bool(uint16_t id)> isPercentAttribute{"ItemAttachAttr::isPercentAttribute"};
+    static core::Hook<bool(uint16_t id)> isPercentAttribute;
 
     static double CalculateAttributeValue(const ItemAttachAttr* ori, const ItemAttachAttr* tar);
     static std::shared_ptr<ItemAttachAttr> CalculateAttribute(const ItemAttachAttr* ori, const ItemAttachAttr* tar);

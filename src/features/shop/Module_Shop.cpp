@@ -23,6 +23,10 @@
 
 namespace shop {
 
+core::Hook<std::vector<int32_t>()> Module_Shop::Services::npcIds{"Module_Shop::Services::npcIds"};
+core::Hook<std::optional<int32_t>()> Module_Shop::Services::currentNpcCloth{"Module_Shop::Services::currentNpcCloth"};
+core::Hook<void(int32_t itemTypeId)> Module_Shop::Services::dressCurrentNpc{"Module_Shop::Services::dressCurrentNpc"};
+
 namespace {
 
 using boot::TextForMatType;

@@ -46,11 +46,11 @@ public:
     // What the shop reads of the NPCs (Module_Npc), bound by their registration; unbound: no NPCs.
     struct Services {
         // The ids of the NPCs of the bond list.
-        static inline core::Hook<std::vector<int32_t>()> npcIds{"Module_Shop::Services::npcIds"};
+        static core::Hook<std::vector<int32_t>()> npcIds;
         // The default outfit (item type) of the NPC talked to; none without one.
-        static inline core::Hook<std::optional<int32_t>()> currentNpcCloth{"Module_Shop::Services::currentNpcCloth"};
+        static core::Hook<std::optional<int32_t>()> currentNpcCloth;
         // The NPC talked to wears the outfit.
-        static inline core::Hook<void(int32_t itemTypeId)> dressCurrentNpc{"Module_Shop::Services::dressCurrentNpc"};
+        static core::Hook<void(int32_t itemTypeId)> dressCurrentNpc;
     };
     static constexpr const char* EventNpcChangeEquip = "EventNpcChangeEquip";  // param1: the result (int8_t)
     static constexpr const char* ResponseFreeBuy = "ResponseFreeBuy";          // the ScFreeBuy in the event's msg

@@ -43,6 +43,12 @@
 
 namespace story {
 
+core::Hook<std::shared_ptr<const StoryNpc>(int32_t npcId)> StoryNpc::find{"StoryNpc::find"};
+core::Hook<void(int32_t storyId)> Module_Story::guideStoryEnd{"Module_Story::guideStoryEnd"};
+core::Hook<bool()> Module_Story::skipGuide{"Module_Story::skipGuide"};
+core::Hook<int32_t()> Module_Story::currentGuideId{"Module_Story::currentGuideId"};
+core::Hook<void(int32_t answerId)> Module_Story::openAnswer{"Module_Story::openAnswer"};
+
 namespace {
 
 constexpr int32_t kTheatreLayer = 17, kBattleLayer = 5;

@@ -52,7 +52,7 @@ struct StoryNpc {
     std::string mode;
     int32_t name = 0;
     // The NPC module's record of that id; none when its table has none. Unbound: none.
-    static inline core::Hook<std::shared_ptr<const StoryNpc>(int32_t npcId)> find{"StoryNpc::find"};
+    static core::Hook<std::shared_ptr<const StoryNpc>(int32_t npcId)> find;
 };
 
 // One line of a dialogue review: who spoke and what, with the placeholders replaced.
@@ -111,11 +111,11 @@ public:
     // The tutorial guide: a story-end condition reported with the trigger check on; whether guides are skipped
     // (the guide never skips; unbound, as in a client without the guide, they are); the id of the guide running
     // (0 none).
-    static inline core::Hook<void(int32_t storyId)> guideStoryEnd{"Module_Story::guideStoryEnd"};
-    static inline core::Hook<bool()> skipGuide{"Module_Story::skipGuide"};
-    static inline core::Hook<int32_t()> currentGuideId{"Module_Story::currentGuideId"};
+    static core::Hook<void(int32_t storyId)> guideStoryEnd;
+    static core::Hook<bool()> skipGuide;
+    static core::Hook<int32_t()> currentGuideId;
     // The NPC answer options: opens the dialogue answer of that id at the end of a cut-scene.
-    static inline core::Hook<void(int32_t answerId)> openAnswer{"Module_Story::openAnswer"};
+    static core::Hook<void(int32_t answerId)> openAnswer;
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
 

@@ -22,6 +22,13 @@
 
 namespace team {
 
+core::Hook<void(const std::string& content, int32_t type, uint64_t roleId, int32_t tag)>
+    Module_AwakeMatch::Services::sendFriendMessage{"Module_AwakeMatch::Services::sendFriendMessage"};
+core::Hook<void()> Module_AwakeMatch::Services::clearTeamChat{"Module_AwakeMatch::Services::clearTeamChat"};
+core::Hook<void()> Module_AwakeMatch::Services::openTeamChat{"Module_AwakeMatch::Services::openTeamChat"};
+core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> Module_AwakeMatch::Services::unionMembers{
+    "Module_AwakeMatch::Services::unionMembers"};
+
 namespace {
 
 using chase::ChaseTaskPtr;

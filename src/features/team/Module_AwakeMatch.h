@@ -78,15 +78,14 @@ public:
     // What the rooms use of modules not built yet; unbound: invitations are not sent, no team chat, no union.
     struct Services {
         // Module_Chat: a private message (content, message type, receiver, tag).
-        static inline core::Hook<void(const std::string& content, int32_t type, uint64_t roleId, int32_t tag)>
-            sendFriendMessage{"Module_AwakeMatch::Services::sendFriendMessage"};
+        static core::Hook<void(const std::string& content, int32_t type, uint64_t roleId, int32_t tag)>
+            sendFriendMessage;
         // Module_Chat: the team chat's record is forgotten with the room.
-        static inline core::Hook<void()> clearTeamChat{"Module_AwakeMatch::Services::clearTeamChat"};
+        static core::Hook<void()> clearTeamChat;
         // Module_Chat: opens the chat window on the team channel.
-        static inline core::Hook<void()> openTeamChat{"Module_AwakeMatch::Services::openTeamChat"};
+        static core::Hook<void()> openTeamChat;
         // Module_Union: the union's members (online state in `state`).
-        static inline core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> unionMembers{
-            "Module_AwakeMatch::Services::unionMembers"};
+        static core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> unionMembers;
     };
 
     // The record of the last invitation sent to one player: the same text is not sent again for a minute.

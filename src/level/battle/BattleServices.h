@@ -26,50 +26,50 @@ namespace level::battle {
 // "OnDestroyed" on itself when it goes).
 struct BattleCreatures {
     // Its input slot (the creature's team index); -1 for none.
-    static inline core::Hook<int32_t(const core::LogicObject&)> teamIndex{"BattleCreatures::teamIndex"};
+    static core::Hook<int32_t(const core::LogicObject&)> teamIndex;
     // Its bullets; a creature that knows none has 0.
-    static inline core::Hook<int32_t(const core::LogicObject&)> bulletCount{"BattleCreatures::bulletCount"};
+    static core::Hook<int32_t(const core::LogicObject&)> bulletCount;
     // Not dead.
-    static inline core::Hook<bool(const core::LogicObject&)> alive{"BattleCreatures::alive"};
+    static core::Hook<bool(const core::LogicObject&)> alive;
     // Its "OnCreatureTakeDamage" (the creature and its damage record), handed on to the damage numbers.
-    static inline core::Hook<void(core::Event_&)> tookDamage{"BattleCreatures::tookDamage"};
+    static core::Hook<void(core::Event_&)> tookDamage;
     // Appends the logic state of every creature of the fight, in a fixed order, for the state digest (tests).
-    static inline core::Hook<void(std::vector<int64_t>& out)> logicState{"BattleCreatures::logicState"};
+    static core::Hook<void(std::vector<int64_t>& out)> logicState;
 };
 
 // The level a load starts for, read at "OnSceneLoadStart".
 struct BattleLevel {
-    static inline core::Hook<bool()> loadingIsPvP{"BattleLevel::loadingIsPvP"};
-    static inline core::Hook<bool()> loadingIsBattle{"BattleLevel::loadingIsBattle"};
+    static core::Hook<bool()> loadingIsPvP;
+    static core::Hook<bool()> loadingIsBattle;
     // The ID of the level in force (-1 for none).
-    static inline core::Hook<int32_t()> currentLevelId{"BattleLevel::currentLevelId"};
+    static core::Hook<int32_t()> currentLevelId;
 };
 
 // The services of the feature modules a room uses.
 struct RoomServices {
     // The own role ID (the player module's).
-    static inline core::Hook<uint64_t()> roleId{"RoomServices::roleId"};
+    static core::Hook<uint64_t()> roleId;
     // The PVE module runs a team stage.
-    static inline core::Hook<bool()> pveTeamMode{"RoomServices::pveTeamMode"};
+    static core::Hook<bool()> pveTeamMode;
     // The PVE module starts the team stage that a team room began loading.
-    static inline core::Hook<void(const net::ScTeamStartLoading&)> startTeamStage{"RoomServices::startTeamStage"};
+    static core::Hook<void(const net::ScTeamStartLoading&)> startTeamStage;
     // The global overlay's short message: entry `index` of text table `text`, or a literal text.
-    static inline core::Hook<void(int32_t text, int32_t index)> showText{"RoomServices::showText"};
-    static inline core::Hook<void(const std::string& text)> showMessage{"RoomServices::showMessage"};
+    static core::Hook<void(int32_t text, int32_t index)> showText;
+    static core::Hook<void(const std::string& text)> showMessage;
     // The loading window's waiting text: entry `index` of text table `text`.
-    static inline core::Hook<void(int32_t text, int32_t index)> setWaitLoadingText{"RoomServices::setWaitLoadingText"};
+    static core::Hook<void(int32_t text, int32_t index)> setWaitLoadingText;
     // Inside the ranked PVP hours.
-    static inline core::Hook<bool()> isRankedPvpTime{"RoomServices::isRankedPvpTime"};
+    static core::Hook<bool()> isRankedPvpTime;
     // The PVP window opened for the chosen kind.
-    static inline core::Hook<void()> openPvpWindow{"RoomServices::openPvpWindow"};
+    static core::Hook<void()> openPvpWindow;
     // The own role's friendly-match count raised by one.
-    static inline core::Hook<void()> addFriendPvpTimes{"RoomServices::addFriendPvpTimes"};
+    static core::Hook<void()> addFriendPvpTimes;
     // The friend list of the friend module.
-    static inline core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> friendList{"RoomServices::friendList"};
+    static core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> friendList;
     // The statistics of the PVE run that is ending.
-    static inline core::Hook<std::shared_ptr<net::PPveOverData>()> pveOverData{"RoomServices::pveOverData"};
+    static core::Hook<std::shared_ptr<net::PPveOverData>()> pveOverData;
     // The combat constants' default battle time limit in ms.
-    static inline core::Hook<int32_t()> defaultTimeLimit{"RoomServices::defaultTimeLimit"};
+    static core::Hook<int32_t()> defaultTimeLimit;
 };
 
 }  // namespace level::battle

@@ -18,6 +18,11 @@
 
 namespace level::battle {
 
+core::Hook<void(const Module_Battle&, const Module_Battle::FrameData&)> Module_Battle::frameRun{
+    "Module_Battle::frameRun"};
+core::Hook<void(const Module_Battle&, const net::PacketObject&)> Module_Battle::roomMessage{
+    "Module_Battle::roomMessage"};
+
 namespace {
 
 constexpr uint32_t kKeptBits = 0xFF000000u;  // held key, pressed, left, right: kept across logic frames

@@ -171,11 +171,10 @@ public:
     void roomSize(int32_t members);
 
     // After each replayed frame (the state digest of tests).
-    static inline core::Hook<void(const Module_Battle&, const FrameData&)> frameRun{"Module_Battle::frameRun"};
+    static core::Hook<void(const Module_Battle&, const FrameData&)> frameRun;
     // Each lock-step message the battle accepted from the room, once it acted (the recorder of tests and tools);
     // the module gives the room's size.
-    static inline core::Hook<void(const Module_Battle&, const net::PacketObject&)> roomMessage{
-        "Module_Battle::roomMessage"};
+    static core::Hook<void(const Module_Battle&, const net::PacketObject&)> roomMessage;
 
 private:
     void OnSceneLoadStart();

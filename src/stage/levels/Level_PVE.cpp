@@ -37,6 +37,23 @@
 
 namespace stage {
 
+core::Hook<void(const std::string& info, int32_t show, float duration)> PveLevelServices::setPVELockState{
+    "PveLevelServices::setPVELockState"};
+core::Hook<void()> PveLevelServices::destoryStory{"PveLevelServices::destoryStory"};
+core::Hook<void()> PveLevelServices::setStoryCameraToGlobal{"PveLevelServices::setStoryCameraToGlobal"};
+core::Hook<void(bool)> PveLevelServices::logOut{"PveLevelServices::logOut"};
+core::Hook<std::optional<std::pair<float, float>>()> PveLevelServices::labyrinthSelfRates{
+    "PveLevelServices::labyrinthSelfRates"};
+core::Hook<std::optional<int32_t>()> PveLevelServices::playerProto{"PveLevelServices::playerProto"};
+core::Hook<void(bool immediately)> PveLevelServices::hideCombatWindow{"PveLevelServices::hideCombatWindow"};
+core::Hook<void()> PveLevelServices::showCombatWindow{"PveLevelServices::showCombatWindow"};
+core::Hook<bool(const core::Event_&)> PveLevelServices::isCombatWindowEvent{"PveLevelServices::isCombatWindowEvent"};
+core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)>
+    PveLevelServices::memberPreloadAssets{"PveLevelServices::memberPreloadAssets"};
+core::Hook<std::optional<int32_t>(int32_t npcId)> PveLevelServices::npcMonsterId{"PveLevelServices::npcMonsterId"};
+core::Hook<void(combat::MonsterCreature&, bool visible)> PveLevelServices::setHealthBarVisible{
+    "PveLevelServices::setHealthBarVisible"};
+
 namespace {
 
 template <class T>

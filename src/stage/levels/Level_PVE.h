@@ -93,31 +93,27 @@ CORE_ENUM(EnumStoryType, int32_t, EnumStoryType_LIST)
 // stand-ins for the rest. Unbound: nothing happens, or none / false.
 struct PveLevelServices {
     // The loading cover of the global overlay: show 0 fades out, 1 a black cover, 2 the cover with `info`.
-    static inline core::Hook<void(const std::string& info, int32_t show, float duration)> setPVELockState{
-        "PveLevelServices::setPVELockState"};
+    static core::Hook<void(const std::string& info, int32_t show, float duration)> setPVELockState;
     // The story module: its running story ended at once; its camera handed to the global camera.
-    static inline core::Hook<void()> destoryStory{"PveLevelServices::destoryStory"};
-    static inline core::Hook<void()> setStoryCameraToGlobal{"PveLevelServices::setStoryCameraToGlobal"};
+    static core::Hook<void()> destoryStory;
+    static core::Hook<void()> setStoryCameraToGlobal;
     // The login module's log-out for a new login.
-    static inline core::Hook<void(bool)> logOut{"PveLevelServices::logOut"};
+    static core::Hook<void(bool)> logOut;
     // The labyrinth's own record: the kept health rate (percent) and the anger rate; none outside a labyrinth.
-    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthSelfRates{
-        "PveLevelServices::labyrinthSelfRates"};
+    static core::Hook<std::optional<std::pair<float, float>>()> labyrinthSelfRates;
     // The player module's class (vocation); none without a role record.
-    static inline core::Hook<std::optional<int32_t>()> playerProto{"PveLevelServices::playerProto"};
+    static core::Hook<std::optional<int32_t>()> playerProto;
     // The combat window: hidden, immediately or not; shown again.
-    static inline core::Hook<void(bool immediately)> hideCombatWindow{"PveLevelServices::hideCombatWindow"};
-    static inline core::Hook<void()> showCombatWindow{"PveLevelServices::showCombatWindow"};
+    static core::Hook<void(bool immediately)> hideCombatWindow;
+    static core::Hook<void()> showCombatWindow;
     // The window that became visible ("UI_WINDOW_VISIBLE") is the combat window.
-    static inline core::Hook<bool(const core::Event_&)> isCombatWindowEvent{"PveLevelServices::isCombatWindowEvent"};
+    static core::Hook<bool(const core::Event_&)> isCombatWindowEvent;
     // The assets of a player's battle record (an assistant member).
-    static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)>
-        memberPreloadAssets{"PveLevelServices::memberPreloadAssets"};
+    static core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)> memberPreloadAssets;
     // An NPC record's monster id (assistant NPCs); none when the NPC is unknown.
-    static inline core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId{"PveLevelServices::npcMonsterId"};
+    static core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId;
     // A monster's health bar shown or hidden (the battle UI).
-    static inline core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible{
-        "PveLevelServices::setHealthBarVisible"};
+    static core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible;
 };
 
 class Level_PVE : public combat::Level_Battle {

@@ -22,6 +22,8 @@
 
 namespace stage {
 
+core::Hook<bool(int32_t id, int32_t index, int32_t step)> PveTeamServices::storyStep{"PveTeamServices::storyStep"};
+
 namespace {
 
 using combat::BattleStates;

@@ -18,7 +18,7 @@ namespace stage {
 // What a team level uses of the modules above the stage layer; unbound: nothing, or none.
 struct PveTeamServices {
     // The story system's running story takes a step the leader reported; false when no story runs.
-    static inline core::Hook<bool(int32_t id, int32_t index, int32_t step)> storyStep{"PveTeamServices::storyStep"};
+    static core::Hook<bool(int32_t id, int32_t index, int32_t step)> storyStep;
 };
 
 class Level_PveTeam : public Level_PVE {

@@ -6,6 +6,8 @@
 
 namespace stage {
 
+core::Hook<void(int32_t myhurt)> UnionBossGuild::sendMyAttack{"UnionBossGuild::sendMyAttack"};
+
 UnionBossGuild& UnionBossGuild::Get() {
     static UnionBossGuild guild;
     return guild;

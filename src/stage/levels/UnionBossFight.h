@@ -31,7 +31,7 @@ struct UnionBossGuild {
     static UnionBossGuild& Get();
     static void Reset() { Get() = UnionBossGuild(); }
     // CsUnionBossHurt {myhurt}; bound by the guild's session (the stage's connection until then).
-    static inline core::Hook<void(int32_t myhurt)> sendMyAttack{"UnionBossGuild::sendMyAttack"};
+    static core::Hook<void(int32_t myhurt)> sendMyAttack;
 };
 
 class UnionBossFight {

@@ -32,6 +32,9 @@
 
 namespace stage {
 
+core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> UnitSceneEventData::petOf{
+    "UnitSceneEventData::petOf"};
+
 namespace {
 
 engine::SceneManager& Scenes() { return engine::Engine::Current().scenes(); }

@@ -44,8 +44,7 @@ public:
     static constexpr const char* Untag = "Untagged";
 
     // The pet of a creature, when it has one (the pet module); unbound: none.
-    static inline core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf{
-        "UnitSceneEventData::petOf"};
+    static core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf;
 
     // The stage unit of a stage record.
     explicit UnitSceneEventData(const StageInfo& info);

@@ -13,9 +13,9 @@ class GameObject;
 namespace ui {
 
 struct PreviewServices {
-    static inline core::Hook<int()> msaaLevel{"PreviewServices::msaaLevel"};
+    static core::Hook<int()> msaaLevel;
     // The running level's start position; none when no level runs or it has none.
-    static inline core::Hook<std::shared_ptr<engine::GameObject>()> startPos{"PreviewServices::startPos"};
+    static core::Hook<std::shared_ptr<engine::GameObject>()> startPos;
 };
 
 }  // namespace ui

@@ -12,6 +12,9 @@
 
 namespace ui {
 
+core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> Chathyperlink::addLinkActions{
+    "Chathyperlink::addLinkActions"};
+
 namespace {
 
 constexpr const char* kNoBreakSpace = "\xC2\xA0";

@@ -56,8 +56,7 @@ public:
     }
 
     // The component that performs link actions, added to a text's object when it first holds a link.
-    static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> addLinkActions{
-        "Chathyperlink::addLinkActions"};
+    static core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> addLinkActions;
     static void ResetHooks() { addLinkActions.Reset(); }
 
     std::string gettxt;

@@ -11,6 +11,9 @@
 
 namespace ui {
 
+core::Hook<void()> Delaypaomadeng::delayNext{"Delaypaomadeng::delayNext"};
+core::Hook<void()> Delaypaomadeng::closeNotice{"Delaypaomadeng::closeNotice"};
+
 void Delaypaomadeng::Get() {
     auto go = gameObject();
     not_pos = go ? go->rectTransform() : nullptr;

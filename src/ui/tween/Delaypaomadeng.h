@@ -24,8 +24,8 @@ public:
     Delaypaomadeng(const Delaypaomadeng& o) : Component(o) {}
 
     // The global overlay's queue: show the next notice or mark the marquee idle; count one notice done.
-    static inline core::Hook<void()> delayNext{"Delaypaomadeng::delayNext"};
-    static inline core::Hook<void()> closeNotice{"Delaypaomadeng::closeNotice"};
+    static core::Hook<void()> delayNext;
+    static core::Hook<void()> closeNotice;
 
     std::shared_ptr<engine::RectTransform> not_pos;
     std::shared_ptr<Chathyperlink> text_notice;

@@ -17,22 +17,18 @@ namespace ui {
 
 struct WindowServices {
     // Module_Global::LockUI(info, delay, delayUnlock, priority, maskType) and UnLockUI().
-    static inline core::Hook<void(const std::string& info, float delay, float delayUnlock, int32_t priority,
-                                  int32_t maskType)>
-        lockUI{"WindowServices::lockUI"};
-    static inline core::Hook<void()> unlockUI{"WindowServices::unlockUI"};
+    static core::Hook<void(const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType)>
+        lockUI;
+    static core::Hook<void()> unlockUI;
     // Module_Global::AddReturnCallback (moves the handler to the end) and RemoveReturnCallback.
-    static inline core::Hook<void(const core::Handler& handler)> addReturnCallback{"WindowServices::addReturnCallback"};
-    static inline core::Hook<void(const core::Handler& handler)> removeReturnCallback{
-        "WindowServices::removeReturnCallback"};
+    static core::Hook<void(const core::Handler& handler)> addReturnCallback;
+    static core::Hook<void(const core::Handler& handler)> removeReturnCallback;
     // Level::PrepareAsset(asset, onComplete): the running level's asset of that name, loaded and kept among its
     // preloaded objects when needed; none for an empty name, a failed load or a level destroyed meanwhile.
     using Prepared = std::function<void(std::shared_ptr<engine::GameObject>)>;
-    static inline core::Hook<void(const std::string& asset, Prepared onComplete)> prepareAsset{
-        "WindowServices::prepareAsset"};
+    static core::Hook<void(const std::string& asset, Prepared onComplete)> prepareAsset;
     // The audio side: the component that plays an object's show and hide sounds, taken or added on it.
-    static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> objectSounds{
-        "WindowServices::objectSounds"};
+    static core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> objectSounds;
 };
 
 }  // namespace ui

@@ -9,6 +9,9 @@
 
 namespace ui {
 
+core::Hook<bool()> Window_DefaultLoading::firstLoading{"Window_DefaultLoading::firstLoading"};
+core::Hook<std::string()> Window_DefaultLoading::selectRandomInfo{"Window_DefaultLoading::selectRandomInfo"};
+
 void Window_DefaultLoading::OnOpen() {
     enableUpdate = false;
     auto root = gameObject();

@@ -21,8 +21,8 @@ public:
 
     // What the screen uses of the loading module and the level framework: whether this is the first loading of the
     // run (Module_Loading::firstLoading; true while unbound) and a random loading tip (LoadingInfo::SelectRandomInfo).
-    static inline core::Hook<bool()> firstLoading{"Window_DefaultLoading::firstLoading"};
-    static inline core::Hook<std::string()> selectRandomInfo{"Window_DefaultLoading::selectRandomInfo"};
+    static core::Hook<bool()> firstLoading;
+    static core::Hook<std::string()> selectRandomInfo;
 
     std::shared_ptr<engine::Image> m_progress;
     float m_startProgress = 0.0f;

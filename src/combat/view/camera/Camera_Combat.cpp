@@ -25,6 +25,11 @@
 
 namespace view {
 
+core::Hook<std::optional<engine::Vector3>()> Camera_Combat::levelEdge{"Camera_Combat::levelEdge"};
+core::Hook<std::optional<Camera_Combat::ShotSubject>(const core::SceneObject&)> Camera_Combat::shotSubject{
+    "Camera_Combat::shotSubject"};
+core::Hook<bool(bool show)> Camera_Combat::showHideScene{"Camera_Combat::showHideScene"};
+
 using action::CombatConfig;
 using engine::Vector3;
 

@@ -84,7 +84,7 @@ public:
     // Back to no camera and no shared records (between runs of the test programs).
     static void ResetStatics();
     // The level edge (left, right, fix) the camera keeps to; unbound: the current level's, none without one.
-    static inline core::Hook<std::optional<engine::Vector3>()> levelEdge{"Camera_Combat::levelEdge"};
+    static core::Hook<std::optional<engine::Vector3>()> levelEdge;
     // What the shots read of the followed creature: none when it has no live state.
     struct ShotSubject {
         int32_t weapon = 0;  // the weapon item ID
@@ -92,10 +92,9 @@ public:
         float normalizedTime = 0;
         bool facingForward = true;
     };
-    static inline core::Hook<std::optional<ShotSubject>(const core::SceneObject&)> shotSubject{
-        "Camera_Combat::shotSubject"};
+    static core::Hook<std::optional<ShotSubject>(const core::SceneObject&)> shotSubject;
     // Shows or hides the level's scene objects; answers whether that changed anything. Unbound: the current level.
-    static inline core::Hook<bool(bool show)> showHideScene{"Camera_Combat::showHideScene"};
+    static core::Hook<bool(bool show)> showHideScene;
 
     // --- instance operations ---
     void _Shake(float intensity, float duration);

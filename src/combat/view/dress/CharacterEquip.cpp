@@ -17,6 +17,10 @@
 
 namespace view {
 
+core::Hook<DressItemPtr(int32_t id)> CharacterEquip::itemRecord{"CharacterEquip::itemRecord"};
+core::Hook<void(const std::string& asset, CharacterEquip::TemplateAnswer answer)> CharacterEquip::prepareTemplate{
+    "CharacterEquip::prepareTemplate"};
+
 using core::Logger;
 
 namespace {

@@ -104,12 +104,11 @@ public:
     CharacterEquip(const CharacterEquip& o) : Component(o) {}
 
     // The item record of an item type id; none when unknown. Bound by the items feature.
-    static inline core::Hook<DressItemPtr(int32_t id)> itemRecord{"CharacterEquip::itemRecord"};
+    static core::Hook<DressItemPtr(int32_t id)> itemRecord;
     // Asks the running level's loader for a template; the answer (none when the load gave nothing) may come at
     // once or in a later frame. Bound by the combat registration to Level::PrepareAsset.
     using TemplateAnswer = std::function<void(const std::shared_ptr<engine::GameObject>&)>;
-    static inline core::Hook<void(const std::string& asset, TemplateAnswer answer)> prepareTemplate{
-        "CharacterEquip::prepareTemplate"};
+    static core::Hook<void(const std::string& asset, TemplateAnswer answer)> prepareTemplate;
     static void BindLevelLoader();
 
     // The dressing of a creature's model, once it was dressed; none before.

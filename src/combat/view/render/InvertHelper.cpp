@@ -14,6 +14,9 @@
 
 namespace view {
 
+core::Hook<MaterialList(const MaterialList&)> EffectInvertHelper::effectMaterialPool{
+    "EffectInvertHelper::effectMaterialPool"};
+
 namespace {
 
 const int kSceneDestroyKey = 0;

@@ -105,8 +105,7 @@ public:
     EffectInvertHelper(const EffectInvertHelper&) = default;
 
     // The running level's mirrored copies of effect materials; unbound: the current level's pool.
-    static inline core::Hook<MaterialList(const MaterialList&)> effectMaterialPool{
-        "EffectInvertHelper::effectMaterialPool"};
+    static core::Hook<MaterialList(const MaterialList&)> effectMaterialPool;
 
     static std::shared_ptr<EffectInvertHelper> AddToEffect(const std::shared_ptr<engine::GameObject>& eff);
     void Initialize();
