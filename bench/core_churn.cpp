@@ -7,38 +7,20 @@
 // The listening form gives each object one listener on itself and one global listener, so
 // that destroying it also takes its handlers out of the global list.
 //
-// Where the listening form's rise from 1,000 to 16,000 objects goes: allocations per object are
-// printed beside the time, and the pooled forms run the same loop with the object and listener
-// pools large enough to keep every object and listener of a round. Measured in the sanitizer
-// build (where work, slowed several times over, outweighs memory latency): the listening form's
-// time per object is flat (22.2 and 23.4 us at 1,000 and 16,000; pooled 19.1 and 18.9 us), so no
-// work grows with N; its allocations per object rise from 9.2 to 10.8 (the pools keep 256
-// objects and 1,000 listeners), and 6 to 7 remain even pooled (listener names and the receiver
-// index's entries). The rise of an optimised build is allocation and the cache misses of a
-// working set 16 times larger, not remaining work.
-// In the optimised build, giving the receiver index and the name entries storage that is kept (tried: the pooled form
-// then allocates nothing per object) makes an object at 1,000 a quarter cheaper and one at 16,000 no cheaper; the
-// pooled form's object at 16,000 still costs 3 to 4 times its cost at 1,000: each object's own blocks (name entry,
-// list, listeners, index entry, some ten cache lines made and ten taken apart) are cold once 16,000 of them are live. A
-// flat cost needs fewer and smaller blocks per listener, not less work.
-// Profiled again in the optimised build (perf): at 16,000 the heap's bins took a fifth of the listening form's time
-// (at 1,000 an eighth), the receiver index's hash lookups a tenth, and what grew was cold blocks, not work: the
-// receiver index's node and vector per receiver and, per name of a dispatcher, a map node, its buckets and a shared
-// list. Now the index is one open-addressing table with a receiver's listeners chained through themselves, a
-// dispatcher keeps its first two names in itself, and listener blocks come from free lists of their own: the
-// listening form allocates 2.0 and 2.9 blocks per object (from 9.0 and 10.9; the object, its one name's list, the
-// global listener's name), the pooled form none. Optimised build pinned to one core of a loaded machine, medians of
-// 3 in the same half hour: listening 0.50 and 0.86 us at 1,000 and 16,000, 1.72x (before 0.72 and 1.06-1.58 us,
-// 2.13x); pooled 0.35 and 0.41 us, 1.19x (before 0.58 and 0.96-1.12 us, 1.67x). What remains of the listening
-// form's rise is the objects' own blocks (some 340 bytes each) made and freed cold by the thousand once the object
-// pool's 256 are out: the pooled form, which keeps them, is close to flat, and so is the silent form's 1.2x.
-// A first try of this layout was taken back out when a composed PVE fight read a level freed earlier; that crash did
-// not come back on the later tree, and the fault found since, which fits it, is in a receiver's removal: it worked through a list of its listeners taken before it let go of any
-// handler, and letting go of a handler runs its callable's destructors, which may remove the receiver's next
-// listener and add another receiver's that takes the same pooled record; the removal then took the other
-// receiver's listener (or, with the receiver's own lists put back in the index, linked a record into two chains,
-// so a later removal missed the rest of one). The removal now holds its records and takes each only while it is
-// still the receiver's.
+// The pooled form runs the same loop with the object and listener pools large enough to keep every object and
+// listener of a round; allocations per object are printed beside the time.
+// What grew with N was the heap, not work. Once the object pool's 256 were out, each round gave the heap thousands of
+// object blocks (some 360 bytes), and at 16,000 its free chunks coalesced into large ones that the next round split
+// again (cachegrind: malloc_consolidate and unlink_chunk came up only there). Objects now take fixed-size blocks from
+// free lists of their own (core/BlockMemory.h), the block let go last handed out first, still warm, and so do listeners
+// (before: a pool resource that handed out its lowest free block); those blocks no longer count as allocations here.
+// Optimised build pinned to one core of a loaded machine, medians of 5: listening 0.44 and 0.54 us at 1,000 and 16,000,
+// 1.23x (three runs: 1.22 to 1.30; before 0.50 and 0.93 us, 1.88x); pooled 1.13x, silent 1.07 to 1.12x (before 1.12x
+// and 1.20x). What remains per object are two small heap blocks: its one name's list and the global listener's name.
+// Earlier steps: the receiver index is one open-addressing table with a receiver's listeners chained through
+// themselves, and a dispatcher keeps its first two names in itself. A receiver's removal holds its records and takes
+// each only while it is still the receiver's: letting go of a handler runs its callable's destructors, which may
+// remove the receiver's next listener and add another receiver's that takes the same pooled record.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -1,11 +1,10 @@
 #include "core/EventManager.h"
 
 #include <cstdint>
-#include <memory_resource>
-#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "core/BlockMemory.h"
 #include "core/Holes.h"
 #include "core/Logger.h"
 #include "core/TypeName.h"
@@ -79,48 +78,9 @@ private:
     std::size_t m_used = 0;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GAME_LISTENER_MEMORY 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GAME_LISTENER_MEMORY 0
-#endif
-#endif
-#ifndef GAME_LISTENER_MEMORY
-#define GAME_LISTENER_MEMORY 1
-#endif
-
-// Listener blocks (the listener with its reference count) come from free lists of their own: one made or let go
-// while thousands are live costs a pop or a push rather than a walk of the heap's bins. Locked, since the last
-// holder of a listener may let go of it on any thread. Not under AddressSanitizer, which must see every block.
-class ListenerMemory final : public std::pmr::memory_resource {
-    void* do_allocate(std::size_t bytes, std::size_t align) override {
-        std::lock_guard guard(m_lock);
-        return m_pool.allocate(bytes, align);
-    }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
-        std::lock_guard guard(m_lock);
-        m_pool.deallocate(p, bytes, align);
-    }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-
-    std::pmr::unsynchronized_pool_resource m_pool;
-    SpinLock m_lock;
-};
-
-Pool<EventListener>::Factory ListenerFactory() {
-    if constexpr (GAME_LISTENER_MEMORY) {
-        static auto* memory = new ListenerMemory();  // lives for the whole run, like the hub
-        return
-            [] { return std::allocate_shared<EventListener>(std::pmr::polymorphic_allocator<EventListener>(memory)); };
-    } else {
-        return Pool<EventListener>::DefaultFactory();
-    }
-}
-
 struct Hub {
     std::size_t dispatchers = 0;  // registered ones; each dispatcher carries its own flag
-    Pool<EventListener> listenerPool{1000, ListenerFactory()};
+    Pool<EventListener> listenerPool{1000, [] { return MakeBlockShared<EventListener>(); }};
     StringMap<std::unique_ptr<EventManager::GlobalListeners>> globals;
     bool frameEventsHeard = false;  // a global listener of a frame event was added since the last reset
     // Every listener whose handler has a receiver, own or global, by that receiver.

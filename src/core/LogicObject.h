@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/BlockMemory.h"
 #include "core/EventDispatcher.h"
 #include "core/LogicClass.h"
 #include "core/Pool.h"
@@ -124,7 +125,7 @@ const LogicClass& LogicClassOf() {
         if constexpr (std::is_base_of_v<LogicObject, T> && !std::is_abstract_v<T> &&
                       std::is_default_constructible_v<T>) {
             c.construct = []() -> std::shared_ptr<LogicObject> {
-                auto obj = std::make_shared<T>();
+                auto obj = MakeBlockShared<T>();
                 obj->m_hash = TypeKeyOf<T>();
                 obj->m_class = &LogicClassOf<T>();
                 return obj;

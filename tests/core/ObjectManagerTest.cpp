@@ -289,11 +289,22 @@ TEST_F(ObjectManagerTest, PoolKeeps256IdleObjects) {
     std::vector<std::shared_ptr<Other>> objs;
     for (int i = 0; i < 257; ++i) objs.push_back(LogicObject::_Create<Other>("o", true));
     std::weak_ptr<Other> last = objs.back();
+    const void* dropped = objs.back().get();
     for (auto& o : objs) o->Destroy();
     EXPECT_EQ(pool.size(), 256);
     ObjectManager::LogicUpdate(1);  // drops them from the list
     objs.pop_back();
     EXPECT_TRUE(last.expired());  // the one the full pool dropped is gone with its last holder
+
+    // Its memory is not handed out while a weak reference holds it, and is the next new object's once let go.
+    objs.clear();
+    for (int i = 0; i < 257; ++i) objs.push_back(LogicObject::_Create<Other>("o", true));
+    EXPECT_NE(objs.back().get(), dropped);
+    last.reset();
+    objs.push_back(LogicObject::_Create<Other>("o", true));
+    if (core::block_memory::kFreeLists) {
+        EXPECT_EQ(objs.back().get(), dropped);
+    }
 }
 
 // After the 16-bit counter wraps, 0 and IDs still held by objects are skipped.
