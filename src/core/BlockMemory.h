@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GAME_BLOCK_MEMORY 0
@@ -22,7 +23,7 @@
 namespace core {
 
 namespace block_memory {
-inline constexpr std::size_t kAlign = 16;     // every block's alignment
+inline constexpr std::size_t kAlign = 16;      // every block's alignment
 inline constexpr std::size_t kLargest = 1024;  // larger blocks come from the heap
 inline constexpr bool kFreeLists = GAME_BLOCK_MEMORY;
 void* Allocate(std::size_t bytes);

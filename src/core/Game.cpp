@@ -9,6 +9,16 @@
 
 namespace core {
 
+Hook<bool()> Game::lockstepFight{"Game::lockstepFight"};
+Hook<void()> Game::collectPackets{"Game::collectPackets"};
+Hook<void()> Game::initializeInput{"Game::initializeInput"};
+Hook<void()> Game::initializeAudio{"Game::initializeAudio"};
+Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> Game::loadLevelByRecord{
+    "Game::loadLevelByRecord"};
+Hook<std::shared_ptr<void>(int32_t levelID, bool async)> Game::loadLevelById{"Game::loadLevelById"};
+Hook<void(std::string_view name, bool async)> Game::loadLevelByName{"Game::loadLevelByName"};
+Hook<int32_t()> Game::currentLevel{"Game::currentLevel"};
+
 bool Game::initialized = false;
 bool Game::started = false;
 bool Game::m_paused = false;

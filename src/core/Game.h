@@ -68,7 +68,7 @@ public:
     // A lock-step fight is never paused: every client of the room must run the same frames.
     static void paused(bool value);
     // A lock-step fight is running (the battle module's room); unbound: none.
-    static inline Hook<bool()> lockstepFight{"Game::lockstepFight"};
+    static Hook<bool()> lockstepFight;
 
     // Levels are the level framework's: these go through the hooks below (nothing loads while
     // they are unbound). The guard loads nothing when the level is the one in force.
@@ -82,18 +82,17 @@ public:
     static void EnterGame();
 
     // Set by the message catalogue: PacketObject::CollectAllRegisteredPackets.
-    static inline Hook<void()> collectPackets{"Game::collectPackets"};
+    static Hook<void()> collectPackets;
     // Bound by the settings registration (settings::RegisterSettings): the input and audio
     // initialisation of the start.
-    static inline Hook<void()> initializeInput{"Game::initializeInput"};
-    static inline Hook<void()> initializeAudio{"Game::initializeAudio"};
+    static Hook<void()> initializeInput;
+    static Hook<void()> initializeAudio;
     // Set by the level framework (level::RegisterLevel): the loads by record, by ID and by name,
     // and the ID of the level in force (-1 for none).
-    static inline Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord{
-        "Game::loadLevelByRecord"};
-    static inline Hook<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById{"Game::loadLevelById"};
-    static inline Hook<void(std::string_view name, bool async)> loadLevelByName{"Game::loadLevelByName"};
-    static inline Hook<int32_t()> currentLevel{"Game::currentLevel"};
+    static Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord;
+    static Hook<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById;
+    static Hook<void(std::string_view name, bool async)> loadLevelByName;
+    static Hook<int32_t()> currentLevel;
 
     // Forgets modules, registrations, callbacks, flags and plug points (the process reset).
     static void Reset();

@@ -2,14 +2,16 @@
 // A plug point: a service that a lower layer calls and a higher layer provides (the layer's registration at
 // start-up), or a test where it stands in for the outside world. The one way a plug point is written:
 //
-//     static inline core::Hook<float()> waitToQuit{"Root::waitToQuit"};   // declared by the caller's layer
+//     static core::Hook<float()> waitToQuit;                                // declared in the caller's header
+//     core::Hook<float()> Root::waitToQuit{"Root::waitToQuit"};            // defined, named, in its .cpp
 //     waitToQuit.Set([] { return GeneralConfigInfo::swaitToQuit(); });     // bound by the provider's registration
 //     const float delay = waitToQuit.Or(0.0f);                             // called with the default for "unbound"
 //
 // Every hook carries its name (declaring class and member) and joins one registry while it lives, so that one
 // call resets them all and one call lists those still unbound: the composition's waiting table is checked
 // against that list. A hook may be declared with a built-in provider (the engine layer's clock, say); Reset()
-// goes back to it, or to unbound.
+// goes back to it, or to unbound. Defined in a .cpp, a hook is compiled once, not in every unit that includes
+// its header.
 #include <functional>
 #include <string>
 #include <type_traits>

@@ -16,13 +16,11 @@ namespace level {
 
 struct LevelServices {
     // Level::GetPreloadObject(assetName, clone).
-    static inline core::Hook<std::shared_ptr<engine::GameObject>(const std::string&, bool)> getPreloadObject{
-        "LevelServices::getPreloadObject"};
+    static core::Hook<std::shared_ptr<engine::GameObject>(const std::string&, bool)> getPreloadObject;
     // Level::GetPreloadObjectFromPool(assetName).
-    static inline core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> getPreloadObjectFromPool{
-        "LevelServices::getPreloadObjectFromPool"};
+    static core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> getPreloadObjectFromPool;
     // Level::BackEffect(effect); false when no live level took it.
-    static inline core::Hook<bool(const std::shared_ptr<engine::GameObject>&)> backEffect{"LevelServices::backEffect"};
+    static core::Hook<bool(const std::shared_ptr<engine::GameObject>&)> backEffect;
 };
 
 }  // namespace level

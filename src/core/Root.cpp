@@ -9,6 +9,13 @@
 
 namespace core {
 
+Hook<std::string(int32_t)> Root::updateServerInfo{"Root::updateServerInfo"};
+Hook<float()> Root::BackKeyServices::waitToQuit{"Root::BackKeyServices::waitToQuit"};
+Hook<void(int32_t text, float stay, float fade)> Root::BackKeyServices::showGlobalNotice{
+    "Root::BackKeyServices::showGlobalNotice"};
+Hook<bool()> Root::BackKeyServices::sdkQuitGame{"Root::BackKeyServices::sdkQuitGame"};
+Hook<void()> Root::BackKeyServices::quitApplication{"Root::BackKeyServices::quitApplication"};
+
 void Root::Awake() {
     SingletonBehaviourOf<Root>::Awake();
     if (refused) return;

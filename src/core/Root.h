@@ -48,7 +48,7 @@ public:
     static int32_t defaultServer() { return m_defaultServer; }
     static void defaultServer(int32_t id);
     static void UpdateServerInfo();
-    static inline Hook<std::string(int32_t)> updateServerInfo{"Root::updateServerInfo"};
+    static Hook<std::string(int32_t)> updateServerInfo;
     int32_t __defaultServer = 1;
     // The server ID set on the component; writing it selects that server.
     int32_t _defaultServer() const { return __defaultServer; }
@@ -62,13 +62,10 @@ public:
     // Services of later subsystems the back key uses (global constants, the global notice,
     // the channel SDK's quit flow, the engine's quit).
     struct BackKeyServices {
-        static inline Hook<float()> waitToQuit{
-            "Root::BackKeyServices::waitToQuit"};  // seconds; the global constant swaitToQuit
-        static inline Hook<void(int32_t text, float stay, float fade)> showGlobalNotice{
-            "Root::BackKeyServices::showGlobalNotice"};
-        static inline Hook<bool()> sdkQuitGame{
-            "Root::BackKeyServices::sdkQuitGame"};  // true when the channel ends the application
-        static inline Hook<void()> quitApplication{"Root::BackKeyServices::quitApplication"};
+        static Hook<float()> waitToQuit;  // seconds; the global constant swaitToQuit
+        static Hook<void(int32_t text, float stay, float fade)> showGlobalNotice;
+        static Hook<bool()> sdkQuitGame;  // true when the channel ends the application
+        static Hook<void()> quitApplication;
     };
     static inline BackKeyServices backKey;
     bool waitingQuit() const { return m_waittingQuit; }

@@ -10,6 +10,8 @@
 
 namespace core {
 
+Hook<SceneObject::AssetLoad> SceneObject::assetLoader{"SceneObject::assetLoader"};
+
 namespace {
 
 // Frame time cut down to whole milliseconds, in seconds (truncated, not rounded).

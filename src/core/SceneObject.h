@@ -93,7 +93,7 @@ public:
     using AssetLoad =
         std::shared_ptr<engine::GameObject>(const std::string& name, const std::string& asset,
                                             std::function<void(std::shared_ptr<engine::GameObject>)> onLoad);
-    static inline Hook<AssetLoad> assetLoader{"SceneObject::assetLoader"};
+    static Hook<AssetLoad> assetLoader;
 
     void AddToScene();
     void SetName(const std::string& name);

@@ -17,6 +17,9 @@
 
 namespace net {
 
+core::Hook<void(int32_t text, int32_t index, float duration)> Session::showMessageNextFrame{
+    "Session::showMessageNextFrame"};
+
 namespace {
 
 // A message's log text; a signed order is logged by name only, as every field of it goes into the signature.

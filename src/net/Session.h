@@ -59,8 +59,7 @@ public:
     static void StopAll();
     // The global overlay's short message: entry `index` of text table `text` on the next frame
     // (bound by the global module; none before it is).
-    static inline core::Hook<void(int32_t text, int32_t index, float duration)> showMessageNextFrame{
-        "Session::showMessageNextFrame"};
+    static core::Hook<void(int32_t text, int32_t index, float duration)> showMessageNextFrame;
     // The game-server session, or nothing before one exists or once it is destroyed.
     static std::shared_ptr<Session> instance();
 

@@ -14,6 +14,11 @@
 
 namespace net {
 
+core::Hook<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)> Socket::lookup{
+    "Socket::lookup", [](const char* host, const char* service, const addrinfo* hints, addrinfo** found) {
+        return ::getaddrinfo(host, service, hints, found);
+    }};
+
 std::shared_ptr<Socket> Socket::Create(AddressFamily family) {
     const int fd =
         ::socket(family == AddressFamily::IPv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);

@@ -50,10 +50,7 @@ public:
 
     // The name lookup Connect uses: getaddrinfo unless a test stands in for a resolver that does
     // not answer; a result it gives is freed with freeaddrinfo.
-    static inline core::Hook<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)>
-        lookup{"Socket::lookup", [](const char* host, const char* service, const addrinfo* hints, addrinfo** found) {
-                   return ::getaddrinfo(host, service, hints, found);
-               }};
+    static core::Hook<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)> lookup;
 
     // Not connected any more (not for reuse): both directions shut down.
     void Disconnect();

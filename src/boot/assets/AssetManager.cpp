@@ -14,6 +14,10 @@
 
 namespace boot {
 
+core::Hook<bool()> AssetManager::levelLoading{"AssetManager::levelLoading"};
+core::Hook<std::optional<std::string>(const std::string& fileName)> AssetManager::expectedHash{
+    "AssetManager::expectedHash"};
+
 using core::Logger;
 using util::FormatFunctions;
 

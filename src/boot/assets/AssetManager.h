@@ -78,11 +78,10 @@ public:
         if (s().installed) s().enableLoadingLog = on;
     }
     // True while a level loads (gates the detail lines with enableLoadingLog); bound by the level framework.
-    static inline core::Hook<bool()> levelLoading{"AssetManager::levelLoading"};
+    static core::Hook<bool()> levelLoading;
     // The digest the update server lists for a downloaded file name, when one is known; a download whose
     // content does not match it fails. Bound by the bundle update from the server's hash list.
-    static inline core::Hook<std::optional<std::string>(const std::string& fileName)> expectedHash{
-        "AssetManager::expectedHash"};
+    static core::Hook<std::optional<std::string>(const std::string& fileName)> expectedHash;
 
     // Loading.
     static engine::Routine LoadAssets(bool simple, LoadHandler onProgress = nullptr, LoadHandler onComplete = nullptr);

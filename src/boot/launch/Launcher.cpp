@@ -24,6 +24,10 @@
 
 namespace boot {
 
+core::Hook<void()> Launcher::checkHardwareEnvironment{"Launcher::checkHardwareEnvironment"};
+core::Hook<void()> Launcher::initializeSettings{"Launcher::initializeSettings"};
+core::Hook<void()> Launcher::loadConfiguredSettings{"Launcher::loadConfiguredSettings"};
+
 using core::Logger;
 
 namespace {

@@ -36,9 +36,9 @@ public:
     // Bound by the settings registration (settings::RegisterSettings): the device check of
     // the environment step, the settings' initialisation, and the audio and input settings once the
     // config tables have loaded (their defaults come from the tables). Unbound, the steps skip them.
-    static inline core::Hook<void()> checkHardwareEnvironment{"Launcher::checkHardwareEnvironment"};
-    static inline core::Hook<void()> initializeSettings{"Launcher::initializeSettings"};
-    static inline core::Hook<void()> loadConfiguredSettings{"Launcher::loadConfiguredSettings"};
+    static core::Hook<void()> checkHardwareEnvironment;
+    static core::Hook<void()> initializeSettings;
+    static core::Hook<void()> loadConfiguredSettings;
 
     static const std::vector<std::string>& builtInTexts();
     // The nine lines of the "internal_texts" resource text, or the built-in ones when it is missing or malformed.

@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 
 namespace boot {
 
+core::Hook<BundleUpdateSource()> Updater::Services::bundleSource{"Updater::Services::bundleSource"};
+
 using core::Logger;
 
 namespace {

@@ -72,7 +72,7 @@ public:
     // Where the bundle update reads and writes: the asset manager's addresses and folders unless a test
     // replaces them.
     struct Services {
-        static inline core::Hook<BundleUpdateSource()> bundleSource{"Updater::Services::bundleSource"};
+        static core::Hook<BundleUpdateSource()> bundleSource;
     };
     static inline Services services;
     static BundleUpdateSource bundleSource();
