@@ -40,12 +40,12 @@
 #include "ui/window/Window.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
+#include "features/story/StoryParts.h"
 
 namespace story {
 
 namespace {
 
-constexpr int32_t kTheatreLayer = 17, kBattleLayer = 5;
 constexpr int32_t kLockPriorityStory = 1, kLockPriorityProp = 0, kLockMask = 7;
 constexpr int32_t kStoryUIText = 245, kDivinationText = 294;
 
