@@ -12,7 +12,7 @@ namespace battleui {
 constexpr int32_t kBordlandsLevel = 6;
 
 inline void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method,
-             std::function<void()> fn) {
+                    std::function<void()> fn) {
     if (!b) return;
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(fn), receiver, method);

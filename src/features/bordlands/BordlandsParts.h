@@ -12,7 +12,9 @@ namespace bordlands {
 
 inline float Now() { return engine::Time::realtimeSinceStartup(); }
 inline std::shared_ptr<Module_Bordlands> M() { return Module_Bordlands::instance(); }
-inline std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
+inline std::shared_ptr<items::PropItemInfo> Item(int32_t id) {
+    return boot::ConfigManager::Get<items::PropItemInfo>(id);
+}
 inline uint64_t LeagueId() {
     const auto p = player::Module_Player::instance();
     return p && p->roleInfo() ? p->roleInfo()->leagueID : 0;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/RecordShortcuts.h"

@@ -4,6 +4,7 @@
 
 #include "features/items/Module_Equip.h"
 #include "features/records/PropItemInfo.h"
+#include "net/messages/Records.h"
 
 namespace items {
 
