@@ -1,4 +1,5 @@
 #include "features/battleui/Window_Combat.h"
+#include "features/battleui/BattleUiParts.h"
 
 #include <algorithm>
 #include <any>
@@ -88,7 +89,6 @@ using stage::PVEReOpenPanel;
 
 // Home icons the pause exit leads back to.
 constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
-constexpr int32_t kBordlandsLevel = 6;
 // The key of the statistics listeners, apart from the HUD's own on the same events.
 constexpr char kStatisticKey = 0;
 

@@ -38,6 +38,8 @@
 #include "engine/scene/Camera.h"
 #include "util/TextLookup.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/battleui/BattleUiParts.h"
 
 namespace battleui {
 
@@ -50,21 +52,9 @@ using level::battle::OpenWhichPvP;
 using util::TextLookupFunctions;
 
 using ui::SetShown;
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method,
-             std::function<void()> fn) {
-    if (!b) return;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(std::move(fn), receiver, method);
-}
+using ui::SetText;
 bool ShownInHierarchy(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
-std::shared_ptr<net::PRoleInfo> Role() {
-    auto p = player::Module_Player::instance();
-    return p ? p->roleInfo() : nullptr;
-}
 uint64_t OwnId() {
     auto p = player::Module_Player::instance();
     return p ? p->id_() : 0;

@@ -42,6 +42,8 @@
 #include "engine/time/Clock.h"
 #include "engine/scene/RectTransform.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/battleui/BattleUiParts.h"
 
 namespace battleui {
 
@@ -64,28 +66,13 @@ using stage::PVEReOpenPanel;
 
 // Home icons the settlement's exits ask the home screen to invoke; rune and equipment gate the shortcuts.
 constexpr int32_t kHomePvp = 17, kHomeMatch = 18, kHomeRune = 10, kHomeEquipment = 9;
-constexpr int32_t kBordlandsLevel = 6;
 
 using ui::SetShown;
 void ShowParent(const std::shared_ptr<engine::Text>& t, bool on) {
     if (t && t->gameObject() && t->gameObject()->parent()) t->gameObject()->parent()->SetActive(on);
 }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 bool ActiveInHierarchy(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
-
-void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method,
-             std::function<void()> fn) {
-    if (!b) return;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(std::move(fn), receiver, method);
-}
-
-std::shared_ptr<net::PRoleInfo> Role() {
-    auto p = player::Module_Player::instance();
-    return p ? p->roleInfo() : nullptr;
-}
 
 float ExpProcess() {
     auto login = login::Module_Login::instance();

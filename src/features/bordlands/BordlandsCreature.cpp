@@ -11,12 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "features/bordlands/Module_Bordlands.h"
 #include "level/Level.h"
+#include "features/bordlands/BordlandsParts.h"
 
 namespace bordlands {
-
-namespace {
-float Now() { return engine::Time::realtimeSinceStartup(); }
-}  // namespace
 
 int32_t BordlandsCreature::moveMentKey() const {
     const auto m = Module_Bordlands::instance();

@@ -18,12 +18,11 @@
 #include "level/Level_3DClick.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
+#include "features/bordlands/BordlandsParts.h"
 
 namespace bordlands {
 
 namespace {
-
-std::shared_ptr<Module_Bordlands> M() { return Module_Bordlands::instance(); }
 
 void BindEntries() {
     // The analytics' reports of the fights started here and of the boss detections paid.

@@ -42,6 +42,7 @@
 #include "stage/levels/Level_PVE.h"
 #include "ui/window/Window_Alert.h"
 #include "util/SceneTree.h"
+#include "features/bordlands/BordlandsParts.h"
 
 namespace bordlands {
 
@@ -51,10 +52,6 @@ using boot::ConfigText;
 
 constexpr int32_t kWalkerLayer = 8;
 constexpr std::array<float, 4> kFallbackEdge{-22.0f, 22.0f, -1.4f, 2.0f};
-
-float Now() { return engine::Time::realtimeSinceStartup(); }
-
-std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
 
 std::shared_ptr<items::PropItemInfo> WeaponOf(const net::PNmlPlayer& p) {
     return p.fashion ? Item(p.fashion->weapon) : nullptr;

@@ -6,21 +6,18 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "net/messages/Records.h"
+#include "ui/Parts.h"
 
 namespace bordlands {
 
 namespace {
 
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
+using ui::Child;
 std::shared_ptr<engine::Text> TextAt(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
     const auto go = Child(root, path);
     return go ? go->GetComponent<engine::Text>() : nullptr;
 }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 
 }  // namespace
 

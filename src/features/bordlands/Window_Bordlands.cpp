@@ -36,6 +36,8 @@
 #include "ui/window/Window_Alert.h"
 #include "util/TimeDate.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/bordlands/BordlandsParts.h"
 
 namespace bordlands {
 
@@ -57,13 +59,9 @@ constexpr int32_t kAlertText = 229;
 constexpr int32_t kDayTurnHour = 5;
 
 std::string Text(int32_t row, int32_t table = kText) { return ConfigText::GetDefalutString(table, row); }
-std::shared_ptr<Module_Bordlands> M() { return Module_Bordlands::instance(); }
-std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
 
 using ui::SetShown;
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 // The control's click, replacing an earlier one: a button's own click (one pointer click presses it once), the
 // pointer listener's for any other object.
 template <class C>
@@ -84,10 +82,6 @@ void SetAlpha(const std::shared_ptr<engine::Graphic>& g, float a) {
     auto c = g->color();
     c.a = a;
     g->SetColor(c);
-}
-uint64_t LeagueId() {
-    const auto p = player::Module_Player::instance();
-    return p && p->roleInfo() ? p->roleInfo()->leagueID : 0;
 }
 uint32_t Held(int32_t currency) {
     const auto p = player::Module_Player::instance();

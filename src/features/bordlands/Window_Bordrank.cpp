@@ -10,30 +10,22 @@
 #include "ui/AtlasHelper.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/bordlands/BordlandsParts.h"
 
 namespace bordlands {
 
 namespace {
 
 using boot::ConfigText;
-constexpr int32_t kText = Module_Bordlands::kRankText;
+constexpr int32_t kRankText = Module_Bordlands::kRankText;
 
-std::string Text(int32_t row) { return ConfigText::GetDefalutString(kText, row); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+std::string RankText(int32_t row) { return ConfigText::GetDefalutString(kRankText, row); }
+using ui::ChildOf;
 using ui::SetShown;
-template <class T>
-std::shared_ptr<T> ChildOf(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
-}
+using ui::SetText;
 std::shared_ptr<engine::GameObject> RowOf(const std::shared_ptr<engine::RectTransform>& node) {
     return node ? node->gameObject() : nullptr;
-}
-uint64_t LeagueId() {
-    const auto p = player::Module_Player::instance();
-    return p && p->roleInfo() ? p->roleInfo()->leagueID : 0;
 }
 std::vector<std::shared_ptr<net::PUnionIntegralInfo>> UnionIntegrals() {
     return Window_Bordlands::Services::allIntegrals();
@@ -50,7 +42,7 @@ void RefreshIntergl::Get(const std::shared_ptr<engine::GameObject>& row) {
     m_dataNormal = ChildOf<engine::Text>(row, "rank_txt");
     m_dataBefor = ChildOf<engine::Image>(row, "rank_img");
     m_dataNo = ChildOf<engine::Text>(row, "unrank");
-    SetText(m_dataNo, Text(5));
+    SetText(m_dataNo, RankText(5));
 }
 
 void RefreshIntergl::SetPersonInfo(const std::shared_ptr<BorderRankData>& info) {
@@ -152,7 +144,7 @@ void Window_Bordrank::OnOpen() {
 }
 
 void Window_Bordrank::InitializeText() {
-    if (!boot::ConfigManager::Get<ConfigText>(kText)) return;
+    if (!boot::ConfigManager::Get<ConfigText>(kRankText)) return;
     const auto root = gameObject();
     static constexpr std::pair<const char*, int32_t> kTexts[] = {
         {"bg/bg_frame/paiming_text", 0},
@@ -168,7 +160,7 @@ void Window_Bordrank::InitializeText() {
         {"data_Panel/union_scroll/union_tip", 10},
         {"data_Panel/person_scroll/person_tip", 12},
     };
-    for (const auto& [path, row] : kTexts) SetText(ChildOf<engine::Text>(root, path), Text(row));
+    for (const auto& [path, row] : kTexts) SetText(ChildOf<engine::Text>(root, path), RankText(row));
 }
 
 void Window_Bordrank::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
@@ -196,7 +188,7 @@ void Window_Bordrank::SetPersonNormal() {
     SetShown(m_unionPlane, false);
     SetShown(m_selfdataNull, false);
     SetShown(m_selfdataObj, true);
-    SetText(m_nameTxt, Text(1));
+    SetText(m_nameTxt, RankText(1));
     if (const auto m = Module_Bordlands::instance(); m && m_selfdataObj)
         RefreshIntergl(m_selfdataObj).SetPersonInfo(m->selfData);
     RefreshPersonList();
@@ -207,7 +199,7 @@ void Window_Bordrank::SetUnionNormal() {
     SetShown(m_unionPlane, true);
     SetShown(m_selfdataObj, false);
     SetShown(m_selfdataNull, false);
-    SetText(m_nameTxt, Text(6));
+    SetText(m_nameTxt, RankText(6));
     if (LeagueId() == 0) {
         SetShown(m_selfdataNull, true);
         return;

@@ -17,6 +17,8 @@
 #include "util/PurchaseCounts.h"
 #include "util/TimeDate.h"
 #include "util/UiText.h"
+#include "ui/Parts.h"
+#include "features/charge/ChargeParts.h"
 
 namespace charge {
 
@@ -25,15 +27,8 @@ using ui::SetShown;
 
 namespace {
 
-std::string Text(int32_t index) { return ConfigText::GetDefalutString(Window_Charge::kText, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-template <class T>
-std::shared_ptr<T> ChildOf(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
-}
+using ui::ChildOf;
+using ui::SetText;
 std::shared_ptr<engine::GameObject> RowOf(const std::shared_ptr<engine::RectTransform>& node) {
     return node ? node->gameObject() : nullptr;
 }

@@ -9,19 +9,11 @@
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group08_Charge.h"
 #include "util/TimeDate.h"
+#include "features/charge/ChargeParts.h"
 
 namespace charge {
 
 namespace {
-
-template <class M, class P>
-core::PacketHandlerInfo On(void (P::*method)(M&)) {
-    return core::PacketHandlerTable::Handle("_Packet", method);
-}
-
-void Send(const std::shared_ptr<net::PacketObject>& m) {
-    if (auto session = net::Session::instance()) session->Send(m);
-}
 
 int64_t Now() { return util::TimeFunctions::GetTimeStamp(false, true); }
 int64_t Today() { return Now() / 86400; }

@@ -5,22 +5,14 @@
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group19_Wish.h"
+#include "features/charge/ChargeParts.h"
 
 namespace charge {
 
 namespace {
 
-template <class M, class P>
-core::PacketHandlerInfo On(void (P::*method)(M&)) {
-    return core::PacketHandlerTable::Handle("_Packet", method);
-}
-
 void Lock(bool lockUI) {
     if (lockUI) global::Module_Global::LockUI(std::string(), 0.2f, 0.0f, 0, 7);
-}
-
-void Send(const std::shared_ptr<net::PacketObject>& m) {
-    if (auto session = net::Session::instance()) session->Send(m);
 }
 
 const std::vector<std::shared_ptr<net::PWishItemDropInfo>> kNoDrops;

@@ -19,6 +19,8 @@
 #include "ui/Shown.h"
 #include "util/PurchaseCounts.h"
 #include "util/UiText.h"
+#include "ui/Parts.h"
+#include "features/charge/ChargeParts.h"
 
 namespace charge {
 
@@ -27,18 +29,9 @@ using ui::SetShown;
 
 namespace {
 
-std::string Text(int32_t index) { return ConfigText::GetDefalutString(Window_Charge::kText, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-template <class T>
-std::shared_ptr<T> ChildOf(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
-}
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
+using ui::Child;
+using ui::ChildOf;
+using ui::SetText;
 std::string Price(const net::PProductInfo& info) {
     return util::UiTextFunctions::GetChargeCurrencySymbol(info.currencyType) + std::to_string(info.cost);
 }

@@ -26,6 +26,7 @@
 #include "ui/Shown.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/tween/TweenBase.h"
+#include "ui/Parts.h"
 
 namespace charge {
 
@@ -38,17 +39,9 @@ using ui::SetShown;
 
 namespace {
 
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-template <class T>
-std::shared_ptr<T> ChildOf(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
-}
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
+using ui::Child;
+using ui::ChildOf;
+using ui::SetText;
 bool HasTable(int32_t id) { return boot::ConfigManager::Get<ConfigText>(id) != nullptr; }
 std::string Text(int32_t table, int32_t index) { return ConfigText::GetDefalutString(table, index); }
 void PlayTween(const std::shared_ptr<engine::GameObject>& go, bool forward) {

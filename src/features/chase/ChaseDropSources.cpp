@@ -13,6 +13,7 @@
 #include "stage/StageInfo.h"
 #include "ui/window/Window.h"
 #include "util/TextLookup.h"
+#include "features/chase/ChaseParts.h"
 
 namespace chase {
 
@@ -37,11 +38,6 @@ constexpr int32_t kCampaignFunction = 15, kEventFunction = 101, kHardFunction = 
                   kNightmareFunction = 115, kTeamFunction = 105, kDungeonFunction = 13, kPetCopyFunction = 30;
 
 bool Active(int32_t function) { return global::Module_Global::Services::isActiveFunction.Or(true, function); }
-
-int32_t PlayerLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
 
 // The task's name without its size tags ("<size=...>", "</size>").
 std::string PlainName(const TaskInfo& task) {

@@ -19,15 +19,11 @@
 #include "stage/StageInfo.h"
 #include "util/TextLookup.h"
 #include "features/global/ServerNumbers.h"
+#include "features/chase/ChaseParts.h"
 
 namespace chase {
 
 namespace {
-
-int32_t PlayerLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
 
 int32_t PlayerFatigue() {
     auto p = player::Module_Player::instance();

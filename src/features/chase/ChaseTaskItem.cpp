@@ -16,6 +16,7 @@
 #include "util/UiExtensions.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
+#include "features/chase/ChaseParts.h"
 
 namespace chase {
 
@@ -31,10 +32,6 @@ std::shared_ptr<C> At(const std::shared_ptr<engine::GameObject>& root, std::stri
     else return go ? go->GetComponent<C>() : nullptr;
 }
 using ui::SetShown;
-int32_t PlayerProto() {
-    auto p = player::Module_Player::instance();
-    return p ? p->proto() : 0;
-}
 std::string Fraction(int32_t a, int32_t b) { return std::to_string(a) + "/" + std::to_string(b); }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "util/Parse.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
+#include "features/chase/ChaseParts.h"
 
 namespace chase {
 
@@ -187,7 +188,6 @@ bool AssistWindow_BuyTimes::Initialize(const ui::WindowArgs& p) {
     const int32_t count = util::ParseFunctions::Parse<int32_t>(countText);
     const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemId);
     const int32_t left = std::max(row.dayRemainCount - resets, 0);
-    constexpr int32_t T = Module_Chase::kChaseUIText;
     util::UiTextFunctions::SetText(tip, T, 30, countText, item ? item->itemName : std::string());
     util::UiTextFunctions::SetText(dayCount, T, 31, left);
     if (costIcon && item) util::ItemCellFunctions::SetItemInfoSimple(costIcon->gameObject(), item.get());

@@ -18,6 +18,7 @@
 #include "util/UiExtensions.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
+#include "features/chase/ChaseParts.h"
 
 namespace chase {
 
@@ -32,14 +33,9 @@ core::Hook<bool()> Window_Chase::Services::petTaskFinished{"Window_Chase::Servic
 namespace {
 
 using global::Module_Global;
-constexpr int32_t T = Module_Chase::kChaseUIText;
 
 using ui::IsShown;
 using ui::SetShown;
-int32_t PlayerLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
 bool FunctionOpen(int32_t id) { return Module_Global::Services::isActiveFunction.Or(true, id); }
 void Saturate(const std::shared_ptr<engine::GameObject>& go, float s) {
     if (!go) return;

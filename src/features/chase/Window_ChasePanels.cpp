@@ -13,23 +13,15 @@
 #include "util/Parse.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
+#include "features/chase/ChaseParts.h"
 
 namespace chase {
 
 namespace {
 
 using global::Module_Global;
-constexpr int32_t T = Module_Chase::kChaseUIText;
 
 using ui::SetShown;
-int32_t PlayerLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
-int32_t PlayerProto() {
-    auto p = player::Module_Player::instance();
-    return p ? p->proto() : 0;
-}
 void TipOnClick(const std::shared_ptr<engine::GameObject>& cell, int32_t id) {
     auto button = cell->GetOrAddComponent<engine::Button>();
     button->onClick.RemoveAllListeners();

@@ -15,6 +15,7 @@
 #include "ui/Shown.h"
 #include "ui/window/Window.h"
 #include "util/UiText.h"
+#include "features/chat/ChatParts.h"
 
 namespace chat {
 
@@ -28,7 +29,6 @@ namespace {
 
 using ui::SetShown;
 
-std::string Text(int32_t index) { return boot::ConfigText::GetDefalutString(Module_Friend::kTexts, index); }
 std::shared_ptr<engine::GameObject> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
     return root ? root->Find(path) : nullptr;
 }
@@ -37,18 +37,7 @@ std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::stri
     const auto go = At(root, path);
     return go ? go->GetComponent<T>() : nullptr;
 }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) util::UiTextFunctions::SetText(t, s);
-}
 std::string Level(int32_t level) { return util::FormatFunctions::Format(Text(37), level); }
-// The class avatar on the holder and the frame on its parent.
-void Avatar(const std::shared_ptr<engine::GameObject>& holder, const net::PPlayerInfo& p) {
-    if (!holder) return;
-    Module_Avatar::SetClassAvatar(holder, p.proto, false, p.gender);
-    const auto parent = holder->transform() ? holder->transform()->parent() : nullptr;
-    if (const auto frame = parent ? parent->gameObject() : nullptr)
-        frame->GetOrAddComponent<headBoxFriend>()->HeadBox(p.headBox);
-}
 template <class F>
 void Bind(const std::shared_ptr<engine::Button>& b, const void* owner, const char* name, F&& f) {
     if (!b) return;

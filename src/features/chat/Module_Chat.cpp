@@ -16,6 +16,7 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group13_World.h"
+#include "features/chat/ChatParts.h"
 
 namespace chat {
 
@@ -38,21 +39,8 @@ void DropOldestAbove(Q& queue, std::size_t limit) {
     if (queue.size() > limit) queue.pop_front();
 }
 
-bool Contains(const std::vector<uint64_t>& ids, uint64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 void AddOnce(std::vector<uint64_t>& ids, uint64_t id) {
     if (!Contains(ids, id)) ids.push_back(id);
-}
-
-void MarkFriendIcon(bool mark) {
-    if (auto home = home::Module_Home::instance()) home->UpdateIconState(home::HomeIcons::Friend, mark, 0);
-}
-
-template <class T>
-std::shared_ptr<net::PacketObject> Msg(const std::shared_ptr<T>& line) {
-    return std::static_pointer_cast<net::PacketObject>(line);
 }
 
 // A received world or union line carries the server's sender tag: name, gender, avatar, frame and class.

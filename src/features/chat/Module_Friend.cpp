@@ -11,6 +11,7 @@
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
+#include "features/chat/ChatParts.h"
 
 namespace chat {
 
@@ -19,21 +20,6 @@ namespace {
 template <class M>
 core::PacketHandlerInfo HandlerOf(void (Module_Friend::*method)(M)) {
     return core::PacketHandlerTable::Handle("_Packet", method);
-}
-
-template <class T>
-std::shared_ptr<net::PacketObject> Msg(const std::shared_ptr<T>& m) {
-    return std::static_pointer_cast<net::PacketObject>(m);
-}
-
-void MarkFriendIcon(bool mark) {
-    if (auto home = home::Module_Home::instance()) home->UpdateIconState(home::HomeIcons::Friend, mark, 0);
-}
-
-void Toast(int32_t index) { global::Module_Global::ShowMessage(Module_Friend::kTexts, index); }
-
-bool Contains(const std::vector<uint64_t>& ids, uint64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 std::shared_ptr<net::PPlayerInfo> FindIn(const std::vector<std::shared_ptr<net::PPlayerInfo>>& list, uint64_t roleId) {

@@ -11,16 +11,11 @@
 #include "net/messages/Group09_Friend.h"
 #include "ui/AtlasHelper.h"
 #include "util/UiText.h"
+#include "features/chat/ChatParts.h"
 
 namespace chat {
 
-namespace {
-
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) util::UiTextFunctions::SetText(t, s);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<net::PPlayerInfo> Window_ApplyFriend::Shown() {
     const auto c = chase::Module_Chase::instance();

@@ -19,6 +19,7 @@
 #include "util/Parse.h"
 #include "util/TextChecks.h"
 #include "util/UiText.h"
+#include "features/chat/ChatParts.h"
 
 namespace chat {
 
@@ -43,14 +44,6 @@ void Active(const std::shared_ptr<engine::GameObject>& go, bool on) {
 template <class C>
 void Active(const std::shared_ptr<C>& c, bool on) {
     if (c) c->gameObject()->SetActive(on);
-}
-void Interactable(const std::shared_ptr<engine::Button>& b, bool on) {
-    if (b) b->SetInteractable(on);
-}
-
-uint64_t OwnId() {
-    auto p = player::Module_Player::instance();
-    return p ? p->id_() : 0;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/Shown.h"
 #include "util/TextChecks.h"
 #include "util/UiText.h"
+#include "features/chat/ChatParts.h"
 
 namespace chat {
 
@@ -29,12 +30,7 @@ using global::Module_Global;
 using ui::SetShown;
 constexpr int32_t kPublicTexts = 200, kSetTexts = 221;
 
-std::string Text(int32_t index) { return boot::ConfigText::GetDefalutString(Module_Friend::kTexts, index); }
 std::string TextOf(int32_t table, int32_t index) { return boot::ConfigText::GetDefalutString(table, index); }
-void Toast(int32_t index) { Module_Global::ShowMessage(Module_Friend::kTexts, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) util::UiTextFunctions::SetText(t, s);
-}
 std::string Label(const std::shared_ptr<engine::Text>& t) { return t ? t->text() : std::string(); }
 template <class F>
 void Bind(const std::shared_ptr<engine::Button>& b, void* owner, const char* name, F&& f) {
@@ -53,9 +49,6 @@ void OnToggle(const std::shared_ptr<engine::Toggle>& t, void* owner, const char*
         owner, name);
 }
 bool IsOn(const std::shared_ptr<engine::Toggle>& t) { return t && t->isOn(); }
-void Interactable(const std::shared_ptr<engine::Button>& b, bool on) {
-    if (b) b->SetInteractable(on);
-}
 template <class T>
 std::shared_ptr<T> ChildOf(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
     const auto go = root ? root->Find(path) : nullptr;
@@ -70,9 +63,6 @@ uint64_t IdOf(const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && end == text.data() + text.size() ? v : 0;
 }
-bool Contains(const std::vector<uint64_t>& ids, uint64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 std::vector<Window_Friend::Player> Sorted() {
     const auto f = Module_Friend::instance();
     return f ? Module_Friend::SortWay(f->FriendList()) : std::vector<Window_Friend::Player>{};
@@ -80,18 +70,6 @@ std::vector<Window_Friend::Player> Sorted() {
 std::vector<Window_Friend::Player> Late() {
     const auto c = Module_Chat::instance();
     return c ? c->late_ListAllInfo : std::vector<Window_Friend::Player>{};
-}
-// The class avatar on the holder and the frame on its parent.
-void Avatar(const std::shared_ptr<engine::GameObject>& holder, const net::PPlayerInfo& p) {
-    if (!holder) return;
-    Module_Avatar::SetClassAvatar(holder, p.proto, false, p.gender);
-    const auto parent = holder->transform() ? holder->transform()->parent() : nullptr;
-    if (const auto frame = parent ? parent->gameObject() : nullptr)
-        frame->GetOrAddComponent<headBoxFriend>()->HeadBox(p.headBox);
-}
-uint64_t OwnId() {
-    const auto p = player::Module_Player::instance();
-    return p ? p->id_() : 0;
 }
 
 }  // namespace

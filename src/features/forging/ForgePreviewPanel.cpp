@@ -14,24 +14,21 @@
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/forging/FurnaceParts.h"
 
 namespace forging {
 
 namespace {
 
+using parts::At;
+
 using boot::ConfigText;
 using ui::SetShown;
 
-template <class T>
-std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 
-constexpr int32_t kText = Module_Forging::kForgingText, kPublicText = 200;
+constexpr int32_t kPublicText = 200;
 
 // A weapon star as its grade letter, any other value as its number.
 std::string Grade(int32_t star) {
@@ -56,7 +53,8 @@ void ForgePreviewPanel::ForingUse() {
     if (isInited) return;
     isInited = true;
     equiped = At<engine::Image>(m_root, "bground/base/equiped_img");
-    SetText(At<engine::Text>(m_root, "bground/base/equiped_img/equiped"), ConfigText::GetDefalutString(kText, 30));
+    SetText(At<engine::Text>(m_root, "bground/base/equiped_img/equiped"),
+            ConfigText::GetDefalutString(Module_Forging::kForgingText, 30));
     typeIcon = At<engine::Image>(m_root, "bground/base/icon/image");
     weaponName = At<engine::Text>(m_root, "bground/base/name");
     levelTxt = At<engine::Text>(m_root, "bground/base/name/level_txt");
@@ -91,7 +89,7 @@ void ForgePreviewPanel::ForingItem(const std::shared_ptr<net::PItem>& item, bool
     SetShown(equiped, WornHere(item));
     for (std::size_t i = 0; i < stars.size(); ++i) SetShown(stars[i], static_cast<int32_t>(i) < info->quality);
     SetShown(m_leftLevel, true);
-    SetText(m_leftLevel, Grade(attr ? attr->star : 0) + ConfigText::GetDefalutString(kText, 23));
+    SetText(m_leftLevel, Grade(attr ? attr->star : 0) + ConfigText::GetDefalutString(Module_Forging::kForgingText, 23));
     if (addLockEvent) SetLock(item);
 }
 

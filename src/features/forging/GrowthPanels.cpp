@@ -16,25 +16,20 @@
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/forging/FurnaceParts.h"
 
 namespace forging {
 
 namespace {
 
+using parts::At;
+
 using boot::ConfigText;
 using ui::SetShown;
 
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
-template <class T>
-std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::Child;
+using ui::SetText;
 
 // Rounded to `digit` decimals, halves away from zero, in the default number form.
 std::string Number(double v, int32_t digit) {

@@ -10,14 +10,11 @@
 #include "net/Session.h"
 #include "net/messages/Group16_Equip.h"
 #include "net/messages/Records.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
 namespace {
-
-void Send(const std::shared_ptr<net::PacketObject>& m) {
-    if (auto s = net::Session::instance()) s->Send(m);
-}
 
 // The insoul fields of an item, made when the record has none so that a prediction has somewhere to go.
 net::PEquipAttr* EquipAttr(const Module_Forging::PItemPtr& item) {
@@ -27,7 +24,7 @@ net::PEquipAttr* EquipAttr(const Module_Forging::PItemPtr& item) {
     return item->growAttr->equipAttr.get();
 }
 
-int32_t PlayerGold() {
+int32_t ClampedPlayerGold() {
     const auto p = player::Module_Player::instance();
     return p ? static_cast<int32_t>(std::min<uint32_t>(p->coinCount(), INT32_MAX)) : 0;
 }
@@ -149,7 +146,7 @@ void Module_Forging::RestoreInsoul() {
     const auto equip = items::Module_Equip::instance();
     const auto bagItem = equip ? equip->GetProp(m_insoulItem->itemId) : nullptr;
     if (bagItem) m_insoulItem = bagItem->Clone();
-    m_insoulGold = PlayerGold();
+    m_insoulGold = ClampedPlayerGold();
     GetInSoulStone();
     DispatchModuleEvent(EventInSoulRestored);
     GlodChange();

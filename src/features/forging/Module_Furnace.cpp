@@ -13,6 +13,7 @@
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group27_Soul.h"
 #include "net/messages/Records.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -25,20 +26,9 @@ using boot::ConfigManager;
 using items::Module_Equip;
 using PItemPtr = Module_Furnace::PItemPtr;
 
-void Send(const std::shared_ptr<net::PacketObject>& m) {
-    if (auto s = net::Session::instance()) s->Send(m);
-}
-
 std::shared_ptr<items::PropItemInfo> Def(const PItemPtr& item) {
     return item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
 }
-
-bool Worn(const PItemPtr& item) {
-    const auto equip = Module_Equip::instance();
-    return equip && equip->IsDressOn(item);
-}
-
-int32_t SuitOf(const PItemPtr& item) { return item && item->growAttr ? item->growAttr->suitId : 0; }
 
 // The bit of a quality, none outside 1..32.
 std::optional<uint32_t> Bit(int32_t quality) {

@@ -13,16 +13,13 @@
 #include "ui/Shown.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "features/forging/FurnaceParts.h"
 
 namespace forging {
 
 namespace {
 
-template <class C>
-std::shared_ptr<C> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<C>() : nullptr;
-}
+using parts::At;
 
 }  // namespace
 

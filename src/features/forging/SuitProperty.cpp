@@ -9,17 +9,11 @@
 #include "ui/tween/TweenBase.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
-namespace {
-
-std::shared_ptr<engine::Text> TextAt(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<engine::Text>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SuitProperty::SuitProperty(const std::shared_ptr<engine::GameObject>& root) {
     if (!root) return;

@@ -23,6 +23,7 @@
 #include "ui/ColorGroup.h"
 #include "ui/Shown.h"
 #include "util/UiText.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -33,7 +34,6 @@ using items::Module_Equip;
 using parts::OneAction;
 using PItemPtr = std::shared_ptr<net::PItem>;
 
-int32_t SuitOf(const PItemPtr& item) { return item && item->growAttr ? item->growAttr->suitId : 0; }
 std::shared_ptr<Module_Equip> Equip() { return Module_Equip::instance(); }
 void Mark(const std::shared_ptr<engine::GameObject>& mark, bool on) { ui::SetShown(mark, on); }
 void Interactable(const std::shared_ptr<engine::Button>& b, bool on) {

@@ -13,6 +13,8 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -24,22 +26,10 @@ using items::Module_Equip;
 using ui::SetShown;
 using util::RecordMethods;
 
-constexpr int32_t kText = 257;
+constexpr int32_t kEvolutionText = 257;
 
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
-std::shared_ptr<engine::Text> TextAt(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = Child(root, path);
-    return go ? go->GetComponent<engine::Text>() : nullptr;
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-int32_t Level(const PItemPtr& item) {
-    const auto e = RecordMethods::EquipAttr(item);
-    return e ? e->strength : 0;
-}
+using ui::Child;
+using ui::SetText;
 int64_t PlayerGold() {
     const auto p = player::Module_Player::instance();
     return p ? static_cast<int64_t>(p->coinCount()) : 0;
@@ -83,7 +73,8 @@ void EvolvePanel::InitPanel() {
 void EvolvePanel::RefreshPanel(const PItemPtr& item, EquipType type) {
     PreviewBasePanel::RefreshPanel(item, type);
     const int32_t L = Level(item);
-    SetText(m_levelText, util::FormatFunctions::Format(ConfigText::GetDefalutString(kText, 3), std::to_string(L)));
+    SetText(m_levelText,
+            util::FormatFunctions::Format(ConfigText::GetDefalutString(kEvolutionText, 3), std::to_string(L)));
     SetShown(m_levelText, L > 0);
     const auto equip = Module_Equip::instance();
     const auto e = RecordMethods::EquipAttr(item);
@@ -200,7 +191,7 @@ void Window_Evolution::OnOpen() {
         m_evolveSuccessPanel->closeWindow = [this] { Hide(true); };
     }
     enableUpdate = true;
-    if (!boot::ConfigManager::Get<ConfigText>(kText)) return;
+    if (!boot::ConfigManager::Get<ConfigText>(kEvolutionText)) return;
     static constexpr std::pair<const char*, int32_t> kTexts[] = {{"decoration1/biaoti/text1", 0},
                                                                  {"decoration1/biaoti/text2", 1},
                                                                  {"decoration1/biaoti/english", 2},
@@ -209,7 +200,8 @@ void Window_Evolution::OnOpen() {
                                                                  {"intentify_Panel/btn_strenthen_1/Text", 6},
                                                                  {"success_Panel/title_txt", 7},
                                                                  {"success_Panel/Evo/level_txt", 8}};
-    for (const auto& [path, index] : kTexts) SetText(TextAt(root, path), ConfigText::GetDefalutString(kText, index));
+    for (const auto& [path, index] : kTexts)
+        SetText(TextAt(root, path), ConfigText::GetDefalutString(kEvolutionText, index));
 }
 
 void Window_Evolution::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {

@@ -9,6 +9,7 @@
 #include "features/records/PropItemInfo.h"
 #include "ui/Shown.h"
 #include "ui/window/WidgetBinding.h"
+#include "ui/Parts.h"
 
 namespace forging {
 
@@ -17,11 +18,7 @@ namespace {
 using items::EquipType;
 using ui::SetShown;
 
-constexpr int32_t kText = Module_Forging::kForgingText;
-
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
+using ui::Child;
 std::shared_ptr<engine::GameObject> CellOf(const std::shared_ptr<engine::RectTransform>& cell) {
     return cell ? cell->gameObject() : nullptr;
 }
@@ -29,7 +26,7 @@ std::shared_ptr<engine::GameObject> CellOf(const std::shared_ptr<engine::RectTra
 EquipType Type(int32_t position) { return static_cast<EquipType>(position + 1); }
 
 // The cell's item is worn: in the worn list by instance, or one of both worn weapons.
-bool Worn(const Window_Forging::PItemPtr& item) {
+bool WornOrWeapon(const Window_Forging::PItemPtr& item) {
     const auto equip = items::Module_Equip::instance();
     if (!equip) return false;
     for (const auto& worn : equip->currentDressClothes())
@@ -70,7 +67,7 @@ void Window_Forging::SetText() {
     for (const auto& [path, index] : kTexts)
         if (const auto go = Child(gameObject(), path))
             if (const auto text = go->GetComponent<engine::Text>())
-                text->SetText(ConfigText::GetDefalutString(kText, index));
+                text->SetText(ConfigText::GetDefalutString(Module_Forging::kForgingText, index));
 }
 
 void Window_Forging::CheckBtn() {
@@ -135,11 +132,11 @@ void Window_Forging::SetDataInfo(const std::shared_ptr<engine::RectTransform>& n
     if (!cell || !info) return;
     const auto* attr = item->growAttr ? item->growAttr->equipAttr.get() : nullptr;
     util::ItemCellFunctions::SetItemInfo(cell, info.get(), attr ? attr->strength : 0, 0, true, info->quality);
-    const bool worn = Worn(item);
+    const bool worn = WornOrWeapon(item);
     SetShown(Child(cell, "equiped"), worn);
     if (const auto label = Child(cell, "equiped/Text"))
         if (const auto text = label->GetComponent<engine::Text>())
-            text->SetText(boot::ConfigText::GetDefalutString(kText, 30));
+            text->SetText(boot::ConfigText::GetDefalutString(Module_Forging::kForgingText, 30));
     const auto ware = items::Module_Cangku::instance();
     SetShown(Child(cell, "new"), ware && ware->NewsProp(item->itemId));
     SetShown(Child(cell, "lock"), item->isLock == 1);

@@ -23,6 +23,8 @@
 #include "settings/UISoundEffect.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -32,13 +34,8 @@ using boot::ConfigText;
 using ui::SetShown;
 using util::RecordMethods;
 
-std::string Text(int32_t index) { return ConfigText::GetDefalutString(Window_Merge::kText, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-void Anchor(const std::shared_ptr<engine::GameObject>& go, float x, float y) {
-    if (const auto rt = go ? go->rectTransform() : nullptr) rt->SetAnchoredPosition({x, y});
-}
+std::string MergeText(int32_t index) { return ConfigText::GetDefalutString(Window_Merge::kText, index); }
+using ui::SetText;
 int32_t InsoulLevel(const PItemPtr& item) {
     const auto e = RecordMethods::EquipAttr(item);
     return e ? e->level : 0;
@@ -133,7 +130,7 @@ void Window_Merge::OnOpen() {
         {"damagenumberbackground/left/Yes/manzu", 31}};
     for (const auto& [path, index] : kLabels)
         if (const auto go = gameObject() ? gameObject()->Find(path) : nullptr)
-            if (const auto t = go->GetComponent<engine::Text>()) t->SetText(Text(index));
+            if (const auto t = go->GetComponent<engine::Text>()) t->SetText(MergeText(index));
 }
 
 std::shared_ptr<action::WeaponAttribute> Window_Merge::Weapon() const {
@@ -187,14 +184,14 @@ void Window_Merge::ElementNext() {
     if (L >= n || !rows[static_cast<std::size_t>(L)]) return;
     const auto& cur = *rows[static_cast<std::size_t>(L)];
     SetText(elementNum, std::to_string(cur.attribute));
-    SetText(elementLevel, std::to_string(L) + Text(23));
+    SetText(elementLevel, std::to_string(L) + MergeText(23));
     if (L < n - 1 && rows[static_cast<std::size_t>(L) + 1]) {
         const auto& next = *rows[static_cast<std::size_t>(L) + 1];
         SetShown(elementNormal, true);
         SetShown(elementMax, true);
         SetText(nextElementNum, std::to_string(next.attribute));
-        SetText(nextElementLevel, std::to_string(L + 1) + Text(23));
-        SetText(nextNumEqal, util::FormatFunctions::Format(Text(41), int64_t{next.attribute} - cur.attribute));
+        SetText(nextElementLevel, std::to_string(L + 1) + MergeText(23));
+        SetText(nextNumEqal, util::FormatFunctions::Format(MergeText(41), int64_t{next.attribute} - cur.attribute));
     } else {
         Anchor(elementMax, 120, 30);
         SetShown(m_eleMaxYes, true);
@@ -213,7 +210,7 @@ void Window_Merge::Element_up() {
         return core::Logger::LogWarning("weapon marge level is error{0}", L);
     const auto& row = *rows[static_cast<std::size_t>(L)];
     const int32_t S = StoneCount(*forging, weapon->elementId);
-    SetText(elementdebris_num, std::to_string(row.lingshi) + util::FormatFunctions::Format(Text(50), S));
+    SetText(elementdebris_num, std::to_string(row.lingshi) + util::FormatFunctions::Format(MergeText(50), S));
     SetText(gold_num, std::to_string(row.gold));
     float fill = 1.0f;
     const auto e = RecordMethods::EquipAttr(item);
@@ -226,8 +223,8 @@ void Window_Merge::Element_up() {
         SetText(elementFenzi, std::to_string(gathered));
         SetText(elementFenmu, std::to_string(row.exp));
         SetText(margeLevelnum,
-                util::FormatFunctions::Format(Text(40), int64_t{rows[static_cast<std::size_t>(L) + 1]->attribute} -
-                                                            row.attribute));
+                util::FormatFunctions::Format(MergeText(40), int64_t{rows[static_cast<std::size_t>(L) + 1]->attribute} -
+                                                                 row.attribute));
         // From the record, not read back from the label.
         if (row.exp != 0) fill = static_cast<float>(static_cast<double>(gathered) / row.exp);
         else fill = 0.0f;
@@ -273,10 +270,10 @@ void Window_Merge::InsoulBtn() {
             forging->InsoulClick();
             ObjToMax();
         } else {
-            global::Module_Global::ShowMessage(Text(45), -1.0f);
+            global::Module_Global::ShowMessage(MergeText(45), -1.0f);
         }
     } else {
-        global::Module_Global::ShowMessage(Text(32), -1.0f);
+        global::Module_Global::ShowMessage(MergeText(32), -1.0f);
     }
 }
 
@@ -357,7 +354,7 @@ void Window_Merge::SetJumpDrop() {
 void Window_Merge::_ME(core::ModuleEventOf<Module_Forging>& e) {
     if (e.moduleEvent == Module_Forging::EventInSoulResult) {
         const auto* gain = std::any_cast<int32_t>(&e.param1);
-        const std::string message = Text(19) + std::to_string(gain ? *gain : 0);
+        const std::string message = MergeText(19) + std::to_string(gain ? *gain : 0);
         ElementNext();
         InsoulTip(message);
         Element_up();

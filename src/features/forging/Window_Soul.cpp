@@ -14,6 +14,7 @@
 #include "ui/Shown.h"
 #include "ui/UIDynamicImage.h"
 #include "util/UiText.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -43,10 +44,6 @@ bool Has(const PSoulAttrPtr& soul) { return soul && ConfigManager::Get<SoulInfo>
 
 void Overlay(int32_t mode) { global::Module_Global::ShowGlobalLayerDefault(mode, true); }
 
-bool Worn(const std::shared_ptr<net::PItem>& item) {
-    const auto equip = items::Module_Equip::instance();
-    return equip && equip->IsDressOn(item);
-}
 int32_t Owned(int32_t itemId) {
     const auto equip = items::Module_Equip::instance();
     return equip ? equip->GetPropCount(itemId) : 0;

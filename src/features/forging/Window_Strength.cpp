@@ -19,10 +19,15 @@
 #include "ui/Shown.h"
 #include "ui/window/Window_Alert.h"
 #include "util/ExpBars.h"
+#include "ui/Parts.h"
+#include "features/forging/ForgingParts.h"
+#include "features/forging/FurnaceParts.h"
 
 namespace forging {
 
 namespace {
+
+using parts::At;
 
 using boot::ConfigText;
 using items::EquipType;
@@ -30,23 +35,14 @@ using items::Module_Equip;
 using ui::SetShown;
 using util::RecordMethods;
 
-constexpr int32_t kText = StrengthPreview::kText;
+constexpr int32_t kStrengthText = StrengthPreview::kText;
 
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
-template <class T>
-std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-std::string Text(int32_t index) { return ConfigText::GetDefalutString(kText, index); }
+using ui::Child;
+using ui::SetText;
+std::string StrengthText(int32_t index) { return ConfigText::GetDefalutString(kStrengthText, index); }
 template <class... A>
-std::string Text(int32_t index, A&&... args) {
-    return util::FormatFunctions::Format(Text(index), std::forward<A>(args)...);
+std::string StrengthText(int32_t index, A&&... args) {
+    return util::FormatFunctions::Format(StrengthText(index), std::forward<A>(args)...);
 }
 
 std::vector<std::shared_ptr<engine::Image>> Bars(const std::shared_ptr<engine::GameObject>& node) {
@@ -54,10 +50,6 @@ std::vector<std::shared_ptr<engine::Image>> Bars(const std::shared_ptr<engine::G
     return bars ? *bars : std::vector<std::shared_ptr<engine::Image>>{};
 }
 
-int32_t Level(const PItemPtr& item) {
-    const auto e = RecordMethods::EquipAttr(item);
-    return e ? e->strength : 0;
-}
 int32_t LevelExp(const PItemPtr& item) {
     const auto e = RecordMethods::EquipAttr(item);
     return e ? static_cast<int32_t>(std::min<uint32_t>(e->strengthExpr, INT32_MAX)) : 0;
@@ -101,7 +93,7 @@ void StrengthPreview::RefreshBar(const PItemPtr& item, EquipType type, int32_t s
     const int32_t left = LevelExp(item) + swallowExp;
     const int32_t need = LevelSpan(type, L);
     const int32_t gained = next && preview ? std::max(0, preview->level - L) : 0;
-    SetText(text, Text(16, left, need));
+    SetText(text, StrengthText(16, left, need));
     util::ExpBarFunctions::SetExpBar(&bars, gained, left, need);
 }
 
@@ -176,7 +168,7 @@ void SelectIntentyPropPanel::RefreshDetail() {
                                                          m_limitIntentifyInfo);
     totalExp = detail.size() > 0 ? detail[0] : c;
     swallowExp = detail.size() > 1 ? detail[1] : 0;
-    SetText(m_swallowExpText, Text(15, swallowExp));
+    SetText(m_swallowExpText, StrengthText(15, swallowExp));
     const auto equip = Module_Equip::instance();
     const int32_t L = Level(data);
     m_previewIntentifyInfo = equip ? equip->GetLimitIntenLevelByExp(equipType, L, totalExp, Advanced(data)) : nullptr;
@@ -184,7 +176,7 @@ void SelectIntentyPropPanel::RefreshDetail() {
         m_levelPreview->RefreshDetail(L, m_previewIntentifyInfo ? m_previewIntentifyInfo->level : L, false);
     StrengthPreview::RefreshBar(data, equipType, swallowExp, m_previewIntentifyInfo, m_expBars, m_expText);
     const int32_t cost = Module_Equip::GetCoinCost(equipType, c, totalExp, m_limitIntentifyInfo);
-    std::string text = Text(14, cost);
+    std::string text = StrengthText(14, cost);
     if (cost >= 0 && StrengthPreview::PlayerGold() < cost) text = boot::GeneralConfigInfo::GetColorString(text, 0);
     SetText(m_cost, text);
 }
@@ -200,10 +192,10 @@ void SelectIntentyPropPanel::OnItemClick(const std::shared_ptr<engine::GameObjec
             UpdateSelectCount(cell, *count);
             RefreshDetail();
         } else {
-            global::Module_Global::ShowMessage(Text(20), -1.0f);
+            global::Module_Global::ShowMessage(StrengthText(20), -1.0f);
         }
     } else {
-        global::Module_Global::ShowMessage(Text(19), -1.0f);
+        global::Module_Global::ShowMessage(StrengthText(19), -1.0f);
     }
 }
 
@@ -237,7 +229,7 @@ void SelectIntentyPropPanel::RefreshItem(const std::shared_ptr<engine::GameObjec
     const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
     util::ItemCellFunctions::SetItemInfo(cell, info.get(), 0, 0, false);
     // The stack's own count: the most it can give.
-    SetText(At<engine::Text>(cell, "numberdi/count"), Text(17, item ? static_cast<int64_t>(item->num) : 0));
+    SetText(At<engine::Text>(cell, "numberdi/count"), StrengthText(17, item ? static_cast<int64_t>(item->num) : 0));
     const int32_t* count = CountOf(item);
     UpdateSelectCount(cell, count ? *count : 0);
 }
@@ -251,7 +243,7 @@ void SelectIntentyPropPanel::UpdateSelectCount(const std::shared_ptr<engine::Gam
     }
     SetShown(Child(cell, "cancel_btn"), selectCount > 0);
     SetShown(Child(cell, "intentify"), selectCount > 0);
-    SetText(At<engine::Text>(cell, "intentify/mark"), Text(18, selectCount));
+    SetText(At<engine::Text>(cell, "intentify/mark"), StrengthText(18, selectCount));
 }
 
 // ---- the main panel ----
@@ -307,7 +299,7 @@ std::vector<PItemPtr> IntentifyPanel::BagMaterials() {
 void IntentifyPanel::RefreshPanel(const PItemPtr& item, EquipType type) {
     PreviewBasePanel::RefreshPanel(item, type);
     const int32_t L = Level(item);
-    SetText(m_levelText, Text(3, L));
+    SetText(m_levelText, StrengthText(3, L));
     SetShown(m_levelText, L > 0);
     if (m_levelItem) m_levelItem->RefreshDetail(L, L, false);
     const auto mats = BagMaterials();
@@ -511,8 +503,8 @@ void IntentySuccess::RefreshExpDelta() {
 }
 
 void IntentySuccess::RefreshUIComponent() {
-    SetText(m_levelText, Text(9, m_cacheLevel));
-    SetText(m_expText, Text(16, m_cacheCurExp, m_cacheLevelUpExp));
+    SetText(m_levelText, StrengthText(9, m_cacheLevel));
+    SetText(m_expText, StrengthText(16, m_cacheCurExp, m_cacheLevelUpExp));
     const auto draw = [&](int32_t index, float fill) {
         if (index < 0 || index >= static_cast<int32_t>(m_expBars.size())) return;
         const auto& bar = m_expBars[static_cast<std::size_t>(index)];
@@ -589,7 +581,7 @@ void Window_Strength::OnOpen() {
     }
     m_npcMono = Child(root, "npcInfo");
     enableUpdate = true;
-    if (!boot::ConfigManager::Get<ConfigText>(kText)) return;
+    if (!boot::ConfigManager::Get<ConfigText>(kStrengthText)) return;
     static constexpr std::pair<const char*, int32_t> kTexts[] = {{"decoration1/biaoti/text1", 0},
                                                                  {"decoration1/biaoti/text2", 1},
                                                                  {"decoration1/biaoti/english", 2},
@@ -601,7 +593,7 @@ void Window_Strength::OnOpen() {
                                                                  {"tip/equipinfo", 10},
                                                                  {"tip/levelchange", 11},
                                                                  {"tip/confirm_btn/Text", 13}};
-    for (const auto& [path, index] : kTexts) SetText(forging::At<engine::Text>(root, path), Text(index));
+    for (const auto& [path, index] : kTexts) SetText(forging::At<engine::Text>(root, path), StrengthText(index));
 }
 
 void Window_Strength::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {

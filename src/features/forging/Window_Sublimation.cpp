@@ -15,6 +15,7 @@
 #include "ui/ColorGroup.h"
 #include "ui/Shown.h"
 #include "util/UiText.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -27,11 +28,6 @@ using PItemPtr = std::shared_ptr<net::PItem>;
 PItemPtr Current() {
     const auto furnace = Module_Furnace::instance();
     return furnace ? furnace->currentSublimationItem() : nullptr;
-}
-int32_t SuitOf(const PItemPtr& item) { return item && item->growAttr ? item->growAttr->suitId : 0; }
-bool Worn(const PItemPtr& item) {
-    const auto equip = items::Module_Equip::instance();
-    return equip && equip->IsDressOn(item);
 }
 int32_t WornOf(int32_t suitId) {
     const auto equip = items::Module_Equip::instance();

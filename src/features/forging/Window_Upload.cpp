@@ -23,6 +23,8 @@
 #include "settings/UISoundEffect.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/forging/ForgingParts.h"
 
 namespace forging {
 
@@ -31,25 +33,20 @@ namespace {
 using boot::ConfigText;
 using ui::SetShown;
 using util::RecordMethods;
-using Level = action::WeaponAttribute::WeaponLevel;
+using WeaponLevel = action::WeaponAttribute::WeaponLevel;
 
-std::string Text(int32_t index) { return ConfigText::GetDefalutString(Window_Upload::kText, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-void Anchor(const std::shared_ptr<engine::GameObject>& go, float x, float y) {
-    if (const auto rt = go ? go->rectTransform() : nullptr) rt->SetAnchoredPosition({x, y});
-}
+std::string UploadText(int32_t index) { return ConfigText::GetDefalutString(Window_Upload::kText, index); }
+using ui::SetText;
 int32_t Star(const PItemPtr& item) {
     const auto e = RecordMethods::EquipAttr(item);
     return e ? e->star : 0;
 }
-std::string Grade(const Level& level) { return std::string(core::EnumName(level.quality)); }
-const action::WeaponAttribute::LevelInfo* FirstAttribute(const Level* level) {
+std::string Grade(const WeaponLevel& level) { return std::string(core::EnumName(level.quality)); }
+const action::WeaponAttribute::LevelInfo* FirstAttribute(const WeaponLevel* level) {
     if (!level || !level->attributes || level->attributes->empty()) return nullptr;
     return level->attributes->front().get();
 }
-const Level* LevelAt(const action::WeaponAttribute& w, int32_t index) {
+const WeaponLevel* LevelAt(const action::WeaponAttribute& w, int32_t index) {
     return index >= 0 && index < static_cast<int32_t>(w.quality.size())
                ? w.quality[static_cast<std::size_t>(index)].get()
                : nullptr;
@@ -126,7 +123,7 @@ void Window_Upload::OnOpen() {
                                                                   {"preview/title02", 36}};
     for (const auto& [path, index] : kLabels)
         if (const auto go = gameObject() ? gameObject()->Find(path) : nullptr)
-            if (const auto t = go->GetComponent<engine::Text>()) t->SetText(Text(index));
+            if (const auto t = go->GetComponent<engine::Text>()) t->SetText(UploadText(index));
 }
 
 void Window_Upload::CloseSuccess() {
@@ -173,11 +170,11 @@ void Window_Upload::SetNewUpLoad(const PItemPtr& item) {
     if (!items::PropItemInfo::Find(weaponAttr->debrisId) || !items::PropItemInfo::Find(item->itemTypeId)) return;
     const int32_t s = Star(item);
     if (s == 0) return core::Logger::LogWarning("server weapon upload level is error {0},id {1}", s, item->itemTypeId);
-    const Level* C = LevelAt(*weaponAttr, s - 1);
+    const WeaponLevel* C = LevelAt(*weaponAttr, s - 1);
     const auto* ca = FirstAttribute(C);
     if (!ca) return core::Logger::LogWarning("have no attr ");
     PaintItem(m_itemLeft, item);
-    SetText(m_levelLeft, Grade(*C) + Text(23));
+    SetText(m_levelLeft, Grade(*C) + UploadText(23));
     SetText(m_hurtTxt, ConfigText::GetDefalutString(kAttributeText, ca->id));
     SetValue(m_hurtLeft, ca->value);
     SetShown(m_levelNormal, false);
@@ -187,17 +184,17 @@ void Window_Upload::SetNewUpLoad(const PItemPtr& item) {
     RefreshButton(false);
     Anchor(m_leftObj, -130, -90);
     if (s < static_cast<int32_t>(weaponAttr->quality.size())) {
-        const Level* N = LevelAt(*weaponAttr, s);
+        const WeaponLevel* N = LevelAt(*weaponAttr, s);
         const auto* na = FirstAttribute(N);
         if (!na) return core::Logger::LogWarning("have no attr ");
         SetShown(m_rightObj, true);
         SetShown(m_itemRight, true);
         SetShown(m_levelNormal, true);
         PaintItem(m_itemRight, item);
-        SetText(m_levelRight, Grade(*N) + Text(23));
+        SetText(m_levelRight, Grade(*N) + UploadText(23));
         SetValue(m_hurtRight, na->value);
         const double gap = static_cast<double>(na->value) - ca->value;
-        if (wType == 2) SetText(m_hurtGap, util::FormatFunctions::Format(Text(42), gap * 100));
+        if (wType == 2) SetText(m_hurtGap, util::FormatFunctions::Format(UploadText(42), gap * 100));
         else if (wType == 1) SetText(m_hurtGap, util::FormatFunctions::Format("[+{0}]", gap));
         const auto debris = items::PropItemInfo::Find(weaponAttr->debrisId);
         if (m_uploadProp) util::ItemCellFunctions::SetItemInfo(m_uploadProp, debris.get(), 0, 0, false);
@@ -211,11 +208,11 @@ void Window_Upload::SetNewUpLoad(const PItemPtr& item) {
                 m_propHave->SetColor(general->PropEnough);
             RefreshButton(true);
         }
-        SetText(m_ipLoadText, Text(5));
+        SetText(m_ipLoadText, UploadText(5));
     } else {
         Anchor(m_leftObj, 0, -90);
         SetShown(m_levelMax, true);
-        SetText(m_ipLoadText, Text(31));
+        SetText(m_ipLoadText, UploadText(31));
     }
 }
 
@@ -233,8 +230,8 @@ void Window_Upload::SuccedTipShow(const PItemPtr& item) {
     if (Center_plane) SetShown(Center_plane->gameObject(), true);
     SetShown(Succedtip, true);
     const int32_t s = Star(item);
-    const Level* B = LevelAt(*weaponAttr, s - 2);
-    const Level* A = LevelAt(*weaponAttr, s - 1);
+    const WeaponLevel* B = LevelAt(*weaponAttr, s - 2);
+    const WeaponLevel* A = LevelAt(*weaponAttr, s - 1);
     if (!B || !A) return core::Logger::LogWarning("server weapon upload level is error {0},id {1}", s, type);
     const auto* ba = FirstAttribute(B);
     const auto* aa = FirstAttribute(A);
@@ -245,8 +242,8 @@ void Window_Upload::SuccedTipShow(const PItemPtr& item) {
     SetText(m_upRightTxt, ConfigText::GetDefalutString(kAttributeText, aa->id));
     const auto info = items::PropItemInfo::Find(type);
     SetText(WeaponName, info ? info->itemName : std::string());
-    SetText(Levelbefore, util::FormatFunctions::Format(Text(51), Grade(*B)));
-    SetText(levelNow, util::FormatFunctions::Format(Text(51), Grade(*A)));
+    SetText(Levelbefore, util::FormatFunctions::Format(UploadText(51), Grade(*B)));
+    SetText(levelNow, util::FormatFunctions::Format(UploadText(51), Grade(*A)));
     SetValue(attackbefore, ba->value);
     SetValue(acctacknow, aa->value);
 }
@@ -256,7 +253,7 @@ void Window_Upload::SetJumpInfo() {
     const int32_t s = Star(m_item);
     if (s == 0 || s > static_cast<int32_t>(weaponAttr->quality.size()))
         return core::Logger::LogDetail("this star is error");
-    const Level* level = LevelAt(*weaponAttr, s - 1);
+    const WeaponLevel* level = LevelAt(*weaponAttr, s - 1);
     if (const auto g = global::Module_Global::instance())
         g->SetTargetMatrial(weaponAttr->debrisId, level ? level->debrisNum : 0, {}, nullptr, true);
 }

@@ -17,6 +17,7 @@
 #include "ui/window/Window.h"
 #include "util/Parse.h"
 #include "util/TimeDate.h"
+#include "features/global/GlobalParts.h"
 
 namespace global {
 
@@ -41,8 +42,6 @@ core::Hook<void(bool open)> Module_Announcement::Services::unionBossPage{
 
 namespace {
 
-bool Active(int32_t function) { return Module_Global::Services::isActiveFunction.Or(true, function); }
-
 void Locked() { Module_Global::ShowMessage(223, 12); }
 
 // Splits at every occurrence of `sep`, keeping empty pieces.
@@ -53,10 +52,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& sep) 
         parts.push_back(text.substr(from, at - from));
     parts.push_back(text.substr(from));
     return parts;
-}
-
-bool Contains(const std::vector<int32_t>& ids, int32_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // The features opened by name after their unlock check: window, the functions to check (the second only when the

@@ -24,6 +24,7 @@
 #include "util/Parse.h"
 #include "util/TextLookup.h"
 #include "features/global/ServerNumbers.h"
+#include "features/global/GlobalParts.h"
 
 namespace global {
 
@@ -127,8 +128,6 @@ void RunPendingFade() {
     S().onFadeInOut = nullptr;
     if (cb) cb();
 }
-
-bool Active(int32_t function) { return Module_Global::Services::isActiveFunction.Or(true, function); }
 
 std::string Entry(int32_t text, int32_t index) { return util::TextLookupFunctions::GetString(text, index); }
 

@@ -12,6 +12,7 @@
 #include "util/Parse.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
+#include "features/global/GlobalParts.h"
 
 namespace global {
 
@@ -33,10 +34,6 @@ std::vector<std::string> SplitNonEmpty(const std::string& text, const std::strin
         at = next + sep.size();
     }
     return out;
-}
-
-bool Contains(const std::vector<int32_t>& list, int32_t id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 }  // namespace

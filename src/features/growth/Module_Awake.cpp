@@ -13,6 +13,7 @@
 #include "net/Session.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
+#include "features/growth/GrowthParts.h"
 
 namespace growth {
 
@@ -21,10 +22,6 @@ namespace {
 constexpr const char* kReplyTimer = "Module_Awake.reply";
 const int kTimerKey = 0;
 
-int32_t RoleLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
 int32_t RoleClass() {
     auto p = player::Module_Player::instance();
     return p ? p->proto() : 0;

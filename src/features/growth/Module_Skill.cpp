@@ -21,6 +21,7 @@
 #include "net/messages/Records.h"
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
+#include "features/growth/GrowthParts.h"
 
 namespace growth {
 
@@ -68,11 +69,6 @@ Worn WornWeapon() {
     w.item = boot::ConfigManager::Get<items::PropItemInfo>(weapon->itemTypeId);
     w.attribute = boot::ConfigManager::Get<action::WeaponAttribute>(weapon->itemTypeId);
     return w;
-}
-
-int32_t RoleLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
 }
 
 int64_t RoleGold() {

@@ -22,6 +22,7 @@
 #include "util/TextLookup.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
+#include "features/growth/GrowthParts.h"
 
 namespace growth {
 
@@ -51,11 +52,7 @@ void ShowChild(const std::shared_ptr<engine::GameObject>& o, std::string_view pa
 
 std::string NotEnough(const std::string& s) { return boot::GeneralConfigInfo::GetColorString(s, 0); }
 
-int32_t RoleLevel() {
-    auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
-int64_t RoleGold() {
+int64_t RoleInfoCoin() {
     auto p = player::Module_Player::instance();
     return p && p->roleInfo() ? static_cast<int64_t>(p->roleInfo()->coin) : 0;
 }
@@ -323,10 +320,10 @@ void Window_Skill::RefreshIcon(const SkillData& s, const std::shared_ptr<engine:
         } else {
             const auto& n = *rows.next;
             const bool levelOk = roleLevel >= n.needLv;
-            const bool goldOk = n.expendGold < 0 || RoleGold() >= n.expendGold;
+            const bool goldOk = n.expendGold < 0 || RoleInfoCoin() >= n.expendGold;
             const bool pointsOk = FreePoints() >= n.expendSp;
             up->SetActive(levelOk && goldOk && pointsOk);
-            up2->SetActive(levelOk && ((n.expendGold >= 0 && RoleGold() < n.expendGold) || !pointsOk));
+            up2->SetActive(levelOk && ((n.expendGold >= 0 && RoleInfoCoin() < n.expendGold) || !pointsOk));
         }
     }
 }
@@ -375,7 +372,7 @@ void Window_Skill::CostTexts(const UpSkillInfo& r) {
     const std::string sp = Text240(30, r.expendSp);
     Set(expendSkillPoint, FreePoints() < r.expendSp ? NotEnough(sp) : sp);
     const std::string gold = std::to_string(r.expendGold);
-    Set(expendCoin, r.expendGold >= 0 && RoleGold() < r.expendGold ? NotEnough(gold) : gold);
+    Set(expendCoin, r.expendGold >= 0 && RoleInfoCoin() < r.expendGold ? NotEnough(gold) : gold);
 }
 
 void Window_Skill::RefreshDetail(const SkillDataPtr& s) {
@@ -470,7 +467,7 @@ void Window_Skill::OnUpClick(const SkillDataPtr& s) {
     if (rows.next) {
         const auto& cost = rows.locked ? rows.current : rows.next;
         if (cost) {
-            if (cost->expendGold >= 0 && RoleGold() < cost->expendGold)
+            if (cost->expendGold >= 0 && RoleInfoCoin() < cost->expendGold)
                 return global::Module_Global::ShowMessage(Text240(24));
             if (FreePoints() < cost->expendSp) return global::Module_Global::ShowMessage(Text240(23));
         }

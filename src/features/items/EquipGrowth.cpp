@@ -27,6 +27,7 @@
 #include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 #include "util/Collections.h"
+#include "features/items/ItemParts.h"
 
 namespace items {
 
@@ -36,10 +37,6 @@ using boot::ConfigManager;
 using forging::EvolveEquipInfo;
 using forging::IntentifyEquipInfo;
 using util::RecordMethods;
-
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
-    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
-}
 
 constexpr EquipType kTableSlots[] = {EquipType::Weapon, EquipType::Gun, EquipType::Cloth};
 

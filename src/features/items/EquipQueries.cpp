@@ -5,16 +5,13 @@
 #include "features/items/Module_Equip.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
+#include "features/items/ItemParts.h"
 
 namespace items {
 
 namespace {
 
 using Type = BagCollectionType;
-
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
-    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
-}
 
 bool MatchType(const PItemPtr& item, PropType type, int32_t subType) {
     const auto d = Def(item);

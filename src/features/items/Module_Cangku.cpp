@@ -16,6 +16,7 @@
 #include "net/messages/Group16_Equip.h"
 #include "net/messages/Records.h"
 #include "features/global/ServerNumbers.h"
+#include "features/items/ItemParts.h"
 
 namespace items {
 
@@ -28,11 +29,6 @@ namespace {
 
 constexpr WareType kTabs[] = {WareType::None, WareType::Prop,     WareType::Equip,
                               WareType::Rune, WareType::Material, WareType::Debris};
-const ItemList kEmptyList;
-
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
-    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
-}
 
 int32_t PlayerProto() { return global::RoleNumbers::proto.Or(0); }
 uint64_t PlayerId() { return global::RoleNumbers::id.Or(0); }

@@ -20,6 +20,7 @@
 #include "settings/UISoundEffect.h"
 #include "ui/window/Window.h"
 #include "features/global/ServerNumbers.h"
+#include "features/items/ItemParts.h"
 
 namespace items {
 
@@ -41,12 +42,6 @@ namespace {
 using Type = BagCollectionType;
 constexpr Type kListOrder[] = {Type::Default,  Type::CurrentDress, Type::BagDress,
                                Type::BagProps, Type::HideProps,    Type::RuneProps};
-
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
-    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
-}
-
-const ItemList kEmptyList;
 
 void Send(const std::shared_ptr<net::PacketObject>& m) {
     if (auto s = net::Session::instance()) s->Send(m);

@@ -29,6 +29,7 @@
 #include "net/messages/RecordHelpers.h"
 #include "ui/window/Window.h"
 #include "util/SceneTree.h"
+#include "features/labyrinth/LabyrinthUi.h"
 
 namespace labyrinth {
 
@@ -37,10 +38,7 @@ namespace {
 using T = LabyrinthCreature::LabyrinthCreatureType;
 constexpr int32_t kWalkerLayer = 8;  // the layer the map's taps and cameras take walkers on
 
-uint64_t OwnRoleId() {
-    const auto p = player::Module_Player::instance();
-    return p && p->roleInfo() ? p->roleInfo()->roleId : 0;
-}
+using labyrinthui::OwnRoleId;
 
 }  // namespace
 

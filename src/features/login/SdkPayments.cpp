@@ -17,6 +17,7 @@
 #include "net/messages/Records.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
+#include "features/login/SdkParts.h"
 
 namespace login {
 
@@ -27,7 +28,6 @@ namespace {
 // The text of a payment the account platform refused.
 constexpr int32_t kPlatformRefusedText = 31001;
 constexpr const char* kNoProduct = "订单信息为null,无法发起支付";
-std::string SdkText(int32_t index) { return util::TextLookupFunctions::GetString(247, index); }
 
 std::string Now() { return std::to_string(util::TimeFunctions::GetTimeStamp(false, false)); }
 std::string NowDate() {
@@ -40,11 +40,6 @@ std::string NowDate() {
 std::string AccountId() {
     auto m = Module_Login::instance();
     return m && m->hasAccount ? std::to_string(m->account.acc_id) : std::string();
-}
-
-std::shared_ptr<net::PRoleInfo> Role() {
-    auto p = player::Module_Player::instance();
-    return p ? p->roleInfo() : nullptr;
 }
 
 void Lock() { global::Module_Global::LockUI(std::string(), 0.5f, 0.0f, 0, 7); }

@@ -9,20 +9,13 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
 #include "util/TextLookup.h"
+#include "features/login/SdkParts.h"
 
 namespace login {
 
 using core::Logger;
 
 namespace {
-
-constexpr int32_t kTexts = 247;
-std::string SdkText(int32_t index) { return util::TextLookupFunctions::GetString(kTexts, index); }
-
-std::shared_ptr<net::PRoleInfo> Role() {
-    auto player = player::Module_Player::instance();
-    return player ? player->roleInfo() : nullptr;
-}
 
 // A member of the role record, or the fallback without one.
 template <class F>

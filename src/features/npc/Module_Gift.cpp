@@ -14,6 +14,7 @@
 #include "net/messages/Group29_Npc.h"
 #include "net/messages/Records.h"
 #include "util/TextLookup.h"
+#include "features/npc/NpcParts.h"
 
 namespace npc {
 
@@ -26,10 +27,6 @@ std::optional<int32_t> ParseInt(std::string_view s) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
-}
-
-void Send(std::shared_ptr<net::PacketObject> message) {
-    if (auto s = net::Session::instance()) s->Send(std::move(message));
 }
 
 }  // namespace

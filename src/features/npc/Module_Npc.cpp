@@ -14,6 +14,7 @@
 #include "net/messages/Group29_Npc.h"
 #include "net/messages/Records.h"
 #include "util/TextLookup.h"
+#include "features/npc/NpcParts.h"
 
 namespace npc {
 
@@ -37,10 +38,6 @@ void GiftAccepted() {
     if (!gift || !gift->isClickSend) return;
     gift->isGiveGift = true;
     gift->isClickSend = false;
-}
-
-void Send(std::shared_ptr<net::PacketObject> message) {
-    if (auto s = net::Session::instance()) s->Send(std::move(message));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "net/Session.h"
 #include "net/messages/Group29_Npc.h"
 #include "net/messages/Records.h"
+#include "features/npc/NpcParts.h"
 
 namespace npc {
 
@@ -66,10 +67,6 @@ class StopTaskState : public TaskState {
 public:
     StopTaskState(TaskStateManger& sm, Task& t) : TaskState(sm, t, EnumTaskState::Stop) {}
 };
-
-void Send(std::shared_ptr<net::PacketObject> message) {
-    if (auto s = net::Session::instance()) s->Send(std::move(message));
-}
 
 }  // namespace
 

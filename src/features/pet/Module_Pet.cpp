@@ -16,6 +16,7 @@
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
+#include "features/pet/PetParts.h"
 
 namespace pet {
 
@@ -26,15 +27,6 @@ const int kLevelKey = 0;
 template <class M>
 core::PacketHandlerInfo HandlerOf(void (Module_Pet::*method)(M)) {
     return core::PacketHandlerTable::Handle("_Packet", method);
-}
-
-void Send(std::shared_ptr<net::PacketObject> message) {
-    if (auto s = net::Session::instance()) s->Send(std::move(message));
-}
-
-int32_t PlayerLevel() {
-    const auto player = player::Module_Player::instance();
-    return player ? player->level() : 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "features/pet/PetUi.h"
 #include "features/pet/PetCells.h"
 #include "util/UiExtensions.h"
+#include "features/pet/PetParts.h"
 
 namespace pet {
 
@@ -21,7 +22,6 @@ const char* const kNumerals[] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ"
 const char* const kMoodPaths[] = {"spriteavatar_mood/mood_04", "spriteavatar_mood/mood_03", "spriteavatar_mood/mood_02",
                                   "spriteavatar_mood/mood_01"};
 
-std::shared_ptr<Module_Pet> Pets() { return Module_Pet::instance(); }
 bool SamePet(const PetPtr& a, const PetPtr& b) { return (!a && !b) || (a && b && a->ID() == b->ID()); }
 
 }  // namespace

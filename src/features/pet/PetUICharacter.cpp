@@ -6,14 +6,11 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "level/Level.h"
+#include "features/pet/PetParts.h"
 
 namespace pet {
 
-namespace {
-
-std::shared_ptr<home::Level_Home> Home() { return std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); }
-
-}  // namespace
+namespace {}  // namespace
 
 void PetUICharacter::OnWindowShow() {
     if (!core::Game::started) return;

@@ -31,6 +31,7 @@
 #include "ui/AtlasHelper.h"
 #include "ui/tween/TweenKinds.h"
 #include "util/UiExtensions.h"
+#include "features/pet/PetParts.h"
 
 namespace pet {
 
@@ -41,16 +42,7 @@ namespace {
 
 const int kNewMarkKey = 0;
 
-std::shared_ptr<Module_Pet> Pets() { return Module_Pet::instance(); }
-void Send(std::shared_ptr<net::PacketObject> m) {
-    if (auto s = net::Session::instance()) s->Send(std::move(m));
-}
-std::shared_ptr<home::Level_Home> Home() { return std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); }
-int32_t PlayerLevel() {
-    const auto p = player::Module_Player::instance();
-    return p ? p->level() : 0;
-}
-int32_t HeldCount(int32_t itemId) {
+int32_t PropCount(int32_t itemId) {
     const auto e = items::Module_Equip::instance();
     return e ? e->GetPropCount(itemId) : 0;
 }
@@ -435,7 +427,7 @@ PetPtr PetProcess_Feed::Selected() const {
     return w ? w->SelectPetInfo() : nullptr;
 }
 
-int32_t PetProcess_Feed::OwnedCount() const { return curMatrial ? HeldCount(curMatrial->ID) : 0; }
+int32_t PetProcess_Feed::OwnedCount() const { return curMatrial ? PropCount(curMatrial->ID) : 0; }
 
 bool PetProcess_Feed::Initialize(const ui::WindowArgs& p) {
     const bool was = isInit;
@@ -479,7 +471,7 @@ void PetProcess_Feed::RefreshMatrial() {
         [this](const auto& node, const std::shared_ptr<items::PropItemInfo>& data) {
             const auto row = node ? node->gameObject() : nullptr;
             if (!row || !data) return;
-            const int32_t held = HeldCount(data->ID);
+            const int32_t held = PropCount(data->ID);
             util::ItemCellFunctions::SetItemInfo(row, data.get(), 0, held);
             Label(row, "numberdi/count", std::to_string(held));
             util::UiExtensionMethods::SetGray(row->transform(), held == 0);
@@ -871,7 +863,7 @@ void PetProcess_Evolve::RefreshRight(const PetPtr& pet) {
 bool PetProcess_Evolve::IsMatrialEnough(const std::optional<std::vector<items::ItemPair>>& list) {
     if (!list || list->empty()) return false;
     return std::all_of(list->begin(), list->end(),
-                       [](const items::ItemPair& p) { return HeldCount(p.itemId) >= p.count; });
+                       [](const items::ItemPair& p) { return PropCount(p.itemId) >= p.count; });
 }
 
 void PetProcess_Evolve::RefreshMatrial() {
@@ -887,7 +879,7 @@ void PetProcess_Evolve::RefreshMatrial() {
             if (!row) return;
             util::ItemCellFunctions::SetItemInfo(row, boot::ConfigManager::Get<items::PropItemInfo>(pair.itemId).get(),
                                                  0, pair.count, true, 1);
-            const int32_t held = HeldCount(pair.itemId);
+            const int32_t held = PropCount(pair.itemId);
             const auto count = ChildOf<engine::Text>(row, "numberdi/count");
             Label(count, FormatFunctions::Format("{0}/{1}", held, pair.count));
             Tint(count, ui::ColorManagerType::IsMatrialEnough, held >= pair.count);

@@ -24,6 +24,7 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "util/UiText.h"
+#include "features/pet/PetParts.h"
 
 namespace pet {
 
@@ -51,7 +52,6 @@ int64_t StonePrice() {
     const auto m = Module_Pet::instance();
     return m ? std::max<int64_t>(0, m->buyStoneCostDiamond) : 0;
 }
-std::shared_ptr<home::Level_Home> Home() { return std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); }
 void HomeEvent(const char* name) {
     if (auto h = home::Module_Home::instance()) h->DispatchEvent(name);
 }

@@ -24,6 +24,7 @@
 #include "ui/AtlasHelper.h"
 #include "ui/window/Window_Alert.h"
 #include "util/UiExtensions.h"
+#include "features/pet/PetParts.h"
 
 namespace pet {
 
@@ -32,10 +33,6 @@ using util::FormatFunctions;
 
 namespace {
 
-std::shared_ptr<Module_Pet> Pets() { return Module_Pet::instance(); }
-void Send(std::shared_ptr<net::PacketObject> m) {
-    if (auto s = net::Session::instance()) s->Send(std::move(m));
-}
 void SendOperator(uint16_t taskId, uint8_t code, bool confirm) {
     auto m = net::PacketObject::Create<net::CsPetTaskOperator>();
     m->taskId = taskId;
@@ -43,7 +40,7 @@ void SendOperator(uint16_t taskId, uint8_t code, bool confirm) {
     m->comfirm = confirm;
     Send(m);
 }
-uint32_t Gems() {
+uint32_t HeldGems() {
     const auto p = player::Module_Player::instance();
     return p ? p->gemCount() : 0;
 }
@@ -137,7 +134,7 @@ bool CostComfirmBox::Initialize(const ui::WindowArgs& p) {
     pending.reset();
     if (!reply) return first;
     pending = *reply;
-    const uint32_t gems = Gems();
+    const uint32_t gems = HeldGems();
     Label(CostText, FormatFunctions::Format(Txt(Window_Train::kFastText, 3), reply->cost, gems));
     Tint(CostText, ui::ColorManagerType::IsMoneyEnough, gems >= reply->cost);
     Click(YesButton, this, [this] { OnYes(); });

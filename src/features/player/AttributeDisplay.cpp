@@ -12,6 +12,7 @@
 #include "features/items/RecordShortcuts.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
+#include "ui/Parts.h"
 
 namespace player {
 
@@ -34,9 +35,7 @@ std::shared_ptr<items::ItemAttachAttr> FromRecord(const std::shared_ptr<net::PIt
     return a;
 }
 
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 
 }  // namespace
 

@@ -8,27 +8,18 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "features/global/ServerNumbers.h"
+#include "features/player/PlayerParts.h"
 
 namespace player {
 
 namespace {
 
 // A message carried by a module event.
-template <class M>
-std::shared_ptr<net::PacketObject> Message(std::shared_ptr<M> m) {
-    return m;
-}
 
 template <class M>
 core::PacketHandlerInfo On(void (Module_Attribute::*method)(M&)) {
     return core::PacketHandlerTable::Handle("_Packet", method);
 }
-
-void Send(const std::shared_ptr<net::PacketObject>& p) {
-    if (auto session = net::Session::instance()) session->Send(p);
-}
-
-double First(const std::vector<double>& a) { return a.empty() ? 0.0 : a[0]; }
 
 // Fresh copies; the records of a list they replace stay with the creature records that share them.
 std::vector<std::shared_ptr<net::PRoleAttrItem>> Copies(const std::vector<std::shared_ptr<net::PRoleAttrItem>>& from) {

@@ -15,6 +15,7 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "features/global/ServerNumbers.h"
+#include "features/player/PlayerParts.h"
 
 namespace player {
 
@@ -35,14 +36,9 @@ core::Hook<void(int32_t type, int64_t change)> Module_Player::Services::virtualC
 namespace {
 
 // A message carried by a module event.
-template <class M>
-std::shared_ptr<net::PacketObject> Message(std::shared_ptr<M> m) {
-    return m;
-}
 
 // Text tables of the purchase and item-use toasts.
-constexpr int32_t kShopText = 200, kCoinText = 204, kUseText = 205, kSweepText = 258, kFatigueText = 404,
-                  kSweepFailText = 9606;
+constexpr int32_t kCoinText = 204, kUseText = 205, kSweepText = 258, kFatigueText = 404, kSweepFailText = 9606;
 
 template <class T>
 void SendEmpty() {

@@ -10,6 +10,7 @@
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
 #include "ui/AtlasHelper.h"
+#include "features/player/PlayerParts.h"
 
 namespace player {
 
@@ -17,16 +18,11 @@ core::Hook<bool(const std::string& account, const std::string& password, bool lo
     "Module_Set::bindAccount"};
 
 namespace {
-constexpr int32_t kSetText = 221;
-
 template <class M>
 core::PacketHandlerInfo HandlerOf(void (Module_Set::*method)(M&)) {
     return core::PacketHandlerTable::Handle("_Packet", method);
 }
 
-void Send(const std::shared_ptr<net::PacketObject>& p) {
-    if (auto session = net::Session::instance()) session->Send(p);
-}
 }  // namespace
 
 std::vector<core::PacketHandlerInfo> Module_Set::PacketHandlers() {

@@ -4,6 +4,7 @@
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
+#include "features/player/PlayerParts.h"
 
 namespace player {
 
@@ -13,8 +14,6 @@ template <class T>
 void Show(const std::shared_ptr<engine::Text>& t, const T& v) {
     if (t) t->SetText(util::FormatFunctions::Format("{0}", v));
 }
-
-double First(const std::vector<double>& a) { return a.empty() ? 0.0 : a[0]; }
 
 }  // namespace
 

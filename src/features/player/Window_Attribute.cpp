@@ -23,6 +23,8 @@
 #include "ui/UIDynamicImage.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/Shown.h"
+#include "ui/Parts.h"
+#include "features/player/PlayerParts.h"
 
 namespace player {
 
@@ -32,14 +34,12 @@ core::Hook<void(uint32_t diamonds)> Window_Attribute::Services::resetCost{"Windo
 
 namespace {
 
-constexpr int32_t kShopText = 200, kPriceText = 207, kInfoText = 260;
+constexpr int32_t kPriceText = 207, kInfoText = 260;
 
 std::string Text(int32_t table, int32_t index) { return boot::ConfigText::GetDefalutString(table, index); }
 void Toast(int32_t table, int32_t index) { global::Module_Global::ShowMessage(table, index); }
 
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 template <class T>
 void SetNumber(const std::shared_ptr<engine::Text>& t, const T& v) {
     SetText(t, util::FormatFunctions::Format("{0}", v));
@@ -53,7 +53,6 @@ int32_t ReadNumber(const std::shared_ptr<engine::Text>& t) {
     return v;
 }
 using ui::SetShown;
-double First(const std::vector<double>& a) { return a.empty() ? 0.0 : a[0]; }
 int32_t Whole(const std::vector<double>& a) { return core::Mathd::ToInt32(First(a)); }
 
 std::shared_ptr<net::PRoleInfo> Role() {

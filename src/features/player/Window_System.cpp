@@ -14,6 +14,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
+#include "features/player/PlayerParts.h"
 #include "features/player/PlayerAvatars.h"
 #include "net/messages/Records.h"
 #include "settings/AudioManager.h"
@@ -43,7 +44,7 @@ const std::u16string Window_System::InvalidCustomChars =
 
 namespace {
 
-constexpr int32_t kSetText = 221, kPublicText = 200, kFriendText = 218, kLoginText = 217, kNameText = 227;
+constexpr int32_t kPublicText = 200, kFriendText = 218, kLoginText = 217, kNameText = 227;
 
 // The SDK types whose accounts log out through the channel's own screen (no logout button).
 bool HidesLogout(int32_t sdk) { return (sdk >= 3 && sdk <= 7) || sdk == 9; }
@@ -65,7 +66,7 @@ void Clear(const std::shared_ptr<engine::InputField>& input) {
 void ToastText(const std::string& text) { global::Module_Global::ShowMessage(text); }
 
 // The role record; an empty one before the player module is up.
-const net::PRoleInfo& Role() {
+const net::PRoleInfo& RoleOrNone() {
     static const net::PRoleInfo none;
     auto p = Module_Player::instance();
     return p && p->roleInfo() ? *p->roleInfo() : none;
@@ -301,7 +302,7 @@ void Window_System::OnOpen() {
 
 void Window_System::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     ClosePopups();
-    const auto& role = Role();
+    const auto& role = RoleOrNone();
     if (m_nameText) m_nameText->SetText(role.roleName);
     if (m_levelText) m_levelText->SetText(std::to_string(role.level));
     if (m_accountText) m_accountText->SetText("UID：" + std::to_string(Services::accountId()));
@@ -362,13 +363,13 @@ void Window_System::OpenHeadFrames() {
     auto set = Module_Set::instance();
     if (!set) return;
     const int32_t before = set->SelectBoxID;
-    set->SelectBoxID = Role().headBox;
+    set->SelectBoxID = RoleOrNone().headBox;
     RefreshHeadFrame(before);
     RefreshHeadFrame(set->SelectBoxID);
 }
 
 void Window_System::OnHeadCellClick(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId) {
-    engine::KeyValueStore::Shared().SetInt(HeadFrameSeenKey(Role().roleId, frameId), frameId);
+    engine::KeyValueStore::Shared().SetInt(HeadFrameSeenKey(RoleOrNone().roleId, frameId), frameId);
     if (auto go = cell ? cell->gameObject() : nullptr) {
         SetShown(go->Find("click"), true);
         SetShown(go->Find("newUnLock"), false);
@@ -382,7 +383,7 @@ void Window_System::OnHeadCellClick(const std::shared_ptr<engine::RectTransform>
 
 void Window_System::ApplyHeadFrame() {
     auto set = Module_Set::instance();
-    if (Role().headBox != (set ? set->SelectBoxID : 0)) {
+    if (RoleOrNone().headBox != (set ? set->SelectBoxID : 0)) {
         if (set) set->Change_HeadKuang();
         return;
     }
@@ -404,7 +405,7 @@ void Window_System::OpenRename() {
     if (paid)
         if (auto go = gameObject()->Find("tip_Panel/detail_panel/changename/cnamesuremoney/remain"))
             if (auto text = go->GetComponent<engine::Text>())
-                text->SetText(util::FormatFunctions::Format(Text(system_txt, 43), Role().diamond));
+                text->SetText(util::FormatFunctions::Format(Text(system_txt, 43), RoleOrNone().diamond));
     SetShown(m_paidChange, paid);
     SetShown(m_paidSure, paid);
     SetShown(m_freeChange, !paid);
@@ -431,7 +432,7 @@ void Window_System::CheckName() {
     }
     if (Length(name) < min || Length(name) > max)
         return ToastText(util::FormatFunctions::Format(Text(login_txt, 46), min, max));
-    if (name == Role().roleName) return Toast(system_txt, 69);
+    if (name == RoleOrNone().roleName) return Toast(system_txt, 69);
     if (!IsRoleNameText(name)) {
         Clear(m_nameInput);
         return Toast(system_txt, 36);
@@ -453,7 +454,7 @@ void Window_System::RenamePaid() {
     const auto price = set ? set->spend_num : std::nullopt;
     const uint32_t cost = price ? price->price : 0;
     const int32_t item = price ? price->itemTypeId : 0;
-    const uint32_t owned = item == 2 ? Role().diamond : item == 1 ? Role().coin : 0;
+    const uint32_t owned = item == 2 ? RoleOrNone().diamond : item == 1 ? RoleOrNone().coin : 0;
     if (owned < cost) {
         SetShown(m_sureName, false);
         SetShown(m_moneyless, true);
@@ -485,7 +486,7 @@ void Window_System::OnNameChange(const std::string& name, int32_t result) {
 
 void Window_System::OpenIntroud() {
     OpenPopup(m_introud);
-    if (m_introudInput) m_introudInput->SetText(Role().sign);
+    if (m_introudInput) m_introudInput->SetText(RoleOrNone().sign);
 }
 
 void Window_System::SubmitIntroud() {

@@ -16,6 +16,8 @@
 #include "util/TextLookup.h"
 #include "util/UiText.h"
 #include "util/Util.h"
+#include "ui/Parts.h"
+#include "features/rune/RuneParts.h"
 
 namespace rune {
 
@@ -26,9 +28,7 @@ using util::UiTextFunctions;
 // The lit and unlit colours of a suit line.
 constexpr engine::Color kNormal = engine::Color::white();
 
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
-    return o ? o->Find(path) : nullptr;
-}
+using ui::Child;
 std::shared_ptr<engine::Text> Label(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
     const auto c = Child(o, path);
     return c ? c->GetComponent<engine::Text>() : nullptr;
@@ -38,7 +38,6 @@ void Show(const std::shared_ptr<engine::GameObject>& o, bool on) {
 }
 
 // Attributes 9 to 13 are rates, shown as percentages.
-bool IsRate(uint32_t attrId) { return attrId >= 9 && attrId <= 13; }
 std::string Percent(double v) { return util::Util::Format("{0:P2}", v); }
 
 void FillCell(const std::shared_ptr<engine::GameObject>& card, const std::shared_ptr<net::PItem>& item) {

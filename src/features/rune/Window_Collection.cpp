@@ -16,16 +16,13 @@
 #include "ui/UIDynamicImage.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "features/rune/RuneParts.h"
 
 namespace rune {
 
 namespace {
 
 using util::UiTextFunctions;
-
-void SetOn(const std::shared_ptr<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
 
 struct RowMarks {
     std::shared_ptr<engine::GameObject> none, have, select;

@@ -32,6 +32,8 @@
 #include "util/TextLookup.h"
 #include "util/Util.h"
 #include "util/UiText.h"
+#include "ui/Parts.h"
+#include "features/rune/RuneParts.h"
 
 namespace rune {
 
@@ -45,13 +47,7 @@ constexpr const char* kTabOn[kSlots] = {"oneImage", "twoImage", "threeImage", "f
 constexpr const char* kTabOff[kSlots] = {"one_normal",  "two_normal",  "three_normal",
                                          "four_normal", "five_normal", "six_normal"};
 
-void SetOn(const std::shared_ptr<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
-    return o ? o->Find(path) : nullptr;
-}
+using ui::Child;
 
 // Off without notice, the way a hidden toggle is switched off.
 void SwitchOff(const std::shared_ptr<engine::Toggle>& t) {
@@ -71,8 +67,6 @@ int32_t LevelOf(const PItemPtr& item) { return AttrOf(item) ? AttrOf(item)->leve
 bool HoldsId(const std::vector<uint64_t>& ids, uint64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
-
-bool IsRate(uint32_t id) { return id >= 9 && id <= 13; }
 
 uint64_t IdOf(const std::any& a) {
     if (const auto* v = std::any_cast<uint64_t>(&a)) return *v;

@@ -20,6 +20,7 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "util/Util.h"
+#include "features/shop/ShopWindowParts.h"
 
 namespace shop {
 
@@ -37,16 +38,10 @@ void Send(const std::shared_ptr<net::PacketObject>& msg) {
     if (auto session = net::Session::instance()) session->Send(msg);
 }
 
-void Toast(TextForMatType table, int32_t index) {
-    global::Module_Global::ShowMessage(boot::ConfigText::GetDefalutString(table, index), -1.0f);
-}
-
 void PlaySuccess() {
     if (const auto audio = settings::AudioInLogicInfo::audioConst())
         settings::AudioManager::PlaySound(audio->clickToSucc);
 }
-
-std::shared_ptr<PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<PropItemInfo>(id); }
 
 }  // namespace
 

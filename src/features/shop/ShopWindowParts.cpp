@@ -15,6 +15,10 @@
 
 namespace shop {
 
+std::shared_ptr<Module_Shop> M() { return Module_Shop::instance(); }
+
+std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
+
 std::string UiText(boot::TextForMatType table, int32_t index) {
     return boot::ConfigText::GetDefalutString(table, index);
 }

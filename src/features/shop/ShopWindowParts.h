@@ -1,5 +1,5 @@
 #pragma once
-// What the shop windows share: their text lookups, the owned amount of a price's currency, the cell of a list
+// What the shop windows share: the shop module, an item's record, their text lookups, the owned amount of a price's currency, the cell of a list
 // node, the selection's reset and the purchase report.
 #include <cstdint>
 #include <memory>
@@ -25,7 +25,12 @@ class Window;
 
 namespace shop {
 
+class Module_Shop;
 class ShopItem;
+
+std::shared_ptr<Module_Shop> M();
+// An item's record; none when the tables lack it.
+std::shared_ptr<items::PropItemInfo> Item(int32_t id);
 
 std::string UiText(boot::TextForMatType table, int32_t index);
 // Sets the text of the label at `path` below `root`; a missing label is passed over.

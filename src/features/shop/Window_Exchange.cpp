@@ -18,7 +18,6 @@ namespace shop {
 namespace {
 
 std::string Text(int32_t index) { return boot::ConfigText::GetDefalutString(Window_Exchange::kText, index); }
-std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
 
 }  // namespace
 

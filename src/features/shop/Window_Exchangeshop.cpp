@@ -17,8 +17,6 @@ namespace {
 using boot::TextForMatType;
 using ui::SetShown;
 
-std::shared_ptr<Module_Shop> M() { return Module_Shop::instance(); }
-
 }  // namespace
 
 std::vector<ui::ModuleHandlerInfo> Window_Exchangeshop::ModuleHandlers() {

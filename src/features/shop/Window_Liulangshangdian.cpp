@@ -22,8 +22,6 @@ using boot::TextForMatType;
 using items::PropItemInfo;
 using ui::SetShown;
 
-std::shared_ptr<Module_Shop> M() { return Module_Shop::instance(); }
-std::shared_ptr<PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<PropItemInfo>(id); }
 std::string Two(int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace

@@ -23,16 +23,11 @@
 #include "stage/levels/Level_PVE.h"
 #include "ui/AtlasHelper.h"
 #include "ui/UIManager.h"
+#include "features/story/StoryParts.h"
 
 namespace story {
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> Find(const std::shared_ptr<engine::GameObject>& root, const std::string& path) {
-    auto obj = root ? root->Find(path) : nullptr;
-    return obj ? obj->GetComponent<T>() : nullptr;
-}
 
 std::shared_ptr<combat::MonsterCreature> FindMonster(int32_t monsterId, bool activeOnly) {
     return core::ObjectManager::FindObjectOf<combat::MonsterCreature>(

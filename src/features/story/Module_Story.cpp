@@ -40,6 +40,7 @@
 #include "ui/window/Window.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
+#include "features/story/StoryParts.h"
 
 namespace story {
 
@@ -51,7 +52,6 @@ core::Hook<void(int32_t answerId)> Module_Story::openAnswer{"Module_Story::openA
 
 namespace {
 
-constexpr int32_t kTheatreLayer = 17, kBattleLayer = 5;
 constexpr int32_t kLockPriorityStory = 1, kLockPriorityProp = 0, kLockMask = 7;
 constexpr int32_t kStoryUIText = 245, kDivinationText = 294;
 

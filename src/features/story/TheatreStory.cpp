@@ -39,21 +39,16 @@
 #include "ui/window/Window.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
+#include "features/story/StoryParts.h"
 
 namespace story {
 
 namespace {
 
-constexpr int kTheatreLayer = 17, kBattleLayer = 5, kBackgroundLayer = 8;
+constexpr int kBackgroundLayer = 8;
 const char* const kQualityBgNames[] = {"backgroud", "green", "blue", "purple", "golden", "orange"};
 const char* const kRuneBgNames[] = {"qualityWhite",  "qualityGreen", "qualityBlue",
                                     "qualityPurple", "qualityGold",  "qualityOrange"};
-
-template <class T>
-std::shared_ptr<T> Find(const std::shared_ptr<engine::GameObject>& root, const std::string& path) {
-    auto obj = root ? root->Find(path) : nullptr;
-    return obj ? obj->GetComponent<T>() : nullptr;
-}
 
 void Show(const std::shared_ptr<engine::GameObject>& obj, bool show) {
     if (obj) obj->SetActive(show);

@@ -16,6 +16,7 @@
 #include "ui/ColorGroup.h"
 #include "ui/window/Window_Alert.h"
 #include "util/TextLookup.h"
+#include "ui/Parts.h"
 
 namespace team {
 
@@ -30,9 +31,7 @@ void OnClick(const std::shared_ptr<engine::Button>& b, std::function<void()> cli
 void Unlisten(const std::shared_ptr<engine::Button>& b, const void* receiver) {
     if (b) b->onClick.RemoveListeners(receiver);
 }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 // A fixed label from the awakening texts, only when the table exists.
 void Label(const Object& root, std::string_view path, int32_t index) {
     if (!root) return;

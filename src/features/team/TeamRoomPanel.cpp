@@ -24,6 +24,7 @@
 #include "ui/widgets/Binders.h"
 #include "util/TextLookup.h"
 #include "util/UiExtensions.h"
+#include "ui/Parts.h"
 
 namespace team {
 
@@ -45,9 +46,7 @@ template <class C>
 void Show(const std::shared_ptr<C>& c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);
 }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 void Listen(const std::shared_ptr<engine::Button>& b, std::function<void()> click, const void* receiver) {
     if (b) b->onClick.AddListener(std::move(click), receiver, "OnClick");
 }

@@ -22,12 +22,11 @@
 #include "combat/monster/MonsterCreature.h"
 #include "stage/levels/UnionBossFight.h"
 #include "ui/window/Window.h"
+#include "features/union/UnionParts.h"
 
 namespace guild {
 
 namespace {
-
-std::shared_ptr<Module_Union> Union() { return Module_Union::instance(); }
 
 bool Shown(const char* name) {
     const auto w = ui::Window::GetOpenedWindow(name);

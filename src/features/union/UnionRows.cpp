@@ -12,6 +12,8 @@
 #include "ui/window/Window.h"
 #include "ui/window/Window_Alert.h"
 #include "util/Util.h"
+#include "ui/Parts.h"
+#include "features/union/UnionParts.h"
 
 namespace guild {
 
@@ -20,30 +22,11 @@ namespace {
 using boot::ConfigText;
 using ui::SetShown;
 
-std::string T(int32_t table, int32_t index) { return ConfigText::GetDefalutString(table, index); }
-std::string U(int32_t index) { return T(242, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-template <class C>
-std::shared_ptr<C> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<C>() : nullptr;
-}
-std::shared_ptr<engine::GameObject> Node(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
-void Interactable(const std::shared_ptr<engine::Button>& b, bool on) {
-    if (b) b->SetInteractable(on);
-}
+using ui::SetText;
 void OnClick(const std::shared_ptr<engine::Button>& b, std::function<void()> fn, const char* name) {
     if (!b) return;
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(fn), b.get(), name);
-}
-std::shared_ptr<net::PRoleInfo> Role() {
-    const auto p = player::Module_Player::instance();
-    return p ? p->roleInfo() : nullptr;
 }
 int32_t OwnTitle() {
     const auto u = Module_Union::instance();

@@ -18,6 +18,8 @@
 #include "ui/text/Chathyperlink.h"
 #include "ui/window/Window_Alert.h"
 #include "util/Util.h"
+#include "ui/Parts.h"
+#include "features/union/UnionParts.h"
 
 namespace guild {
 
@@ -27,20 +29,10 @@ using boot::ConfigText;
 using global::Module_Global;
 using ui::SetShown;
 
-std::string T(int32_t table, int32_t index) { return ConfigText::GetDefalutString(table, index); }
-std::string U(int32_t index) { return T(242, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
+using ui::SetText;
 void SetFill(const std::shared_ptr<engine::Image>& i, int64_t now, int64_t top) {
     if (i && top != 0) i->SetFillAmount(static_cast<float>(static_cast<double>(now) / static_cast<double>(top)));
 }
-std::shared_ptr<Module_Union> Union() { return Module_Union::instance(); }
-std::shared_ptr<net::PRoleInfo> Role() {
-    const auto p = player::Module_Player::instance();
-    return p ? p->roleInfo() : nullptr;
-}
-std::string Count(int32_t num, int32_t top) { return std::to_string(num) + "/" + std::to_string(top); }
 std::shared_ptr<Sentiment> SentimentOf(int32_t level) {
     return boot::ConfigManager::Get<Sentiment>(std::min(level + 1, 5));
 }

@@ -19,6 +19,8 @@
 #include "util/Regex.h"
 #include "util/TextChecks.h"
 #include "util/Util.h"
+#include "ui/Parts.h"
+#include "features/union/UnionParts.h"
 
 namespace guild {
 
@@ -28,17 +30,7 @@ using boot::ConfigText;
 using global::Module_Global;
 using ui::SetShown;
 
-std::string T(int32_t table, int32_t index) { return ConfigText::GetDefalutString(table, index); }
-std::string U(int32_t index) { return T(242, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-std::shared_ptr<Module_Union> Union() { return Module_Union::instance(); }
-std::shared_ptr<net::PRoleInfo> Role() {
-    const auto p = player::Module_Player::instance();
-    return p ? p->roleInfo() : nullptr;
-}
-std::string Count(int32_t num, int32_t top) { return std::to_string(num) + "/" + std::to_string(top); }
+using ui::SetText;
 template <class F>
 void OnClick(const std::shared_ptr<engine::Button>& b, const std::shared_ptr<Window_Union>& w, F fn, const char* name) {
     if (!b) return;

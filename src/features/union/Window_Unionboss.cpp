@@ -20,6 +20,8 @@
 #include "ui/window/Window_Alert.h"
 #include "util/TimeDate.h"
 #include "util/Util.h"
+#include "ui/Parts.h"
+#include "features/union/UnionParts.h"
 
 namespace guild {
 
@@ -29,11 +31,7 @@ using boot::ConfigText;
 using global::Module_Global;
 using ui::SetShown;
 
-std::string U(int32_t index) { return ConfigText::GetDefalutString(242, index); }
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-std::shared_ptr<Module_Union> Union() { return Module_Union::instance(); }
+using ui::SetText;
 uint64_t OwnRoleId() {
     const auto p = player::Module_Player::instance();
     return p && p->roleInfo() ? p->roleInfo()->roleId : 0;
@@ -42,14 +40,6 @@ std::string OwnName() {
     const auto p = player::Module_Player::instance();
     return p && p->roleInfo() ? p->roleInfo()->roleName : "";
 }
-template <class C>
-std::shared_ptr<C> Child(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    const auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<C>() : nullptr;
-}
-std::shared_ptr<engine::GameObject> Node(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return root ? root->Find(path) : nullptr;
-}
 std::vector<std::shared_ptr<engine::GameObject>> Children(const std::shared_ptr<engine::GameObject>& go) {
     std::vector<std::shared_ptr<engine::GameObject>> out;
     if (!go) return out;
@@ -57,9 +47,6 @@ std::vector<std::shared_ptr<engine::GameObject>> Children(const std::shared_ptr<
     for (int i = 0; i < t->childCount(); ++i)
         if (const auto c = t->GetChild(i)) out.push_back(c->gameObject());
     return out;
-}
-void Interactable(const std::shared_ptr<engine::Button>& b, bool on) {
-    if (b) b->SetInteractable(on);
 }
 template <class W, class F>
 void OnClick(const std::shared_ptr<engine::Button>& b, const std::shared_ptr<W>& w, F fn, const char* name) {

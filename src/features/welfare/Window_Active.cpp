@@ -76,7 +76,7 @@ void SetLabel(const Object& root, std::string_view path, int32_t index) {
 
 Object RowOf(const Window_Active::Node& node) { return node ? node->gameObject() : nullptr; }
 
-std::shared_ptr<Module_Active> M() { return Module_Active::instance(); }
+std::shared_ptr<Module_Active> ActiveModule() { return Module_Active::instance(); }
 
 void Fill(const Object& bar, float value) {
     if (auto img = bar ? bar->GetComponent<engine::Image>() : nullptr) img->SetFillAmount(value);
@@ -177,7 +177,7 @@ void Window_Active::OnOpen() {
     for (const auto& [path, index] : kLabels) SetLabel(root, path, index);
 
     const auto weekBox = [this](int32_t which) {
-        const auto m = M();
+        const auto m = ActiveModule();
         if (m && static_cast<int32_t>(m->WeekActiveValue.size()) > which && m->WeekActiveValue[which])
             Award_show(2, m->WeekActiveValue[which]->id);
     };
@@ -207,7 +207,7 @@ void Window_Active::OnOpen() {
         for (const auto& t : {dialy_btn, achieve_btn, m_coopBtn})
             if (t) t->SetGroup(group);
 
-    const auto m = M();
+    const auto m = ActiveModule();
     if (m) {
         DailyAllInfo = std::make_unique<ui::DataSource<std::shared_ptr<net::PDailyInfo>>>(
             m->DailyOpenList, m_dailyView, [this](const Node& n, const auto& r) { DailyInfoSet(n, r); });
@@ -278,14 +278,14 @@ void Window_Active::PoolReset() {
 }
 
 void Window_Active::NoDailyTask() {
-    const auto m = M();
+    const auto m = ActiveModule();
     const bool empty = !m || m->DailyOpenList->empty();
     Vis(Nothing, empty);
     Vis(m_dailyView, !empty);
 }
 
 void Window_Active::SetHint(int32_t type) {
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m) return;
     if (type != 2 && type != 3) Vis(m_dailyHint, m->DailyHint());
     if (type != 0 && type != 2) Vis(m_achieveHint, m->AchieveHint());
@@ -296,7 +296,7 @@ void Window_Active::SetHint(int32_t type) {
 
 void Window_Active::Getallstate() {
     state.clear();
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m || !state_group) return;
     // More markers than boxes leave the spare markers unused.
     const auto n = std::min<std::size_t>(static_cast<std::size_t>(state_group->childCount()), m->ActiveValue.size());
@@ -306,13 +306,13 @@ void Window_Active::Getallstate() {
 }
 
 void Window_Active::Activetask() {
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m) return;
     for (std::size_t i = 0; i < m->ActiveValue.size() && i < state.size(); ++i) ActiveShua(m->ActiveValue[i]);
 }
 
 void Window_Active::ActiveShua(const std::shared_ptr<net::PActiveBox>& box) {
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m || !box) return;
     const auto it = state.find(box->id);
     if (it == state.end() || !it->second) {
@@ -349,14 +349,14 @@ void Window_Active::ActiveNum() {
     if (!role) return;
     UiTextFunctions::SetText(daily_active, std::to_string(role->dayActivePoint));
     UiTextFunctions::SetText(Weekly_active, std::to_string(role->weekActivePoint));
-    const auto m = M();
+    const auto m = ActiveModule();
     if (m && m->ActiveValue.size() > 4 && m->ActiveValue[4] && m->ActiveValue[4]->activePoint > 0 && acctive_progress)
         acctive_progress->SetValueWithoutNotify(std::min(1.0f, static_cast<float>(role->dayActivePoint) /
                                                                    static_cast<float>(m->ActiveValue[4]->activePoint)));
 }
 
 void Window_Active::Weekactive() {
-    const auto m = M();
+    const auto m = ActiveModule();
     ActiveNum();
     if (!m || m->WeekActiveValue.size() < 2 || !m->WeekActiveValue[0] || !m->WeekActiveValue[1]) return;
     UiTextFunctions::SetText(Week_activenum1, std::to_string(m->WeekActiveValue[0]->activePoint));
@@ -366,7 +366,7 @@ void Window_Active::Weekactive() {
 }
 
 void Window_Active::WhichShua(int32_t id) {
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m || m->WeekActiveValue.size() < 2) return;
     if (m->WeekActiveValue[0] && m->WeekActiveValue[0]->id == id) WeekWuAwardGet(m->StateOf(id));
     if (m->WeekActiveValue[1] && m->WeekActiveValue[1]->id == id) WeekQianAwardGet(m->StateOf(id));
@@ -405,7 +405,7 @@ void Window_Active::WeekQianAwardGet(EnumActiveState s) {
 }
 
 void Window_Active::Award_show(int32_t type, int32_t id) {
-    const auto m = M();
+    const auto m = ActiveModule();
     const auto player = player::Module_Player::instance();
     const auto role = player ? player->roleInfo() : nullptr;
     if (!m) return;
@@ -430,7 +430,7 @@ void Window_Active::Award_show(int32_t type, int32_t id) {
     OnClick(
         receive_btn,
         [id] {
-            if (auto a = M()) a->SendGetActiveaward(id);
+            if (auto a = ActiveModule()) a->SendGetActiveaward(id);
         },
         this, "claim");
 }
@@ -447,7 +447,7 @@ std::string Window_Active::TimeText(int32_t t) {
 }
 
 void Window_Active::DailyInfoSet(const Node& node, const std::shared_ptr<net::PDailyInfo>& record) {
-    const auto m = M();
+    const auto m = ActiveModule();
     const auto row = RowOf(node);
     if (!m || !row || !record) return;
     std::shared_ptr<net::PDailyTask> task;
@@ -501,7 +501,7 @@ void Window_Active::DailyInfoSet(const Node& node, const std::shared_ptr<net::PD
     OnClick(
         get,
         [id] {
-            if (auto a = M()) a->SendGetDaward(id);
+            if (auto a = ActiveModule()) a->SendGetDaward(id);
         },
         this, "DailyGet");
     OnClick(
@@ -577,7 +577,7 @@ void Window_Active::OnRenderUpdate() {
 // ---- achievement rows ----
 
 void Window_Active::AchieveInfoSet(const Node& node, const std::shared_ptr<net::PAchieve>& a) {
-    const auto m = M();
+    const auto m = ActiveModule();
     const auto row = RowOf(node);
     if (!m || !row || !a) return;
     SetLabel(row, "get_butotn/get_text", 6);
@@ -620,7 +620,7 @@ void Window_Active::AchieveInfoSet(const Node& node, const std::shared_ptr<net::
     OnClick(
         get,
         [id] {
-            if (auto x = M()) x->GetAchevereward(id);
+            if (auto x = ActiveModule()) x->GetAchevereward(id);
         },
         this, "Achievementsend");
 }
@@ -637,7 +637,7 @@ void Window_Active::SetCoolPlane() {
 void Window_Active::SetRemainTime() {
     m_openUpdate = false;
     m_times = 0;
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m) return;
     const int64_t remaining =
         static_cast<int64_t>(m->CoopTaskTime) - Module_Active::AlreadyLossTime(m->GetCoopTaskTime);
@@ -654,7 +654,7 @@ bool Window_Active::CanKickedOut(uint32_t acceptTime) {
 }
 
 void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCooperateInfo>& info) {
-    const auto m = M();
+    const auto m = ActiveModule();
     const auto row = RowOf(node);
     if (!m || !row) return;
     if (!info) {
@@ -727,7 +727,7 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     OnClick(
         Child<engine::Button>(row, "player/invinte/resetBtn"),
         [uid, taskId] {
-            if (auto a = M()) {
+            if (auto a = ActiveModule()) {
                 a->checkTaskID = uid;
                 a->GetCanInvate(taskId);
             }
@@ -736,7 +736,7 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     OnClick(
         Child<engine::Button>(row, "boss/boss"),
         [this, taskId, owner] {
-            const auto a = M();
+            const auto a = ActiveModule();
             const auto c = a ? a->CoopConfig(taskId) : nullptr;
             if (!c) return;
             const std::size_t at = owner ? 0 : 1;
@@ -750,7 +750,7 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     OnClick(
         Child<engine::Button>(row, "player/reward/rewardBtn"),
         [uid] {
-            if (auto a = M()) a->GetCoopReward(uid);
+            if (auto a = ActiveModule()) a->GetCoopReward(uid);
         },
         this, "claim");
     OnClick(
@@ -760,14 +760,14 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
             if (!CanKickedOut(accepted) || st != 0)
                 return global::Module_Global::ShowMessage(Module_Active::kActiveText, 43);
             ui::Window_Alert::ShowAlert(Text(40), true, true, true, [uid, friendId] {
-                if (auto a = M()) a->KickedOutFriend(uid, friendId);
+                if (auto a = ActiveModule()) a->KickedOutFriend(uid, friendId);
             });
         },
         this, "kick");
 }
 
 void Window_Active::OpenInvatePlane() {
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m) return;
     const auto task = m->FindCoop(m->checkTaskID);
     if (!task) {
@@ -784,7 +784,7 @@ void Window_Active::OpenInvatePlane() {
     OnClick(
         m_invateBtn,
         [this, cfg] {
-            const auto a = M();
+            const auto a = ActiveModule();
             if (!a) return;
             if (a->m_coopCheckList.empty()) return global::Module_Global::ShowMessage(Module_Active::kActiveText, 36);
             if (cfg->conditions.size() < 2 || !cfg->conditions[1]) {
@@ -798,7 +798,7 @@ void Window_Active::OpenInvatePlane() {
 }
 
 void Window_Active::SetInvateInfo(const Node& node, uint64_t friendId) {
-    const auto m = M();
+    const auto m = ActiveModule();
     const auto row = RowOf(node);
     const auto f = chat::Module_Friend::instance();
     if (!m || !row || !f) return;
@@ -813,7 +813,7 @@ void Window_Active::SetInvateInfo(const Node& node, uint64_t friendId) {
 }
 
 void Window_Active::SetInvateClick(const Node& node, uint64_t friendId) {
-    const auto m = M();
+    const auto m = ActiveModule();
     const auto row = RowOf(node);
     if (!m || !row || !ObjAt(row, "selectbox")) return;
     auto& list = m->m_coopCheckList;
@@ -832,7 +832,7 @@ void Window_Active::SetInvateClick(const Node& node, uint64_t friendId) {
 }
 
 void Window_Active::SetMonShow(const std::shared_ptr<CooperationTask>& info) {
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m || !info) return;
     Vis(m_monShowPlane, true);
     Picture(m_monIcon, info->icon);
@@ -897,7 +897,7 @@ void Window_Active::DropSkip(const global::DropInfo& entry) {
 
 void Window_Active::_ME(core::ModuleEventOf<Module_Active>& e) {
     const auto& n = e.moduleEvent;
-    const auto m = M();
+    const auto m = ActiveModule();
     if (!m) return;
     const auto index = [&]() -> int32_t {
         const auto* i = std::any_cast<int32_t>(&e.param1);

@@ -1,0 +1,18 @@
+#pragma once
+// Helpers the SDK report files share: their texts and the player's role.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "features/player/Module_Player.h"
+#include "util/TextLookup.h"
+
+namespace login {
+
+inline std::string SdkText(int32_t index) { return util::TextLookupFunctions::GetString(247, index); }
+inline std::shared_ptr<net::PRoleInfo> Role() {
+    auto p = player::Module_Player::instance();
+    return p ? p->roleInfo() : nullptr;
+}
+
+}  // namespace login
