@@ -21,6 +21,7 @@
 #include "ui/AtlasHelper.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "ui/Parts.h"
 #include "ui/Shown.h"
 #include "features/growth/GrowthParts.h"
 
@@ -42,10 +43,8 @@ std::string Text240(int32_t index, const V&... values) {
 void Set(const std::shared_ptr<engine::Text>& t, const std::string& s) {
     if (t) t->SetText(s);
 }
+using ui::Child;
 using ui::SetShown;
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
-    return o ? o->Find(path) : nullptr;
-}
 void ShowChild(const std::shared_ptr<engine::GameObject>& o, std::string_view path, bool on) {
     SetShown(Child(o, path), on);
 }

@@ -35,6 +35,7 @@
 #include "util/DataFiles.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
+#include "ui/Parts.h"
 #include "ui/Shown.h"
 
 namespace home {
@@ -66,10 +67,7 @@ namespace {
 using global::Module_Global;
 
 using ui::SetShown;
-
-void SetText(const std::shared_ptr<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
+using ui::SetText;
 
 bool Active(HomeIcons icon) { return Module_Global::Services::isActiveFunction.Or(true, static_cast<int32_t>(icon)); }
 

@@ -11,6 +11,7 @@
 #include "ui/UIDynamicImage.h"
 #include "ui/window/Window.h"
 #include "util/UiExtensions.h"
+#include "ui/Parts.h"
 #include "ui/Shown.h"
 
 namespace items {
@@ -28,10 +29,7 @@ std::shared_ptr<T> Below(const std::shared_ptr<engine::GameObject>& root, const 
 }
 
 using ui::SetShown;
-
-void SetText(const std::shared_ptr<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using ui::SetText;
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "net/messages/Group04_Role.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "ui/Parts.h"
 #include "ui/Shown.h"
 
 namespace items {
@@ -39,11 +40,8 @@ namespace {
 
 using util::UiTextFunctions;
 
+using ui::Child;
 using ui::SetShown;
-
-std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
-    return o ? o->Find(path) : nullptr;
-}
 
 bool Holds(const ItemList& list, const PItemPtr& item) {
     return std::any_of(list.begin(), list.end(), [&](const PItemPtr& r) { return r && r->itemId == item->itemId; });

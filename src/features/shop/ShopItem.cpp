@@ -9,6 +9,7 @@
 #include "features/records/PropItemInfo.h"
 #include "features/shop/Module_Shop.h"
 #include "ui/AtlasHelper.h"
+#include "ui/Parts.h"
 #include "ui/Shown.h"
 
 namespace shop {
@@ -16,6 +17,7 @@ namespace shop {
 namespace {
 
 using ui::SetShown;
+using ui::SetText;
 
 template <class T>
 std::shared_ptr<T> Part(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
@@ -24,9 +26,6 @@ std::shared_ptr<T> Part(const std::shared_ptr<engine::GameObject>& root, std::st
 }
 std::shared_ptr<engine::GameObject> Node(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
     return root ? root->Find(path) : nullptr;
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
 }
 std::string Traval(int32_t index) {
     return boot::ConfigText::GetDefalutString(boot::TextForMatType::TravalShopUIText, index);
