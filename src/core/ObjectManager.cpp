@@ -14,6 +14,9 @@ int32_t ObjectManager::globalDeltaTime = 0;
 double ObjectManager::m_timeScale = 1.0;
 Multicast<float> ObjectManager::onRootUpdate;
 Multicast<int32_t> ObjectManager::onLogicUpdate;
+Hook<void(int32_t ms)> ObjectManager::advanceRealTime{"ObjectManager::advanceRealTime"};
+Hook<void(int32_t ms)> ObjectManager::advanceLevelTime{"ObjectManager::advanceLevelTime"};
+Hook<void(int32_t diff)> ObjectManager::collisionPass{"ObjectManager::collisionPass"};
 
 ObjectManager::ObjectManager() : m_globalEvent(Event_::defaultEvent()) { m_objects.reserve(256); }
 ObjectManager::~ObjectManager() = default;

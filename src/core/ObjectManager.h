@@ -72,11 +72,11 @@ public:
 
     // Bound by the level framework (level::RegisterLevel): its real-time clock advances by each
     // root update's milliseconds, its level clock by each logic tick's unscaled milliseconds.
-    static inline core::Hook<void(int32_t ms)> advanceRealTime{"ObjectManager::advanceRealTime"};
-    static inline core::Hook<void(int32_t ms)> advanceLevelTime{"ObjectManager::advanceLevelTime"};
+    static core::Hook<void(int32_t ms)> advanceRealTime;
+    static core::Hook<void(int32_t ms)> advanceLevelTime;
     // Bound by the combat simulation (combat::RegisterCombat): the 2D collision pass of a logic
     // tick, given its scaled milliseconds.
-    static inline core::Hook<void(int32_t diff)> collisionPass{"ObjectManager::collisionPass"};
+    static core::Hook<void(int32_t diff)> collisionPass;
 
     // The running manager, made and woken on first use when the scene has none.
     static ObjectManager& Get();

@@ -1,7 +1,6 @@
 #include "engine/assets/AssetBundle.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -356,18 +355,11 @@ namespace {
 
 // The whole file into the storage's bytes; false when it cannot be read.
 bool ReadWhole(const fs::path& path, BundleStorage& storage) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        storage.size = static_cast<std::size_t>(size);
-        storage.bytes = std::make_unique_for_overwrite<char[]>(storage.size);
-        ok = std::fread(storage.bytes.get(), 1, storage.size, file) == storage.size;
-    }
-    std::fclose(file);
-    return ok;
+    return ReadWholeFile(path, [&storage](std::size_t size) {
+               storage.size = size;
+               storage.bytes = std::make_unique_for_overwrite<char[]>(size);
+               return storage.bytes.get();
+           }) == WholeRead::Done;
 }
 
 std::shared_ptr<AssetBundle> Register(std::shared_ptr<AssetBundle> bundle, const std::string& name) {

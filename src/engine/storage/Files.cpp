@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/log/Console.h"
@@ -188,16 +187,36 @@ bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     return true;
 }
 
+WholeRead ReadWholeFile(const fs::path& path, const std::function<char*(std::size_t size)>& storageFor) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return WholeRead::CannotOpen;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        const auto n = static_cast<std::size_t>(size);
+        char* into = storageFor(n);
+        // One more byte asked for than the size said: a file that grew since is a failed read, not a cut one.
+        char extra = 0;
+        ok = std::fread(into, 1, n, file) == n && std::fread(&extra, 1, 1, file) == 0 && !std::ferror(file);
+    }
+    std::fclose(file);
+    return ok ? WholeRead::Done : WholeRead::Failed;
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    const WholeRead read = ReadWholeFile(path, [&bytes](std::size_t size) {
+        bytes.resize(size);
+        return reinterpret_cast<char*>(bytes.data());
+    });
+    if (read == WholeRead::CannotOpen) {
         Console::Error("Files: cannot open " + path.string());
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (read == WholeRead::Failed) {
         Console::Error("Files: reading " + path.string() + " failed");
         return std::nullopt;
     }

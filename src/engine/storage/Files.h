@@ -6,6 +6,7 @@
 // Writes are atomic (temp file, fsync, rename): a crash leaves the old file or the new one, never a part.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,10 @@ std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& 
 // Writes bytes to a trusted full path atomically, creating missing parent folders.
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
+// A file read whole, in one read of its size, into the storage `storageFor(size)` gives (so a large file is neither
+// zeroed first nor read in pieces). No log line: the caller says what failed.
+enum class WholeRead { Done, CannotOpen, Failed };
+WholeRead ReadWholeFile(const std::filesystem::path& path, const std::function<char*(std::size_t size)>& storageFor);
 
 // Whole-file operations under one root, by relative names.
 class FileRoot {
