@@ -55,11 +55,13 @@ public:
     // blocks, and a hint above kFirstBlock is not trusted, so a text that promises more records
     // than it holds costs nothing); AddItem appends a record with constructor values and gives its
     // most-derived object, or appends an empty entry and gives null when the class cannot be made;
-    // DropLastItem empties the last entry.
+    // DropLastItem empties the last entry; RemoveLastItem takes the entry AddItem just made out again, and its
+    // record with it (one made ahead of a row that is then read another way).
     static constexpr std::size_t kFirstBlock = 8192;
     virtual void BeginItems(std::size_t capacity) = 0;
     virtual void* AddItem() = 0;
     virtual void DropLastItem() = 0;
+    virtual void RemoveLastItem() = 0;
     // Copies this table into `target` (same table class only), merging target records of
     // another origin when `merge`, sorted by ID.
     virtual void CopyTo(const std::shared_ptr<Config>& target, bool merge) const;
@@ -103,6 +105,12 @@ public:
         T* record = new (data_ + size_) T();
         ++size_;
         return record;
+    }
+    // Destroys the record Add gave last, when `record` is it, so that its place is given again.
+    void RemoveLast(T* record) {
+        if (size_ == 0 || record != data_ + size_ - 1) return;
+        record->~T();
+        --size_;
     }
 
 private:
@@ -212,6 +220,13 @@ public:
     }
     void DropLastItem() override {
         if (!items.empty()) items.back().reset();
+    }
+    void RemoveLastItem() override {
+        if (items.empty()) return;
+        T* record = items.back().get();
+        items.pop_back();
+        if constexpr (detail::kBlockAllocated<T>)
+            if (block_ && record) block_->RemoveLast(record);
     }
 
     template <class V>

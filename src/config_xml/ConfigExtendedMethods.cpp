@@ -317,45 +317,66 @@ void AssignText(std::string& out, std::string_view raw) {
 
 // Most numbers of a table are short plain integers ("[-]digits", at most 9 digits, so in range):
 // read here, in line; every other text takes the shared parse, which gives the same value for these.
-inline int32_t ParseInt32(std::string_view str) {
-    const std::size_t sign = !str.empty() && str[0] == '-' ? 1 : 0;
-    const std::size_t digits = str.size() - sign;
-    if (digits == 0 || digits > 9) return parse::Parse<int32_t>(str);
+// The plain number at p: where it stops (the first character that is not its own), or null when the text there is
+// none. `out` is set only with a stop.
+const char* PlainInt32At(const char* p, const char* end, int32_t& out) {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
     int32_t v = 0;
-    for (std::size_t i = sign; i < str.size(); ++i) {
-        const char c = str[i];
-        if (c < '0' || c > '9') return parse::Parse<int32_t>(str);
-        v = v * 10 + (c - '0');
+    int digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 9) return nullptr;
+        v = v * 10 + (*p - '0');
     }
-    return sign ? -v : v;
+    if (digits == 0) return nullptr;
+    out = negative ? -v : v;
+    return p;
+}
+bool PlainInt32(std::string_view str, int32_t& out) {
+    const char* end = str.data() + str.size();
+    int32_t v = 0;
+    if (PlainInt32At(str.data(), end, v) != end) return false;
+    out = v;
+    return true;
+}
+inline int32_t ParseInt32(std::string_view str) {
+    int32_t v = 0;
+    return PlainInt32(str, v) ? v : parse::Parse<int32_t>(str);
 }
 
 // Short plain decimals ("[-]digits[.digits]", at most 15 digits): the digits as an integer are
 // exact in a double, and so is a power of ten up to 1e15, so one division gives the correctly rounded
 // value, the one the shared parse gives. Every other text takes the shared parse.
-bool PlainDouble(std::string_view str, double& out) {
+const char* PlainDoubleAt(const char* p, const char* end, double& out) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = !str.empty() && str[0] == '-' ? 1 : 0;
-    const bool negative = i == 1;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
     uint64_t m = 0;
     int digits = 0, fraction = 0;
     bool point = false;
-    for (; i < str.size(); ++i) {
-        const char c = str[i];
+    for (; p < end; ++p) {
+        const char c = *p;
         if (c >= '0' && c <= '9') {
-            if (++digits > 15) return false;
+            if (++digits > 15) return nullptr;
             m = m * 10 + static_cast<uint64_t>(c - '0');
             if (point) ++fraction;
         } else if (c == '.' && !point && digits > 0) {
             point = true;
         } else {
-            return false;
+            break;
         }
     }
-    if (digits == 0 || (point && fraction == 0)) return false;
+    if (digits == 0 || (point && fraction == 0)) return nullptr;
     const double v = static_cast<double>(m) / kPow10[fraction];
     out = negative ? -v : v;
+    return p;
+}
+bool PlainDouble(std::string_view str, double& out) {
+    const char* end = str.data() + str.size();
+    double v = 0;
+    if (PlainDoubleAt(str.data(), end, v) != end) return false;
+    out = v;
     return true;
 }
 
@@ -453,34 +474,38 @@ void ReadPlainListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, st
 
 void ReadInt32Member(int32_t& out, std::string_view s) { out = ParseInt32(s); }
 
-// Short lists of short plain integers ("[-]digits" members), the common case, in one pass; every
-// other text takes the member-by-member read. `Exact` is set for a plain std::vector<int32_t>, which
-// takes its members at once, with no zeroed storage to copy them over.
+// Short lists of short plain integers ("[-]digits" members, each ended by ';' but the last), the common case, in
+// one pass; false for every other text.
+struct PlainInt32Members {
+    static constexpr std::size_t kMax = 16;
+    int32_t values[kMax];
+    std::size_t count = 0;
+    // Where the list at p stops (the first character that is neither a member nor its ';'), or null.
+    const char* At(const char* p, const char* end) {
+        while (p < end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
+            int32_t v = 0;
+            p = PlainInt32At(p, end, v);
+            if (!p || count == kMax) return nullptr;
+            values[count++] = v;
+            if (p == end || *p != ';') return p;
+            ++p;
+        }
+        return p;
+    }
+    bool Read(std::string_view str) { return At(str.data(), str.data() + str.size()) == str.data() + str.size(); }
+};
+
+// Such lists in one pass; every other text takes the member-by-member read. `Exact` is set for a plain
+// std::vector<int32_t>, which takes its members at once, with no zeroed storage to copy them over.
 template <bool Exact>
 void ReadInt32ListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str) {
-    constexpr std::size_t kMax = 16;
-    int32_t members[kMax];
-    std::size_t count = 0;
-    const char* d = str.data();
-    const std::size_t n = str.size();
-    for (std::size_t i = 0; i < n; ++i) {  // past each member's ';'
-        const bool negative = d[i] == '-';
-        if (negative) ++i;
-        int32_t v = 0;
-        int digits = 0;
-        for (; i < n && d[i] >= '0' && d[i] <= '9'; ++i) {
-            if (++digits > 9) return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
-            v = v * 10 + (d[i] - '0');
-        }
-        if (digits == 0 || count == kMax || (i < n && d[i] != ';'))
-            return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
-        members[count++] = negative ? -v : v;
-    }
+    PlainInt32Members members;
+    if (!members.Read(str)) return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
     if constexpr (Exact) {
-        static_cast<std::vector<int32_t>*>(dst)->assign(members, members + count);
+        static_cast<std::vector<int32_t>*>(dst)->assign(members.values, members.values + members.count);
     } else {
-        auto* out = static_cast<int32_t*>(t.listResize(dst, count));
-        if (count > 0) std::memcpy(out, members, count * sizeof(int32_t));
+        auto* out = static_cast<int32_t*>(t.listResize(dst, members.count));
+        if (members.count > 0) std::memcpy(out, members.values, members.count * sizeof(int32_t));
     }
 }
 
@@ -504,6 +529,64 @@ ValueRead ValueReadOf(const TypeDesc& t) {
         case Kind::Double: return ReadDoubleValue;
         case Kind::String: return t.nullable ? ReadScalarValue : ReadTextValue;
         default: return IsScalar(t.kind) ? ReadScalarValue : ReadAnyValue;
+    }
+}
+
+// The reads of plain values that have no effect beyond their storage (no log line, no object made), taken while a
+// row is scanned: a value at p ended by its closing quote and read whole gives that quote; null leaves the value
+// untouched, to be found and read as any other.
+using PlainScan = const char* (*)(const char* p, const char* end, void* dst);
+
+inline const char* Closed(const char* p, const char* end) { return p && p < end && *p == '"' ? p : nullptr; }
+const char* ScanInt32(const char* p, const char* end, void* dst) {
+    int32_t v = 0;
+    p = Closed(PlainInt32At(p, end, v), end);
+    if (p) *static_cast<int32_t*>(dst) = v;
+    return p;
+}
+const char* ScanFloat(const char* p, const char* end, void* dst) {
+    double v = 0;
+    p = Closed(PlainDoubleAt(p, end, v), end);
+    if (p) *static_cast<float*>(dst) = static_cast<float>(v);
+    return p;
+}
+const char* ScanDouble(const char* p, const char* end, void* dst) {
+    double v = 0;
+    p = Closed(PlainDoubleAt(p, end, v), end);
+    if (p) *static_cast<double*>(dst) = v;
+    return p;
+}
+const char* ScanBool(const char* p, const char* end, void* dst) {
+    if (end - p < 2 || (*p != '0' && *p != '1') || p[1] != '"') return nullptr;
+    *static_cast<bool*>(dst) = *p == '1';
+    return p + 1;
+}
+const char* ScanInt32List(const char* p, const char* end, void* dst) {
+    PlainInt32Members members;
+    p = Closed(members.At(p, end), end);
+    if (p) static_cast<std::vector<int32_t>*>(dst)->assign(members.values, members.values + members.count);
+    return p;
+}
+// A text's value runs to the first of the stops the row scan takes (FindStop); it must be the quote.
+const char* ScanText(const char* p, const char* end, void* dst) {
+    const auto n = static_cast<std::size_t>(end - p);
+    const std::size_t i = text::FindAnyOf(p, 0, n, '"', '/', '<', '>');
+    if (i == n || p[i] != '"') return nullptr;
+    AssignText(*static_cast<std::string*>(dst), std::string_view(p, i));
+    return p + i;
+}
+
+PlainScan PlainScanOf(const TypeDesc& t) {
+    if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t) && IsInt32Vector(t))
+        return ScanInt32List;
+    if (t.nullable) return nullptr;
+    switch (t.kind) {
+        case Kind::Bool: return ScanBool;
+        case Kind::Int32: return ScanInt32;
+        case Kind::Float: return ScanFloat;
+        case Kind::Double: return ScanDouble;
+        case Kind::String: return ScanText;
+        default: return nullptr;
     }
 }
 
@@ -627,6 +710,7 @@ struct RecordPlan {
         std::ptrdiff_t offset;
         const TypeDesc* type;
         ValueRead read;
+        PlainScan plain;        // the read while the row is scanned, for a field that alone takes its attribute
         bool skipped;           // left as constructed (the item rule for "__" and "<" names)
         bool hidden;            // always its empty read
         bool canBeAbsent;       // an empty attribute reads as absent
@@ -668,8 +752,8 @@ struct RecordPlan {
             const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
                                      (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
             fields.push_back({&f, f.name, NameHead(f.name.data(), f.name.size()), f.offset, f.type,
-                              ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
-                              canBeAbsent, odd && !hidden, plain && !f.name.empty(), fields.size()});
+                              ValueReadOf(*f.type), nullptr, skipRule && (text::StartsWith(f.name, "__") || hidden),
+                              hidden, canBeAbsent, odd && !hidden, plain && !f.name.empty(), fields.size()});
         }
         for (std::size_t k = 0; k < fields.size(); ++k)
             if (!fields[k].skipped) read.push_back(static_cast<uint32_t>(k));
@@ -687,6 +771,14 @@ struct RecordPlan {
             std::size_t i = Hash(f.desc->name) & mask;
             while (byName[i] != 0) i = (i + 1) & mask;
             byName[i] = static_cast<int32_t>(k + 1);
+        }
+        std::vector<std::size_t> readers(fields.size(), 0);  // by attribute: the fields read from it
+        for (const uint32_t k : read)
+            if (!fields[k].hidden && !fields[k].oddName) ++readers[fields[k].attribute];
+        for (const uint32_t k : read) {
+            Field& f = fields[k];
+            if (!f.hidden && !f.oddName && !f.canBeAbsent && f.attribute == k && readers[k] == 1)
+                f.plain = PlainScanOf(*f.type);
         }
     }
 };
@@ -708,7 +800,8 @@ public:
         if (plan) {
             values_.resize(plan->fields.size());
             stamps_.assign(plan->fields.size(), 0);
-            next_.assign(plan->fields.size() + 1, -1);
+            read_.assign(plan->fields.size(), 0);
+            next_.assign(plan->fields.size() + 1, Next{});
         }
     }
 
@@ -719,9 +812,13 @@ public:
     // The item element at `p` (a "<item" there) when its start tag is in the writer's form:
     // blanks between name="value" attributes whose values hold no '/', '<' or '>', then "/>" or
     // ">", content and "</item>". Then it is the match the element search gives at `p`, and the
-    // attributes are what the attribute list of its start tag holds. Null for every other text.
-    bool Scan(std::string_view s, std::size_t p, Item& out) {
+    // attributes are what the attribute list of its start tag holds. False for every other text.
+    // With `record` (fresh from its class's constructor) its plain values are read into it on the way; a record
+    // scanned in vain may hold some of them.
+    bool Scan(std::string_view s, std::size_t p, Item& out, void* record = nullptr) {
         ++stamp_;
+        record_ = static_cast<char*>(record);
+        scanReads_ = 0;
         const char* d = s.data();
         const std::size_t n = s.size();
         std::size_t i = p + 5;
@@ -739,13 +836,22 @@ public:
             if (c == '>') return WithContent(s, p, i, out);
             const std::size_t nameStart = i;
             // The attribute the last row had here: its name, "=" and the quote, compared at once.
-            if (const int32_t k = plan_ ? next_[static_cast<std::size_t>(last)] : -1; k >= 0) {
-                const RecordPlan::Field& f = plan_->fields[static_cast<std::size_t>(k)];
-                const std::size_t size = f.name.size();
-                if (f.plainName && i + size + 2 <= n && d[i + size] == '=' && d[i + size + 1] == '"' &&
-                    NameHead(d + i, size, d + n) == f.head &&
-                    (size <= 8 || SameName(f.name.substr(8), std::string_view(d + i + 8, size - 8)))) {
+            if (const Next* e = plan_ ? &next_[static_cast<std::size_t>(last)] : nullptr; e && e->plainName) {
+                const std::size_t size = e->size;
+                if (i + size + 2 <= n && d[i + size] == '=' && d[i + size + 1] == '"' &&
+                    NameHead(d + i, size, d + n) == e->head &&
+                    (size <= 8 || SameName(e->field->name.substr(8), std::string_view(d + i + 8, size - 8)))) {
+                    const int32_t k = e->k;
                     const std::size_t valueStart = i + size + 2;
+                    if (record_ && e->plain && stamps_[static_cast<std::size_t>(k)] != stamp_)
+                        if (const char* close = e->plain(d + valueStart, d + n, record_ + e->offset)) {
+                            i = static_cast<std::size_t>(close - d);
+                            Store(last, k, {d + valueStart, i - valueStart});
+                            read_[static_cast<std::size_t>(k)] = stamp_;
+                            ++scanReads_;
+                            ++i;
+                            continue;
+                        }
                     i = FindStop(d, valueStart, n);
                     if (i >= n || d[i] != '"') return false;
                     Store(last, k, {d + valueStart, i - valueStart});
@@ -773,6 +879,7 @@ public:
 
     // The record read by the plan from the attributes of the last Scan.
     void Read(const ReadContext& ctx, void* obj, const Item& item) const {
+        if (scanReads_ == plan_->read.size()) return;  // the scan read every field
         const bool children = item.content.find('<') != std::string_view::npos;
         for (const uint32_t k : plan_->read) {
             const RecordPlan::Field& f = plan_->fields[k];
@@ -780,6 +887,7 @@ public:
             if (f.oddName) {
                 ConfigExtendedMethods::ReadField(ctx, *f.desc, obj, item.text, item.content);
             } else if (!f.hidden && stamps_[f.attribute] == stamp_) {
+                if (read_[f.attribute] == stamp_) continue;  // read by the scan
                 const std::string_view value = values_[f.attribute];
                 if (f.canBeAbsent && value.empty()) f.type->reset(slot);
                 else f.read(ctx, *f.type, slot, value);
@@ -830,7 +938,7 @@ private:
     // An attribute to its field: the field that followed the previous one in the last row is tried
     // first, since rows repeat their attribute order. Only the first of a repeated name counts.
     void Take(int32_t& last, std::string_view name, uint64_t head, std::string_view value) {
-        int32_t k = next_[static_cast<std::size_t>(last)];
+        int32_t k = next_[static_cast<std::size_t>(last)].k;
         auto expected = [&](const RecordPlan::Field& f) {
             return f.head == head && f.name.size() == name.size() &&
                    (name.size() <= 8 || SameName(f.name.substr(8), name.substr(8)));
@@ -838,7 +946,8 @@ private:
         if (k < 0 || !expected(plan_->fields[static_cast<std::size_t>(k)])) {
             k = plan_->Find(name);
             if (k < 0) return;
-            next_[static_cast<std::size_t>(last)] = k;
+            const RecordPlan::Field& f = plan_->fields[static_cast<std::size_t>(k)];
+            next_[static_cast<std::size_t>(last)] = {k, f.plainName, f.name.size(), f.head, f.plain, f.offset, &f};
         }
         Store(last, k, value);
     }
@@ -853,8 +962,22 @@ private:
     const RecordPlan* plan_;
     std::vector<std::string_view> values_;
     std::vector<uint32_t> stamps_;
-    std::vector<int32_t> next_;  // by field (and the start, last): the field whose attribute came next
+    std::vector<uint32_t> read_;  // by field: stamped when the scan read its value
+    // By field (and the start, last): the field whose attribute came next, with what its name is compared by (all
+    // in one place: the scan's path runs through these).
+    struct Next {
+        int32_t k = -1;
+        bool plainName = false;
+        std::size_t size = 0;
+        uint64_t head = 0;
+        PlainScan plain = nullptr;
+        std::ptrdiff_t offset = 0;
+        const RecordPlan::Field* field = nullptr;
+    };
+    std::vector<Next> next_;
     uint32_t stamp_ = 0;
+    char* record_ = nullptr;
+    std::size_t scanReads_ = 0;  // fields the last scan read
 };
 
 // The first field of a read record holding a number no row may hold: NaN anywhere, an infinity in a vector
@@ -1000,9 +1123,11 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
             continue;
         }
         // A class that cannot be made gives an empty entry; so does a record its form reads as nothing.
-        if (scanner.Scan(str, p, scanned)) {
+        // A planned record is made first, for the scan to read its plain values into.
+        void* ahead = planned ? table->AddItem() : nullptr;
+        if (scanner.Scan(str, p, scanned, ahead)) {
             from = scanned.end;
-            void* item = table->AddItem();
+            void* item = planned ? ahead : table->AddItem();
             if (!item) continue;
             if (planned) {
                 if (!itemType.autoAttribute) itemType.asConfigItem(item)->___source = ctx.source;
@@ -1015,6 +1140,7 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
             }
             continue;
         }
+        if (planned) table->RemoveLastItem();
         auto m = text::FindElement(str, "item", text::ElementForm::Item, p);
         if (!m) {
             // A table cut short (an item never closed) would load shorter without a word.

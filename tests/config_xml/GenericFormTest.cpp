@@ -29,6 +29,65 @@ struct LogCapture {
     ~LogCapture() { configxml::parse::SetLogSink(nullptr); }
 };
 
+// Plain values of every kind the table reader reads while it scans a row.
+class PlainInfo : public boot::ConfigItem {
+public:
+    std::string name;
+    int32_t level = 0;
+    float rate = 0;
+    double weight = 0;
+    bool on = false;
+    std::vector<int32_t> rewards;
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("level", level);
+        v("rate", rate);
+        v("weight", weight);
+        v("on", on);
+        v("rewards", rewards);
+        ConfigItem::Fields(v);
+    }
+};
+class PlainInfos : public boot::ConfigOf<PlainInfo> {};
+
+// The table reader's one scan per row gives what the element search and the field-by-field reading of that row
+// give: the same records, sources and log lines, whatever the row's form, also once the rows' order is learned.
+// `expectedLog` is set to the log lines of the rows read alone.
+template <class Item, class Table>
+void ExpectRowsReadAsEachAlone(const std::string& tableName, const std::vector<std::string>& rows,
+                               std::vector<std::string>& expectedLog) {
+    using CEM = ConfigExtendedMethods;
+    std::vector<std::string> expectedRecords;
+    {
+        LogCapture log;
+        for (const std::string& row : rows) {
+            auto m = configxml::text::FindElement(row, "item", configxml::text::ElementForm::Item);
+            if (!m) continue;
+            Item alone;
+            if (CEM::ReadObject(configxml::ReadContext{21}, configxml::TypeOf<Item>(), &alone, m->text, m->content, {}))
+                expectedRecords.push_back(std::to_string(alone.___source) + CEM::ToXml(alone, "item", 1));
+        }
+        expectedLog = log.lines;
+    }
+    std::string doc = "<config name=\"" + tableName + "\">\n";
+    for (int pass = 0; pass < 2; ++pass)  // the second pass after the rows' order is learned
+        for (const std::string& row : rows) doc += "  " + row + "\n";
+    doc += "</config>\n";
+    LogCapture log;
+    auto table = CEM::FromXml<std::shared_ptr<Table>>(21, doc);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->items.size(), 2 * expectedRecords.size());
+    for (std::size_t i = 0; i < table->items.size(); ++i) {
+        ASSERT_TRUE(table->items[i]);
+        EXPECT_EQ(std::to_string(table->items[i]->___source) + CEM::ToXml(*table->items[i], "item", 1),
+                  expectedRecords[i % expectedRecords.size()]);
+    }
+    std::vector<std::string> twice = expectedLog;
+    twice.insert(twice.end(), expectedLog.begin(), expectedLog.end());
+    EXPECT_EQ(log.lines, twice);
+}
+
 SampleInfo Minimal(int id) {
     SampleInfo s;
     s.ID = id;
@@ -546,8 +605,6 @@ TEST_F(ConfigXmlTable, RecordsBeyondTheFirstBlockAndFalseItemStarts) {
 }
 
 TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
-    // The table reader's one scan per row gives what the element search and the field-by-field
-    // reading of that row give: the same records, sources and log lines, whatever the row's form.
     using CEM = ConfigExtendedMethods;
     SampleInfo full = Minimal(2);
     full.text = "written";
@@ -582,34 +639,46 @@ TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
         "<item ID=\"22\" text =\"spaced\" count=\"1\" />",
         "<item ID=\"23\" texts\"no\" text=\"yes\" />",
     };
-    std::vector<std::string> expectedRecords, expectedLog;
-    {
-        LogCapture log;
-        for (const std::string& row : rows) {
-            auto m = configxml::text::FindElement(row, "item", configxml::text::ElementForm::Item);
-            if (!m) continue;
-            SampleInfo alone;
-            if (CEM::ReadObject(configxml::ReadContext{21}, configxml::TypeOf<SampleInfo>(), &alone, m->text,
-                                m->content, {}))
-                expectedRecords.push_back(std::to_string(alone.___source) + CEM::ToXml(alone, "item", 1));
-        }
-        expectedLog = log.lines;
-    }
-    std::string doc = "<config name=\"config_sampleinfos\">\n";
-    for (int pass = 0; pass < 2; ++pass)  // the second pass after the rows' order is learned
-        for (const std::string& row : rows) doc += "  " + row + "\n";
-    doc += "</config>\n";
-    LogCapture log;
-    auto table = CEM::FromXml<std::shared_ptr<sample::SampleInfos>>(21, doc);
-    ASSERT_TRUE(table);
-    ASSERT_EQ(table->items.size(), 2 * expectedRecords.size());
-    for (std::size_t i = 0; i < table->items.size(); ++i) {
-        ASSERT_TRUE(table->items[i]);
-        EXPECT_EQ(std::to_string(table->items[i]->___source) + CEM::ToXml(*table->items[i], "item", 1),
-                  expectedRecords[i % expectedRecords.size()]);
-    }
-    std::vector<std::string> twice = expectedLog;
-    twice.insert(twice.end(), expectedLog.begin(), expectedLog.end());
-    EXPECT_EQ(log.lines, twice);
+    std::vector<std::string> expectedLog;
+    ExpectRowsReadAsEachAlone<SampleInfo, sample::SampleInfos>("config_sampleinfos", rows, expectedLog);
     EXPECT_FALSE(expectedLog.empty());
+}
+
+TEST_F(ConfigXmlTable, PlainValuesReadWhileTheRowIsScanned) {
+    // Values the scan reads on its way, and values it must leave to the field's own read: numbers that are not
+    // plain, a stop inside a value after plain ones (the row is skipped, the record made for it not kept), and
+    // rows in the learned order and out of it.
+    std::vector<std::string> rows = {
+        "<item ID=\"1\" name=\"first\" level=\"3\" rate=\"0.125\" weight=\"-2.5\" on=\"1\" rewards=\"1;2;3;\" />",
+        "<item ID=\"2\" name=\"\" level=\"-7\" rate=\"4\" weight=\"0\" on=\"0\" rewards=\"\" />",
+        "<item ID=\"3\" name=\"#0x1F\" level=\"0x10\" rate=\"1.\" weight=\"1e3\" on=\"2\" rewards=\"1;x;\" />",
+        "<item ID=\"4\" name=\"a &amp; b\" level=\"1234567890\" rate=\"-.5\" weight=\" 1\" on=\"true\" "
+        "rewards=\"5;-6\" />",
+        "<item ID=\"5\" name=\"kept\" level=\"2\" rate=\"3/\" />",
+        "<item ID=\"6\" name=\"x\" level=\"1\" rewards=\"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17\" />",
+        "<item ID=\"7\" level=\"2\" level=\"3\" name=\"twice\" name=\"again\" />",
+        "<item ID=\"8\" name=\"ok\" level=\"9\" rate=\"1.5\" weight=\"2\" on=\"1\" rewards=\"7\">\r\n</item>",
+        "<item ID=\"9\" name=\"last\" level=\"12\" rate=\"99999999999999999\" rewards=\"-1;;2\" />",
+    };
+    // Numbers of every length, the point anywhere, some not plain.
+    std::mt19937_64 random(11);
+    const auto number = [&random](bool point) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int digits = static_cast<int>(random() % 18);
+        const int at = point ? static_cast<int>(random() % static_cast<uint64_t>(digits + 2)) : -1;
+        for (int k = 0; k < digits; ++k) {
+            if (k == at) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 10 == 0) text += "x.;"[random() % 3];
+        return text;
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string list;
+        for (int k = static_cast<int>(random() % 4); k > 0; --k) list += number(false) + ";";
+        rows.push_back("<item ID=\"" + std::to_string(100 + i) + "\" level=\"" + number(false) + "\" rate=\"" +
+                       number(true) + "\" weight=\"" + number(true) + "\" rewards=\"" + list + number(false) + "\" />");
+    }
+    std::vector<std::string> expectedLog;
+    ExpectRowsReadAsEachAlone<PlainInfo, PlainInfos>("config_plaininfos", rows, expectedLog);
 }
