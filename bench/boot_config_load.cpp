@@ -5,20 +5,21 @@
 // The bundle read alone, the table texts read alone and the same records built without text show where the
 // load's time goes.
 //
-// Where the time goes (perf, the optimised build, the whole load): the table texts 74% (the item scan 24%, the values'
-// conversion 23%, each row's record made, read into and checked 19%, the heap 6%, the count of rows ahead 3%), the
-// previous load's teardown 10% (mostly its lists freed, and glibc merging them when the next table's block is asked
-// for), the index and the load hooks 9%, the bundle read 7%. The bundle read no longer has the XML parser scan the
-// texts: a byte search finds each inline text's end and the parser reads only the index around them (checked to
-// parse as the file would, else the whole file is parsed as before), so it fell from 0.52x to 0.12x pugixml;
-// integer lists of plain vectors take their members at once and the load hooks are plain virtual calls.
-// Measured pinned to one core on a shared machine (medians of 3, CPU time): the load from 3.88x to 3.32x pugixml
-// (30.2 ms to 26.7 ms against 7.8-8.0) and from 2.56x to 2.22x the like-for-like anchor. Still short of 2x: the
-// texts alone are 2.66x, and what they must do at the least, the records built without text (0.94x, their lists'
-// allocation above all), with the teardown, index and hooks (about 5 ms), leaves some 3 ms for the scan and the
-// values' conversion where they take about 12. A mask of each row's stops made ahead of the scan (so that a value's
-// end is a bit search) gave nothing measurable here, as a mask of stops and blanks did before; the next step is in
-// the data model (records whose lists need no allocation each) or a reader that converts values while it scans.
+// Where the time goes (perf, the optimised build, the table texts alone): the row scan and its records' making some
+// 35%, the values' conversion some 35% (short numbers and texts, a branch per character: a branch-free read of eight
+// digits at a time measured slower on a table's columns), the heap some 17% (one list per record: allocated, freed
+// with the previous load and merged by glibc when the next table's block is asked for), the rows' number checks 4%
+// and the count of rows ahead 3%. The whole load adds the previous load's teardown (some 12%), the index and the load
+// hooks (9%) and the bundle read (4%: a byte search finds each inline text's end and the parser reads only the index
+// around them, checked to parse as the file would, else the whole file is parsed as before).
+// The reader takes each row's attributes in the order the last row had them and reads a plain value (a short
+// number, a list of them, a text) into its field on the way, so a value is not scanned twice and a row read whole
+// takes no second pass; any other value is read by its field's own read, in the row's order of reads.
+// Measured pinned to one core (medians of 7, two runs, CPU time): the load from 2.9-3.0x to 2.8x pugixml, and from
+// 1.9x to 1.8x the like-for-like anchor; the texts alone from 2.4-2.5x to 2.35x. Short of 2x: what the data model
+// costs by itself (the records built without text, 0.9x, their lists' allocation above all), with the teardown,
+// the index and the hooks, leaves less time for the scan and the conversions than pugixml's parse takes. The next
+// step is in the data model: records whose lists need no allocation each.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
