@@ -306,12 +306,13 @@ void ReadEnum(const TypeDesc& t, void* dst, std::string_view raw, bool ignoreCas
 
 // The string rule on raw attribute text: "#" and then "0x" dropped from the front, entities
 // decoded. No entity decodes to those prefix characters, so the order of the two does not matter.
-void AssignText(std::string& out, std::string_view raw) {
+// `entities` is false for a text known to hold no '&'.
+void AssignText(std::string& out, std::string_view raw, bool entities = true) {
     if (!raw.empty() && (raw[0] == '#' || raw[0] == '0')) {
         bool hex = false;
         raw = util::detail::StripHexPrefixes(raw, hex);
     }
-    if (raw.find('&') == std::string_view::npos) out.assign(raw);
+    if (!entities || raw.find('&') == std::string_view::npos) out.assign(raw);
     else out = text::Unescape(raw);
 }
 
@@ -570,9 +571,12 @@ const char* ScanInt32List(const char* p, const char* end, void* dst) {
 // A text's value runs to the first of the stops the row scan takes (FindStop); it must be the quote.
 const char* ScanText(const char* p, const char* end, void* dst) {
     const auto n = static_cast<std::size_t>(end - p);
-    const std::size_t i = text::FindAnyOf(p, 0, n, '"', '/', '<', '>');
+    // An entity is seen on the way, so that a text without one is not searched again for it.
+    std::size_t i = text::FindAnyOf(p, 0, n, '"', '/', '<', '>', '&');
+    const bool entities = i < n && p[i] == '&';
+    if (entities) i = text::FindAnyOf(p, i + 1, n, '"', '/', '<', '>');
     if (i == n || p[i] != '"') return nullptr;
-    AssignText(*static_cast<std::string*>(dst), std::string_view(p, i));
+    AssignText(*static_cast<std::string*>(dst), std::string_view(p, i), entities);
     return p + i;
 }
 
