@@ -7,14 +7,14 @@ namespace core {
 
 namespace {
 
-struct Registry {
+struct HookRegistry {
     std::mutex lock;
     std::vector<HookBase*> hooks;
 };
 
 // Never destroyed: hooks with static storage leave it during the program's exit, in any order.
-Registry& TheRegistry() {
-    static auto* registry = new Registry;
+HookRegistry& TheRegistry() {
+    static auto* registry = new HookRegistry;
     return *registry;
 }
 

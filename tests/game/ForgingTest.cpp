@@ -28,7 +28,7 @@ using forging::Module_Forging;
 using forging::Module_Furnace;
 
 // The bag's state: a worn fire sword (1), its element stones, debris, a gun, a drawing and a second sword.
-constexpr const char* kBag =
+constexpr const char* kForgingBag =
     "next 10\n"
     "1 1006 1 1 0 0 0 0 0 0 1 0\n"
     "2 13001 20 0 0 0 0 0 0 0 0 0\n"
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(role);
         role->coin = 5000;
         ASSERT_TRUE(store.UpdateRole(*role));
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kForgingBag));
     }
     static std::shared_ptr<net::PItem> BagItem(uint64_t id) {
         const auto equip = items::Module_Equip::instance();

@@ -30,7 +30,7 @@ using forging::Window_Soul;
 using forging::Window_Sublimation;
 
 // A fire sword in the bag (1), a drawing of the first suit, a gun, and the long sword worn.
-constexpr const char* kBag =
+constexpr const char* kFurnaceBag =
     "next 5\n"
     "1 1006 1 0 0 0 0 0 0 0 0 0\n"
     "2 19001 1 0 0 0 0 0 0 0 0 0\n"
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(role);
         role->coin = 1000;
         ASSERT_TRUE(store.UpdateRole(*role));
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kFurnaceBag));
     }
     static std::shared_ptr<net::PItem> Sword() {
         const auto equip = items::Module_Equip::instance();

@@ -29,7 +29,7 @@ using forging::Module_Forging;
 
 // A worn sword at its first star (1), strengthen materials of 50 and 200 exp, advance materials, element stones,
 // debris, and a second sword at the level-10 wall (7).
-constexpr const char* kBag =
+constexpr const char* kGrowthBag =
     "next 10\n"
     "1 1001 1 1 0 0 0 0 0 0 1 0\n"
     "2 10101 3 0 0 0 0 0 0 0 0 0\n"
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(role);
         role->coin = 5000;
         ASSERT_TRUE(store.UpdateRole(*role));
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kGrowthBag));
     }
     uint32_t accountId = 0;
     static std::shared_ptr<net::PItem> BagItem(uint64_t id) {

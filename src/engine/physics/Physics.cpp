@@ -34,7 +34,7 @@ bool Running(const std::shared_ptr<Collider>& c) {
     return Live(c) && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
-bool Touch(const Bounds& a, const Bounds& b) {
+bool BoundsOverlap(const Bounds& a, const Bounds& b) {
     const Vector3 alo = a.min(), ahi = a.max(), blo = b.min(), bhi = b.max();
     return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z && blo.z <= ahi.z;
 }
@@ -45,7 +45,7 @@ bool Reports(const std::shared_ptr<Collider>& a, const std::shared_ptr<Collider>
     if (ga == gb) return false;
     if (!ga->GetComponentInParent<Rigidbody>(true) && !gb->GetComponentInParent<Rigidbody>(true)) return false;
     if (Physics::GetIgnoreLayerCollision(ga->layer(), gb->layer())) return false;
-    return Touch(a->bounds(), b->bounds());
+    return BoundsOverlap(a->bounds(), b->bounds());
 }
 
 template <class F>

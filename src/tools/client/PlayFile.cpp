@@ -119,7 +119,7 @@ std::string Target(std::string_view rest, std::vector<std::string_view> words, s
     return step.text.empty() ? "wants one path or a quoted text" : "";
 }
 
-bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
+bool TapLandsNow(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     // The UI lock's mask covers the screen while a request is answered: the tap waits for it to lift.
     if (global::Module_Global::isLocked()) return false;
@@ -166,7 +166,7 @@ std::string AsRead(std::string text) {
 // own click finds it; false when the object holds no such link on screen.
 bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& text) {
     const auto link = go->GetComponent<ui::Chathyperlink>();
-    if (!link || !link->isActiveAndEnabled() || link->m_HrefInfos.empty() || !Pressable(go)) return false;
+    if (!link || !link->isActiveAndEnabled() || link->m_HrefInfos.empty() || !TapLandsNow(go)) return false;
     link->RebuildMesh();  // the boxes of the rectangle the text has now
     for (const auto& info : link->m_HrefInfos) {
         const int from = info.startIndex / 4, to = (info.endIndex + 1) / 4;
@@ -530,7 +530,7 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
                 return found != nullptr;
             }
             auto go = FindShown(step.text);
-            return Pressable(go) && TouchObject(go);
+            return TapLandsNow(go) && TouchObject(go);
         }
         case Kind::TapObject: {
             auto go = FindShown(step.text);

@@ -9,6 +9,7 @@
 #include "engine/log/Console.h"
 #include "engine/storage/TempDir.h"
 #include "engine/time/Clock.h"
+#include "SampleBundles.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -16,7 +17,6 @@ using namespace engine;
 namespace {
 
 const fs::path kSamples = fs::path(GAME_SOURCE_DIR) / "data/samples";
-const fs::path kBundles = kSamples / "bundles";
 
 class Assets : public ::testing::Test {
 protected:
@@ -87,7 +87,7 @@ void ExpectSampleContents(AssetBundle& base, AssetBundle& window) {
 }
 
 TEST_F(Assets, SyncLoadWithADependencyFromTheManifest) {
-    auto manifestBundle = AssetBundle::LoadFromFile(kBundles / "samples_manifest");
+    auto manifestBundle = AssetBundle::LoadFromFile(kSampleBundles / "samples_manifest");
     ASSERT_TRUE(manifestBundle);
     auto manifest = manifestBundle->LoadAsset<ManifestAsset>(ManifestAsset::kAssetName);
     ASSERT_TRUE(manifest);
@@ -97,9 +97,9 @@ TEST_F(Assets, SyncLoadWithADependencyFromTheManifest) {
 
     std::vector<std::shared_ptr<AssetBundle>> deps;
     for (const auto& name : manifest->GetAllDependencies("sample_window"))
-        deps.push_back(AssetBundle::LoadFromFile(kBundles / name));
+        deps.push_back(AssetBundle::LoadFromFile(kSampleBundles / name));
     ASSERT_TRUE(deps[0]);
-    auto window = AssetBundle::LoadFromFile(kBundles / "sample_window");
+    auto window = AssetBundle::LoadFromFile(kSampleBundles / "sample_window");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->name(), "sample_window");
     ExpectSampleContents(*deps[0], *window);
@@ -109,14 +109,14 @@ TEST_F(Assets, SyncLoadWithADependencyFromTheManifest) {
 
     {
         LogCapture log;
-        EXPECT_EQ(AssetBundle::LoadFromFile(kBundles / "sample_window"), nullptr);
+        EXPECT_EQ(AssetBundle::LoadFromFile(kSampleBundles / "sample_window"), nullptr);
         EXPECT_EQ(log.Count(LogType::Error, "already loaded"), 1u);
     }
     auto kept = window->LoadAsset("window_sample");
     window->Unload(false);
     EXPECT_TRUE(kept->live());
     EXPECT_EQ(window->LoadAsset("window_sample"), nullptr);
-    auto again = AssetBundle::LoadFromFile(kBundles / "sample_window");
+    auto again = AssetBundle::LoadFromFile(kSampleBundles / "sample_window");
     ASSERT_TRUE(again);
     auto text = again->LoadAsset("notes");
     again->Unload(true);
@@ -125,8 +125,8 @@ TEST_F(Assets, SyncLoadWithADependencyFromTheManifest) {
 
 TEST_F(Assets, AsyncLoadsFinishOverFrames) {
     AssetRequests::SetFramesPerRequest(3);
-    auto base = AssetBundle::LoadFromFileAsync(kBundles / "sample_base");
-    auto missing = AssetBundle::LoadFromFileAsync(kBundles / "no_such_bundle");
+    auto base = AssetBundle::LoadFromFileAsync(kSampleBundles / "sample_base");
+    auto missing = AssetBundle::LoadFromFileAsync(kSampleBundles / "no_such_bundle");
     EXPECT_FALSE(base->isDone());
     Frame();
     EXPECT_NEAR(base->progress(), 1.0f / 3, 1e-6);
@@ -141,7 +141,7 @@ TEST_F(Assets, AsyncLoadsFinishOverFrames) {
     EXPECT_FALSE(missing->error().empty());
 
     AssetRequests::SetFramesPerRequest(1);
-    auto window = AssetBundle::LoadFromFileAsync(kBundles / "sample_window");
+    auto window = AssetBundle::LoadFromFileAsync(kSampleBundles / "sample_window");
     Frame();
     ASSERT_TRUE(window->isDone() && window->bundle());
     auto one = window->bundle()->LoadAssetAsync("window_sample", AssetKind::Template);
@@ -160,15 +160,15 @@ TEST_F(Assets, AsyncLoadsFinishOverFrames) {
     // A failure injected by name.
     AssetRequests::SetFailure("sample_window", true);
     window->bundle()->Unload(false);
-    auto failed = AssetBundle::LoadFromFileAsync(kBundles / "sample_window");
+    auto failed = AssetBundle::LoadFromFileAsync(kSampleBundles / "sample_window");
     Frame();
     EXPECT_TRUE(failed->isDone());
     EXPECT_FALSE(failed->bundle());
 }
 
 TEST_F(Assets, PackedFormLoadsFromMemoryWithTheSameContents) {
-    auto basePacked = AssetBundle::Pack(kBundles / "sample_base");
-    auto windowPacked = AssetBundle::Pack(kBundles / "sample_window");
+    auto basePacked = AssetBundle::Pack(kSampleBundles / "sample_base");
+    auto windowPacked = AssetBundle::Pack(kSampleBundles / "sample_window");
     ASSERT_TRUE(basePacked && windowPacked);
     auto base = AssetBundle::LoadFromMemory(
         std::span(reinterpret_cast<const uint8_t*>(basePacked->data()), basePacked->size()));

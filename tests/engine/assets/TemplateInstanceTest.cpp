@@ -11,13 +11,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "SampleBundles.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-const fs::path kBundles = fs::path(GAME_SOURCE_DIR) / "data/samples/bundles";
 
 // A component the test registers, reading typed fields.
 class Label : public Component {
@@ -45,8 +44,8 @@ protected:
 };
 
 TEST_F(Templates, InstancingBuildsTheTreeWithEngineWidgetsAndKeepsUnknownComponentsAsData) {
-    auto base = AssetBundle::LoadFromFile(kBundles / "sample_base");
-    auto bundle = AssetBundle::LoadFromFile(kBundles / "sample_window");
+    auto base = AssetBundle::LoadFromFile(kSampleBundles / "sample_base");
+    auto bundle = AssetBundle::LoadFromFile(kSampleBundles / "sample_window");
     ASSERT_TRUE(bundle);
     auto asset = bundle->LoadAsset<TemplateAsset>("window_sample");
     ASSERT_TRUE(asset);
@@ -162,8 +161,8 @@ TEST_F(Templates, ARoutineWaitsForAnAsyncLoadDrivenByTick) {
     auto host = GameObject::Create("loader");
     auto hostComponent = host->AddComponent<ComponentData>();
     hostComponent->StartRoutine([](std::shared_ptr<GameObject>& out, std::vector<float>& seen) -> Routine {
-        auto base = AssetBundle::LoadFromFileAsync(kBundles / "sample_base");
-        auto window = AssetBundle::LoadFromFileAsync(kBundles / "sample_window");
+        auto base = AssetBundle::LoadFromFileAsync(kSampleBundles / "sample_base");
+        auto window = AssetBundle::LoadFromFileAsync(kSampleBundles / "sample_window");
         co_await Wait(window);
         seen.push_back(window->progress());
         if (!window->bundle()) co_return;
