@@ -14,12 +14,13 @@
 // around them, checked to parse as the file would, else the whole file is parsed as before).
 // The reader takes each row's attributes in the order the last row had them and reads a plain value (a short
 // number, a list of them, a text) into its field on the way, so a value is not scanned twice and a row read whole
-// takes no second pass; any other value is read by its field's own read, in the row's order of reads.
-// Measured pinned to one core (medians of 7, two runs, CPU time): the load from 2.9-3.0x to 2.8x pugixml, and from
-// 1.9x to 1.8x the like-for-like anchor; the texts alone from 2.4-2.5x to 2.35x. Short of 2x: what the data model
-// costs by itself (the records built without text, 0.9x, their lists' allocation above all), with the teardown,
-// the index and the hooks, leaves less time for the scan and the conversions than pugixml's parse takes. The next
-// step is in the data model: records whose lists need no allocation each.
+// takes no second pass; any other value is read by its field's own read, in the row's order of reads. A text's '&'
+// is looked for in the scan's own search for its end: a library search per short text cost more than the scan.
+// Measured pinned to one core (medians of 7, three runs, CPU time): the load from 2.9-3.0x to 2.45-2.6x pugixml,
+// and from 1.9-2.0x to 1.7x the like-for-like anchor; the texts alone from 2.45-2.6x to 2.2-2.35x. Short of 2x: what
+// the data model costs by itself (the records built without text, 0.9x, their lists' allocation above all), with the
+// teardown, the index and the hooks, leaves less time for the scan and the conversions than pugixml's parse takes.
+// The next step is in the data model: records whose lists need no allocation each.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
