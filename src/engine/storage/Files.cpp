@@ -198,7 +198,7 @@ WholeRead ReadWholeFile(const fs::path& path, const std::function<char*(std::siz
         char* into = storageFor(n);
         // One more byte asked for than the size said: a file that grew since is a failed read, not a cut one.
         char extra = 0;
-        ok = std::fread(into, 1, n, file) == n && std::fread(&extra, 1, 1, file) == 0 && !std::ferror(file);
+        ok = (n == 0 || std::fread(into, 1, n, file) == n) && std::fread(&extra, 1, 1, file) == 0 && !std::ferror(file);
     }
     std::fclose(file);
     return ok ? WholeRead::Done : WholeRead::Failed;

@@ -59,6 +59,11 @@ TEST(Files, ReadWriteListDeleteUnderARoot) {
     ASSERT_TRUE(files.WriteText("ScreenShots/notes.txt", "text"));
     ASSERT_TRUE(files.WriteText("ScreenShots/shot_2.png", "two again"));  // replaces
     EXPECT_EQ(files.ReadText("ScreenShots/shot_2.png"), "two again");
+    ASSERT_TRUE(files.WriteText("empty.txt", ""));
+    EXPECT_EQ(files.ReadText("empty.txt"), "");  // an empty file is there, and empty
+    const std::string large(3 << 20, 'x');       // past any stream buffer: read whole
+    ASSERT_TRUE(files.WriteText("large.txt", large));
+    EXPECT_EQ(files.ReadText("large.txt"), large);
     EXPECT_EQ(files.List("ScreenShots", ".png"), (std::vector<std::string>{"shot_0.png", "shot_2.png"}));
     EXPECT_EQ(files.List("ScreenShots").size(), 3u);
     EXPECT_TRUE(files.List("missing").empty());
