@@ -3,6 +3,8 @@
 #include <set>
 
 #include "FreshProcess.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/TempDir.h"
 #include "game/Composition.h"
 #include "features/login/ParametersTools.h"
 #include "features/login/PlatformRecords.h"
@@ -94,6 +96,9 @@ TEST(PlatformClient, ReadsRepliesStrictly) {
 }
 
 TEST(PlatformClient, GuestNamesAreFreshGuidsUntilOneIsStored) {
+    // A store of this test's own: the default folder is shared by every test process started in one folder.
+    enginetest::TempDir device;
+    engine::Folders::SetBase(device.path());
     std::set<std::string> seen;
     for (int i = 0; i < 4; ++i) {
         const std::string g = ThirdpartyPlatform::guestName();
