@@ -50,6 +50,10 @@ public:
         ~RecordSink() = default;
     };
     virtual void VisitRecords(RecordSink& sink) const = 0;
+    // The load hooks of the item class itself, a bit each: the records in blocks are of exactly that class, so a
+    // hook it leaves as the base's empty one need not be called on them.
+    enum LoadHook : unsigned { kOnLoad = 1, kInitializeOnce = 2, kInitialize = 4 };
+    virtual unsigned BlockRecordHooks() const = 0;
     // The reader's record storage. BeginItems empties the table and makes room for about
     // `capacity` records in one memory block (when the class allows; the block grows by further
     // blocks, and a hint above kFirstBlock is not trusted, so a text that promises more records
@@ -187,6 +191,17 @@ public:
                 b = 0;
                 sink.OwnRecord(*item, item);
             }
+        }
+    }
+    unsigned BlockRecordHooks() const override {
+        if constexpr (std::is_base_of_v<ConfigItem, T>) {
+            // &T::Hook names ConfigItem's own member unless T or a class between declares the hook.
+            using BaseHook = void (ConfigItem::*)();
+            return (std::is_same_v<decltype(&T::OnLoad), BaseHook> ? 0u : kOnLoad) |
+                   (std::is_same_v<decltype(&T::InitializeOnce), BaseHook> ? 0u : kInitializeOnce) |
+                   (std::is_same_v<decltype(&T::Initialize), BaseHook> ? 0u : kInitialize);
+        } else {
+            return kOnLoad | kInitializeOnce | kInitialize;
         }
     }
     void BeginItems(std::size_t capacity) override {

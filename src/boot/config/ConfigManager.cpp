@@ -157,25 +157,40 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         State& st;
         int32_t hash = 0;
         std::size_t firstBlock = 0;
+        unsigned blockHooks = 0;  // the hooks of the table's block records (all of one class)
+        bool ownRecords = false;  // records of any class derived from the table's
         std::vector<Taken> taken;
         explicit Indexer(State& state) : st(state) {}
         void Block(const std::shared_ptr<const void>& block) override { st.holders.push_back(block); }
-        void Record(ConfigItem& record, std::size_t block) override { Take(record, firstBlock + block); }
+        void Record(ConfigItem& record, std::size_t block) override {
+            Take(record, firstBlock + block, blockHooks & Config::kOnLoad);
+        }
         void OwnRecord(ConfigItem& record, std::shared_ptr<const void> holder) override {
             st.holders.push_back(std::move(holder));
-            Take(record, st.holders.size() - 1);
+            ownRecords = true;
+            Take(record, st.holders.size() - 1, true);
         }
-        void Take(ConfigItem& record, std::size_t holder) {
+        void Take(ConfigItem& record, std::size_t holder, bool onLoad) {
             record.set_hash(hash);
-            RunHook<&ConfigItem::OnLoad>(record, "OnLoad");
+            if (onLoad) RunHook<&ConfigItem::OnLoad>(record, "OnLoad");
             taken.push_back({&record, holder});
         }
     } indexer(st);
+    // Each table's records in the index, from its first (the one InitializeOnce is called on), with whether any of
+    // them has an Initialize of its own.
+    struct TableRecords {
+        std::size_t start, end;
+        bool initialize;
+    };
+    std::vector<TableRecords> tableRecords;
+    tableRecords.reserve(list.size());
     int count = 0;
     for (const auto& table : list) {
         ++count;
         indexer.hash = table->hash();
         indexer.firstBlock = st.holders.size();
+        indexer.blockHooks = table->BlockRecordHooks();
+        indexer.ownRecords = false;
         indexer.taken.clear();
         table->VisitRecords(indexer);
         if (!indexer.taken.empty()) {
@@ -188,22 +203,23 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
             if (added) st.indexes.emplace_back();
             TableIndex& index = st.indexes[*slot];
             index.Prepare(first, last, indexer.taken.size());
+            const std::size_t start = st.records.size();
             for (const Taken& t : indexer.taken) {
                 auto [pos, fresh] = index.try_emplace(t.record->ID, st.records.size());
                 if (fresh) st.records.push_back({t.record, t.holder});
                 else st.records[*pos] = {t.record, t.holder};
             }
+            tableRecords.push_back(
+                {start, st.records.size(), indexer.ownRecords || (indexer.blockHooks & Config::kInitialize) != 0});
         }
         if (onProgress) onProgress(table, tables, count);
     }
-    for (std::size_t i = 0; i < st.records.size(); ++i) {
-        if (i == 0 || st.records[i].item->hash() != st.records[i - 1].item->hash()) {
-            RunHook<&ConfigItem::InitializeOnce>(*st.records[i].item, "InitializeOnce");
-        }
-    }
-    for (const auto& record : st.records) {
-        RunHook<&ConfigItem::Initialize>(*record.item, "Initialize");
-    }
+    for (const TableRecords& t : tableRecords)
+        RunHook<&ConfigItem::InitializeOnce>(*st.records[t.start].item, "InitializeOnce");
+    for (const TableRecords& t : tableRecords)
+        if (t.initialize)
+            for (std::size_t i = t.start; i < t.end; ++i)
+                RunHook<&ConfigItem::Initialize>(*st.records[i].item, "Initialize");
     Logger::LogDetail("Config load complete! {0} config items loaded.", static_cast<int32_t>(st.records.size()));
     core::Root::Running().DispatchEvent("OnConfigLoaded");
 }

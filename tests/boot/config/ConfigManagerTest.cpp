@@ -54,6 +54,24 @@ public:
 };
 class LateInfos : public boot::ConfigOf<LateInfo> {};
 
+// A record class whose hooks are its base's: they are called on its records too. Its own class gives the
+// InitializeOnce only.
+class HookBase : public boot::ConfigItem {
+public:
+    void OnLoad() override { Calls().push_back("H:" + std::to_string(ID) + ":load"); }
+    void Initialize() override { Calls().push_back("H:" + std::to_string(ID) + ":init"); }
+};
+class InheritedHookInfo : public HookBase {
+public:
+    static constexpr int32_t kConfigSortOrder = 2;
+    void InitializeOnce() override { Calls().push_back("H:" + std::to_string(ID) + ":once"); }
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+    }
+};
+class InheritedHookInfos : public boot::ConfigOf<InheritedHookInfo> {};
+
 // Records that hand out references to themselves: an allocation each, not a table block.
 class SelfInfo : public boot::ConfigItem, public std::enable_shared_from_this<SelfInfo> {
 public:
@@ -168,6 +186,21 @@ TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
     int seen = 0;
     ConfigManager::Foreach<TestInfo>([&](const TestInfo&) { return ++seen < 2; });
     EXPECT_EQ(seen, 2);
+}
+
+// Hooks are called per table as the class has them, whether its own or its base's; a table of a class with none
+// between two others changes nothing in their order.
+TEST_F(ConfigManagerTest, RunsHooksAClassInheritsAndSkipsNoneOfAnother) {
+    ConfigManager::RegisterTable<cfgtest::PlaceInfos>();
+    ConfigManager::RegisterTable<cfgtest::InheritedHookInfos>();
+    LoadData(
+        TableAsset<cfgtest::InheritedHookInfos, cfgtest::InheritedHookInfo>("InheritedHookInfo", {{4, ""}, {1, ""}}) +
+        TableAsset<cfgtest::PlaceInfos, cfgtest::PlaceInfo>("PlaceInfo", {{1, ""}, {2, ""}}) +
+        TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", {{9, "a"}}));
+    EXPECT_EQ(ConfigManager::recordCount(), 5u);
+    const std::vector<std::string> expected = {"T:9:load", "H:4:load", "H:1:load", "T:9:once",
+                                               "H:4:once", "T:9:init", "H:4:init", "H:1:init"};
+    EXPECT_EQ(Calls(), expected);
 }
 
 TEST_F(ConfigManagerTest, IndexedRecordsStayAliveWithWhatHoldsThem) {
