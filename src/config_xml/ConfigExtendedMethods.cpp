@@ -323,14 +323,18 @@ void AssignText(std::string& out, std::string_view raw, bool entities = true) {
 const char* PlainInt32At(const char* p, const char* end, int32_t& out) {
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
-    int32_t v = 0;
-    int digits = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 9) return nullptr;
-        v = v * 10 + (*p - '0');
+    // Up to ten digits are read: a tenth makes the text some other number. Unsigned sums may wrap only there.
+    const char* const first = p;
+    const char* const stop = end - p > 10 ? p + 10 : end;
+    uint32_t v = 0;
+    for (; p < stop; ++p) {
+        const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) break;
+        v = v * 10 + digit;
     }
-    if (digits == 0) return nullptr;
-    out = negative ? -v : v;
+    const auto digits = p - first;
+    if (digits == 0 || digits > 9) return nullptr;
+    out = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
     return p;
 }
 bool PlainInt32(std::string_view str, int32_t& out) {
@@ -689,13 +693,13 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The first eight characters of a name, packed, so most names compare as one number.
-uint64_t NameHead(const char* d, std::size_t size) {
+inline uint64_t NameHead(const char* d, std::size_t size) {
     uint64_t h = 0;
     for (std::size_t i = 0; i < size && i < 8; ++i) h |= uint64_t{static_cast<unsigned char>(d[i])} << (8 * i);
     return h;
 }
 // The same for a name inside a text that runs on to `end`, read as one word when it can be.
-uint64_t NameHead(const char* d, std::size_t size, const char* end) {
+[[gnu::always_inline]] inline uint64_t NameHead(const char* d, std::size_t size, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
         if (end - d >= 8) {
             uint64_t h;
