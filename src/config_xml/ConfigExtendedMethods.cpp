@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -783,9 +784,14 @@ struct RecordPlan {
         std::vector<std::size_t> readers(fields.size(), 0);  // by attribute: the fields read from it
         for (const uint32_t k : read)
             if (!fields[k].hidden && !fields[k].oddName) ++readers[fields[k].attribute];
+        // A member that two fields read (under two names) takes the later one's value, in field order, which a read
+        // in the row's order would not keep.
+        std::map<std::ptrdiff_t, std::size_t> members;  // by offset: the fields read into it
+        for (const uint32_t k : read) ++members[fields[k].offset];
         for (const uint32_t k : read) {
             Field& f = fields[k];
-            if (!f.hidden && !f.oddName && !f.canBeAbsent && f.attribute == k && readers[k] == 1)
+            if (!f.hidden && !f.oddName && !f.canBeAbsent && f.attribute == k && readers[k] == 1 &&
+                members[f.offset] == 1)
                 f.plain = PlainScanOf(*f.type);
         }
     }

@@ -51,6 +51,19 @@ public:
 };
 class PlainInfos : public boot::ConfigOf<PlainInfo> {};
 
+// One member under two names: the later field's attribute gives its value, also once the rows' order is learned.
+class AliasInfo : public boot::ConfigItem {
+public:
+    int32_t level = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("level", level);
+        v("lv", level);
+        ConfigItem::Fields(v);
+    }
+};
+class AliasInfos : public boot::ConfigOf<AliasInfo> {};
+
 // The table reader's one scan per row gives what the element search and the field-by-field reading of that row
 // give: the same records, sources and log lines, whatever the row's form, also once the rows' order is learned.
 // `expectedLog` is set to the log lines of the rows read alone.
@@ -681,4 +694,8 @@ TEST_F(ConfigXmlTable, PlainValuesReadWhileTheRowIsScanned) {
     }
     std::vector<std::string> expectedLog;
     ExpectRowsReadAsEachAlone<PlainInfo, PlainInfos>("config_plaininfos", rows, expectedLog);
+    ExpectRowsReadAsEachAlone<AliasInfo, AliasInfos>("config_aliasinfos",
+                                                     {"<item lv=\"2\" level=\"1\" ID=\"5\" />",
+                                                      "<item lv=\"4\" level=\"3\" ID=\"6\" />"},
+                                                     expectedLog);
 }
