@@ -148,10 +148,12 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
     st.indexes.reserve(list.size());
     const int tables = static_cast<int>(st.tables.size());
     // A table's records are taken in order with their holders (their table's blocks go into the holders
-    // once each) and their load hooks run; then its index is built over the IDs they ended with.
+    // once each) and their load hooks run; then its index is built over the IDs they ended their hooks with, taken
+    // with the records so that the index is built without reading the records again.
     struct Taken {
         ConfigItem* record;
         std::size_t holder;
+        int32_t id;
     };
     struct Indexer final : Config::RecordSink {
         State& st;
@@ -173,7 +175,7 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         void Take(ConfigItem& record, std::size_t holder, bool onLoad) {
             record.set_hash(hash);
             if (onLoad) RunHook<&ConfigItem::OnLoad>(record, "OnLoad");
-            taken.push_back({&record, holder});
+            taken.push_back({&record, holder, record.ID});
         }
     } indexer(st);
     // Each table's records in the index, from its first (the one InitializeOnce is called on), with whether any of
@@ -194,10 +196,10 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         indexer.taken.clear();
         table->VisitRecords(indexer);
         if (!indexer.taken.empty()) {
-            int32_t first = indexer.taken.front().record->ID, last = first;
+            int32_t first = indexer.taken.front().id, last = first;
             for (const Taken& t : indexer.taken) {
-                first = std::min(first, t.record->ID);
-                last = std::max(last, t.record->ID);
+                first = std::min(first, t.id);
+                last = std::max(last, t.id);
             }
             auto [slot, added] = st.tableIndexes.try_emplace(indexer.hash, st.indexes.size());
             if (added) st.indexes.emplace_back();
@@ -205,7 +207,7 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
             index.Prepare(first, last, indexer.taken.size());
             const std::size_t start = st.records.size();
             for (const Taken& t : indexer.taken) {
-                auto [pos, fresh] = index.try_emplace(t.record->ID, st.records.size());
+                auto [pos, fresh] = index.try_emplace(t.id, st.records.size());
                 if (fresh) st.records.push_back({t.record, t.holder});
                 else st.records[*pos] = {t.record, t.holder};
             }

@@ -58,7 +58,10 @@ class LateInfos : public boot::ConfigOf<LateInfo> {};
 // InitializeOnce only.
 class HookBase : public boot::ConfigItem {
 public:
-    void OnLoad() override { Calls().push_back("H:" + std::to_string(ID) + ":load"); }
+    void OnLoad() override {
+        Calls().push_back("H:" + std::to_string(ID) + ":load");
+        if (ID == 1) ID = 11;  // indexed by the ID it ends with
+    }
     void Initialize() override { Calls().push_back("H:" + std::to_string(ID) + ":init"); }
 };
 class InheritedHookInfo : public HookBase {
@@ -199,8 +202,10 @@ TEST_F(ConfigManagerTest, RunsHooksAClassInheritsAndSkipsNoneOfAnother) {
         TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", {{9, "a"}}));
     EXPECT_EQ(ConfigManager::recordCount(), 5u);
     const std::vector<std::string> expected = {"T:9:load", "H:4:load", "H:1:load", "T:9:once",
-                                               "H:4:once", "T:9:init", "H:4:init", "H:1:init"};
+                                               "H:4:once", "T:9:init", "H:4:init", "H:11:init"};
     EXPECT_EQ(Calls(), expected);
+    EXPECT_EQ(ConfigManager::Get<cfgtest::InheritedHookInfo>(1), nullptr);
+    EXPECT_NE(ConfigManager::Get<cfgtest::InheritedHookInfo>(11), nullptr);
 }
 
 TEST_F(ConfigManagerTest, IndexedRecordsStayAliveWithWhatHoldsThem) {
