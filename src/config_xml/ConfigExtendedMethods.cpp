@@ -321,7 +321,7 @@ void AssignText(std::string& out, std::string_view raw, bool entities = true) {
 // read here, in line; every other text takes the shared parse, which gives the same value for these.
 // The plain number at p: where it stops (the first character that is not its own), or null when the text there is
 // none. `out` is set only with a stop.
-const char* PlainInt32At(const char* p, const char* end, int32_t& out) {
+[[gnu::always_inline]] inline const char* PlainInt32At(const char* p, const char* end, int32_t& out) {
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     // Up to ten digits are read: a tenth makes the text some other number. Unsigned sums may wrap only there.
@@ -353,7 +353,7 @@ inline int32_t ParseInt32(std::string_view str) {
 // Short plain decimals ("[-]digits[.digits]", at most 15 digits): the digits as an integer are
 // exact in a double, and so is a power of ten up to 1e15, so one division gives the correctly rounded
 // value, the one the shared parse gives. Every other text takes the shared parse.
-const char* PlainDoubleAt(const char* p, const char* end, double& out) {
+[[gnu::always_inline]] inline const char* PlainDoubleAt(const char* p, const char* end, double& out) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = p < end && *p == '-';
