@@ -24,8 +24,9 @@
 // The index no longer reads the records again for their IDs, InitializeOnce finds each table's first record without
 // a pass over them all, and a hook a record class leaves as the base's empty one is not called: cachegrind counts
 // the load's first-level data misses down a third (6.5 to 4.4 million reads over the run) and, with the short number
-// reads in line, its instructions down 5%: the load runs 1.9x pugixml's instructions and 1.4x its misses. Pinned, on a noisy machine, the hook and integer changes took the
-// load from 3.05-3.13x to 2.75-2.77x pugixml (like-for-like from 1.96-2.05x to 1.65-1.81x), the two builds in turn.
+// reads in line, its instructions down 5%: the load runs 1.9x pugixml's instructions and 1.4x its misses. Pinned, on
+// a noisy machine, the hook and integer changes took the load from 3.05-3.13x to 2.75-2.77x pugixml (like-for-like
+// from 1.96-2.05x to 1.65-1.81x), the two builds run in turn.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
