@@ -338,16 +338,18 @@ void AssignText(std::string& out, std::string_view raw, bool entities = true) {
     out = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
     return p;
 }
-bool PlainInt32(std::string_view str, int32_t& out) {
+// A plain number's read of a whole text: true only when the number is all of it, and only then is `out` set.
+template <class T, const char* (*At)(const char*, const char*, T&)>
+bool WholePlain(std::string_view str, T& out) {
     const char* end = str.data() + str.size();
-    int32_t v = 0;
-    if (PlainInt32At(str.data(), end, v) != end) return false;
+    T v = 0;
+    if (At(str.data(), end, v) != end) return false;
     out = v;
     return true;
 }
 inline int32_t ParseInt32(std::string_view str) {
     int32_t v = 0;
-    return PlainInt32(str, v) ? v : parse::Parse<int32_t>(str);
+    return WholePlain<int32_t, PlainInt32At>(str, v) ? v : parse::Parse<int32_t>(str);
 }
 
 // Short plain decimals ("[-]digits[.digits]", at most 15 digits): the digits as an integer are
@@ -378,13 +380,7 @@ inline int32_t ParseInt32(std::string_view str) {
     out = negative ? -v : v;
     return p;
 }
-bool PlainDouble(std::string_view str, double& out) {
-    const char* end = str.data() + str.size();
-    double v = 0;
-    if (PlainDoubleAt(str.data(), end, v) != end) return false;
-    out = v;
-    return true;
-}
+bool PlainDouble(std::string_view str, double& out) { return WholePlain<double, PlainDoubleAt>(str, out); }
 
 float ParseFloat(std::string_view str) {
     double v = 0;
