@@ -52,7 +52,7 @@ public:
     virtual void VisitRecords(RecordSink& sink) const = 0;
     // The load hooks of the item class itself, a bit each: the records in blocks are of exactly that class, so a
     // hook it leaves as the base's empty one need not be called on them.
-    enum LoadHook : unsigned { kOnLoad = 1, kInitializeOnce = 2, kInitialize = 4 };
+    enum LoadHook : unsigned { kOnLoad = 1, kInitializeOnce = 2, kInitialize = 4, kEveryHook = 7 };
     virtual unsigned BlockRecordHooks() const = 0;
     // The reader's record storage. BeginItems empties the table and makes room for about
     // `capacity` records in one memory block (when the class allows; the block grows by further
@@ -201,7 +201,7 @@ public:
                    (std::is_same_v<decltype(&T::InitializeOnce), BaseHook> ? 0u : kInitializeOnce) |
                    (std::is_same_v<decltype(&T::Initialize), BaseHook> ? 0u : kInitialize);
         } else {
-            return kOnLoad | kInitializeOnce | kInitialize;
+            return kEveryHook;
         }
     }
     void BeginItems(std::size_t capacity) override {

@@ -178,11 +178,11 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
             taken.push_back({&record, holder, record.ID});
         }
     } indexer(st);
-    // Each table's records in the index, from its first (the one InitializeOnce is called on), with whether any of
-    // them has an Initialize of its own.
+    // Each table's records in the index, from its first (the one InitializeOnce is called on), with the load hooks
+    // its records may have (every hook when any record is not in a block, so may be of a derived class).
     struct TableRecords {
         std::size_t start, end;
-        bool initialize;
+        unsigned hooks;
     };
     std::vector<TableRecords> tableRecords;
     tableRecords.reserve(list.size());
@@ -212,14 +212,15 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
                 else st.records[*pos] = {t.record, t.holder};
             }
             tableRecords.push_back(
-                {start, st.records.size(), indexer.ownRecords || (indexer.blockHooks & Config::kInitialize) != 0});
+                {start, st.records.size(), indexer.ownRecords ? Config::kEveryHook : indexer.blockHooks});
         }
         if (onProgress) onProgress(table, tables, count);
     }
     for (const TableRecords& t : tableRecords)
-        RunHook<&ConfigItem::InitializeOnce>(*st.records[t.start].item, "InitializeOnce");
+        if (t.hooks & Config::kInitializeOnce)
+            RunHook<&ConfigItem::InitializeOnce>(*st.records[t.start].item, "InitializeOnce");
     for (const TableRecords& t : tableRecords)
-        if (t.initialize)
+        if (t.hooks & Config::kInitialize)
             for (std::size_t i = t.start; i < t.end; ++i)
                 RunHook<&ConfigItem::Initialize>(*st.records[i].item, "Initialize");
     Logger::LogDetail("Config load complete! {0} config items loaded.", static_cast<int32_t>(st.records.size()));
