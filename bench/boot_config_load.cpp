@@ -20,7 +20,15 @@
 // and from 1.9-2.0x to 1.7x the like-for-like anchor; the texts alone from 2.45-2.6x to 2.2-2.35x. Short of 2x: what
 // the data model costs by itself (the records built without text, 0.9x, their lists' allocation above all), with the
 // teardown, the index and the hooks, leaves less time for the scan and the conversions than pugixml's parse takes.
-// The next step is in the data model: records whose lists need no allocation each.
+// The next step was in the data model: a record's short number list (core::SmallVector) holds its first 16 bytes of
+// values in itself, so a list of a few numbers is no allocation at load and no free at the next; with a decimal read
+// that takes the point out of the digit loop, no call of UnusableField for a class that does not override it, no
+// number check for a row the scan read whole when its only numbers are plain decimals (always finite), texts copied
+// without assign's overlap checks and g++ clearing a new record with vector stores rather than rep stos, callgrind
+// counts the load at 861 million instructions against pugixml's 583 (1.48x, from 1.92x), and pinned on a quiet
+// machine the load runs 1.89-1.96x pugixml's parse (from 2.70-2.78x; medians 1.90-1.99x), 1.22-1.29x the
+// like-for-like anchor, the texts alone 1.43-1.48x. What is left over the texts (some 0.45x) is the bundle read
+// (0.1x), the previous load's teardown and the index's pass over records no longer in the cache.
 // The index no longer reads the records again for their IDs, InitializeOnce finds each table's first record without
 // a pass over them all, and a hook a record class leaves as the base's empty one is not called: cachegrind counts
 // the load's first-level data misses down a third (6.5 to 4.4 million reads over the run) and, with the short number
@@ -31,6 +39,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <unistd.h>
 #include <string>
@@ -43,6 +52,7 @@
 #include "boot/config/ConfigManager.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/Logger.h"
+#include "core/SmallVector.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/log/Console.h"
 
@@ -57,7 +67,7 @@ public:
     std::string name;
     int32_t level = 0;
     float rate = 0;
-    std::vector<int32_t> rewards;
+    std::optional<core::SmallVector<int32_t>> rewards;  // the usual form of a record's number list
     template <class V>
     void Fields(V& v) {
         v("name", name);
@@ -104,7 +114,7 @@ std::string TableText() {
         item->name = "record " + std::to_string(i);
         item->level = i % 90;
         item->rate = static_cast<float>(i) / 8.0f;
-        item->rewards = {i, i + 1, i + 2};
+        item->rewards = core::SmallVector<int32_t>{i, i + 1, i + 2};
         table.items.push_back(item);
     }
     return configxml::ConfigExtendedMethods::ToXml(table);
@@ -189,7 +199,7 @@ void BM_RecordsBuiltOnly(benchmark::State& state) {
                 item->name = "record " + std::to_string(i);
                 item->level = i % 90;
                 item->rate = static_cast<float>(i) / 8.0f;
-                item->rewards = {i, i + 1, i + 2};
+                item->rewards = core::SmallVector<int32_t>{i, i + 1, i + 2};
             }
             benchmark::DoNotOptimize(table.get());
         }

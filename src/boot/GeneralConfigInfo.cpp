@@ -87,7 +87,7 @@ int32_t GeneralConfigInfo::MAX_NAME_LEN() {
 }
 
 namespace {
-bool Holds(const std::optional<std::vector<int32_t>>& list, int32_t id) {
+bool Holds(const std::optional<core::SmallVector<int32_t>>& list, int32_t id) {
     return list && std::find(list->begin(), list->end(), id) != list->end();
 }
 }  // namespace

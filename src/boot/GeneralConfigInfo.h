@@ -11,6 +11,7 @@
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "core/SmallVector.h"
 
 namespace boot {
 
@@ -67,7 +68,7 @@ public:
     float maxBgmVolume = 0;
     float maxVoiceVolume = 0;
     float maxSoundVolume = 0;
-    std::optional<std::vector<uint16_t>> percentAttriIds;
+    std::optional<core::SmallVector<uint16_t>> percentAttriIds;
     std::string sensitiveReplace;
     float maxAspectRatio = 2.2f;
     int32_t homeLevel = 0;
@@ -97,9 +98,9 @@ public:
     float strat_diatance = 0;
     int32_t storyMaskRenderQueue = 0;
     std::shared_ptr<StoryData> storyData;
-    std::optional<std::vector<int32_t>> defaultHomeFunc;
-    std::optional<std::vector<float>> homeUnlockTime;
-    std::optional<std::vector<int32_t>> forbidRuneAndForgeChaseIds;
+    std::optional<core::SmallVector<int32_t>> defaultHomeFunc;
+    std::optional<core::SmallVector<float>> homeUnlockTime;
+    std::optional<core::SmallVector<int32_t>> forbidRuneAndForgeChaseIds;
     int32_t unlockLabyrinthLevel = 0;
     int32_t guideLabyrinthId = 0;
     int32_t guideGoodFeelingId = 0;
@@ -107,7 +108,7 @@ public:
     int32_t guideRuneEvolveId = 0;
     int32_t guideShopTheatry = 0;
     int32_t guidePVPId = 0;
-    std::optional<std::vector<int32_t>> ignoreToChaseListGuideIds;
+    std::optional<core::SmallVector<int32_t>> ignoreToChaseListGuideIds;
     float guideInvalidTime = 0;
     float guideStoryMaskTime = 0;
     std::shared_ptr<InterludeTime> interludeWindowTime;
@@ -118,7 +119,7 @@ public:
     engine::Vector3 aroundTarget;
     engine::Color monHealthColor;
     engine::Color npcHealthColor;
-    std::optional<std::vector<int32_t>> nameLimit = std::vector<int32_t>{2, 11};
+    std::optional<core::SmallVector<int32_t>> nameLimit = core::SmallVector<int32_t>{2, 11};
     float waitDragTime = 0;
     int32_t isTouchNpc = 0;
     float borderDis = 20.0f;
@@ -151,9 +152,9 @@ public:
     int32_t defaultLevel = 0;
     float activeScrollTime = 0;
     std::optional<std::vector<engine::Color>> activeShadowColors;
-    std::optional<std::vector<float>> soulMapRange;
+    std::optional<core::SmallVector<float>> soulMapRange;
     float labyrinthTriggerTime = 0.5f;
-    std::optional<std::vector<int32_t>> playerLimitInScene = std::vector<int32_t>{3, 5, 10, 20};
+    std::optional<core::SmallVector<int32_t>> playerLimitInScene = core::SmallVector<int32_t>{3, 5, 10, 20};
     float downTime = 0;
     int32_t addPoint = 0;
     int32_t dropOpenID = 0;
@@ -217,7 +218,7 @@ public:
     static std::shared_ptr<InterludeTime> sinterludeWindowTime();
     static std::shared_ptr<InterludeTime> sinterludeTextTime();
     static float slabyrinthTriggerTime() { return defaultConfig()->labyrinthTriggerTime; }
-    static const std::optional<std::vector<int32_t>>& splayerLimitInScene() {
+    static const std::optional<core::SmallVector<int32_t>>& splayerLimitInScene() {
         return defaultConfig()->playerLimitInScene;
     }
     static bool IsPercentAttribute(uint16_t attrId);

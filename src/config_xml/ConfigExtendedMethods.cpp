@@ -313,8 +313,12 @@ void AssignText(std::string& out, std::string_view raw, bool entities = true) {
         bool hex = false;
         raw = util::detail::StripHexPrefixes(raw, hex);
     }
-    if (!entities || raw.find('&') == std::string_view::npos) out.assign(raw);
-    else out = text::Unescape(raw);
+    if (entities && raw.find('&') != std::string_view::npos) out = text::Unescape(raw);
+    else {
+        // One copy with no test of overlap: the raw text is never the string's own.
+        out.clear();
+        out.append(raw.data(), raw.size());
+    }
 }
 
 // Most numbers of a table are short plain integers ("[-]digits", at most 9 digits, so in range):
@@ -360,23 +364,31 @@ inline int32_t ParseInt32(std::string_view str) {
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
+    // The integer digits, then the fraction's: no test of the point per digit, no division for a whole number.
+    // More than 15 digits may wrap `m`; such a text is refused below.
     uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    bool point = false;
+    const char* first = p;
     for (; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15) return nullptr;
-            m = m * 10 + static_cast<uint64_t>(c - '0');
-            if (point) ++fraction;
-        } else if (c == '.' && !point && digits > 0) {
-            point = true;
-        } else {
-            break;
-        }
+        const auto digit = static_cast<uint64_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) break;
+        m = m * 10 + digit;
     }
-    if (digits == 0 || (point && fraction == 0)) return nullptr;
-    const double v = static_cast<double>(m) / kPow10[fraction];
+    const auto whole = p - first;
+    if (whole == 0) return nullptr;
+    std::ptrdiff_t fraction = 0;
+    if (p < end && *p == '.') {
+        const char* point = ++p;
+        for (; p < end; ++p) {
+            const auto digit = static_cast<uint64_t>(static_cast<unsigned char>(*p)) - '0';
+            if (digit > 9) break;
+            m = m * 10 + digit;
+        }
+        fraction = p - point;
+        if (fraction == 0) return nullptr;
+    }
+    if (whole + fraction > 15) return nullptr;
+    double v = static_cast<double>(m);
+    if (fraction > 0) v /= kPow10[fraction];
     out = negative ? -v : v;
     return p;
 }
@@ -497,29 +509,66 @@ struct PlainInt32Members {
     bool Read(std::string_view str) { return At(str.data(), str.data() + str.size()) == str.data() + str.size(); }
 };
 
-// Such lists in one pass; every other text takes the member-by-member read. `Exact` is set for a plain
-// std::vector<int32_t>, which takes its members at once, with no zeroed storage to copy them over.
-template <bool Exact>
+// The lists of int32_t the reader fills at once, with no zeroed storage to copy the members over.
+enum class Int32List : uint8_t { Other, Vector, Small, OptionalSmall };
+
+// Which of them t describes (a type may be described once in each library, so by name as well).
+Int32List Int32ListOf(const TypeDesc& t) {
+    if (t.kind != Kind::List || t.element->kind != Kind::Int32 || t.elementSize != sizeof(int32_t))
+        return Int32List::Other;
+    static const TypeDesc& vector = TypeOf<std::vector<int32_t>>();
+    static const TypeDesc& small = TypeOf<core::SmallVector<int32_t>>();
+    static const TypeDesc& optionalSmall = TypeOf<std::optional<core::SmallVector<int32_t>>>();
+    auto is = [&](const TypeDesc& d) { return &t == &d || (t.nullable == d.nullable && t.name == d.name); };
+    if (is(small)) return Int32List::Small;
+    if (is(optionalSmall)) return Int32List::OptionalSmall;
+    if (is(vector)) return Int32List::Vector;
+    return Int32List::Other;
+}
+
+template <class L>
+void AssignInt32s(void* dst, const PlainInt32Members& members) {
+    const int32_t* first = members.values;
+    const int32_t* last = members.values + members.count;
+    static_assert(PlainInt32Members::kMax >= core::SmallVector<int32_t>::kInline, "assign_padded reads kInline");
+    auto& list = *static_cast<L*>(dst);
+    if constexpr (std::is_same_v<L, core::SmallVector<int32_t>>) {
+        list.assign_padded(first, members.count);
+    } else if constexpr (std::is_same_v<L, std::optional<core::SmallVector<int32_t>>>) {
+        if (!list) list.emplace();
+        list->assign_padded(first, members.count);
+    } else if constexpr (detail::IsOptionalT<L>::value) {
+        if (list) list->assign(first, last);
+        else list.emplace(first, last);
+    } else {
+        list.assign(first, last);
+    }
+}
+
+// Such lists in one pass; every other text takes the member-by-member read. L is the list's type where
+// Int32ListOf knows it, else void: the members are copied over the list's zeroed storage.
+template <class L>
 void ReadInt32ListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str) {
     PlainInt32Members members;
     if (!members.Read(str)) return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
-    if constexpr (Exact) {
-        static_cast<std::vector<int32_t>*>(dst)->assign(members.values, members.values + members.count);
+    if constexpr (!std::is_void_v<L>) {
+        AssignInt32s<L>(dst, members);
     } else {
         auto* out = static_cast<int32_t*>(t.listResize(dst, members.count));
         if (members.count > 0) std::memcpy(out, members.values, members.count * sizeof(int32_t));
     }
 }
 
-// True for the description of std::vector<int32_t> (a type may be described once in each library).
-bool IsInt32Vector(const TypeDesc& t) {
-    static const TypeDesc& plain = TypeOf<std::vector<int32_t>>();
-    return &t == &plain || (t.kind == Kind::List && !t.nullable && t.name == plain.name);
-}
-
 ValueRead ValueReadOf(const TypeDesc& t) {
-    if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t))
-        return IsInt32Vector(t) ? ReadInt32ListValue<true> : ReadInt32ListValue<false>;
+    switch (Int32ListOf(t)) {
+        case Int32List::Vector: return ReadInt32ListValue<std::vector<int32_t>>;
+        case Int32List::Small: return ReadInt32ListValue<core::SmallVector<int32_t>>;
+        case Int32List::OptionalSmall: return ReadInt32ListValue<std::optional<core::SmallVector<int32_t>>>;
+        case Int32List::Other:
+            if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t))
+                return ReadInt32ListValue<void>;
+            break;
+    }
     if (t.kind == Kind::List && t.element->kind == Kind::Float && t.elementSize == sizeof(float))
         return ReadPlainListValue<float, [](float& out, std::string_view s) { out = ParseFloat(s); }>;
     if (t.kind == Kind::List && t.element->kind == Kind::String && !t.element->nullable &&
@@ -563,10 +612,20 @@ const char* ScanBool(const char* p, const char* end, void* dst) {
     *static_cast<bool*>(dst) = *p == '1';
     return p + 1;
 }
+template <class L>
 const char* ScanInt32List(const char* p, const char* end, void* dst) {
     PlainInt32Members members;
+    const char* start = p;
     p = Closed(members.At(p, end), end);
-    if (p) static_cast<std::vector<int32_t>*>(dst)->assign(members.values, members.values + members.count);
+    if (!p) return p;
+    if constexpr (detail::IsOptionalT<L>::value) {
+        // An empty attribute is an absent list, as the field's own read takes it.
+        if (p == start) {
+            static_cast<L*>(dst)->reset();
+            return p;
+        }
+    }
+    AssignInt32s<L>(dst, members);
     return p;
 }
 // A text's value runs to the first of the stops the row scan takes (FindStop); it must be the quote.
@@ -582,8 +641,12 @@ const char* ScanText(const char* p, const char* end, void* dst) {
 }
 
 PlainScan PlainScanOf(const TypeDesc& t) {
-    if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t) && IsInt32Vector(t))
-        return ScanInt32List;
+    switch (Int32ListOf(t)) {
+        case Int32List::Vector: return ScanInt32List<std::vector<int32_t>>;
+        case Int32List::Small: return ScanInt32List<core::SmallVector<int32_t>>;
+        case Int32List::OptionalSmall: return ScanInt32List<std::optional<core::SmallVector<int32_t>>>;
+        case Int32List::Other: break;
+    }
     if (t.nullable) return nullptr;
     switch (t.kind) {
         case Kind::Bool: return ScanBool;
@@ -786,8 +849,9 @@ struct RecordPlan {
         for (const uint32_t k : read) ++members[fields[k].offset];
         for (const uint32_t k : read) {
             Field& f = fields[k];
-            if (!f.hidden && !f.oddName && !f.canBeAbsent && f.attribute == k && readers[k] == 1 &&
-                members[f.offset] == 1)
+            // Of the fields an empty attribute leaves absent, only lists have a scan, and it does the same.
+            if (!f.hidden && !f.oddName && (!f.canBeAbsent || f.type->kind == Kind::List) && f.attribute == k &&
+                readers[k] == 1 && members[f.offset] == 1)
                 f.plain = PlainScanOf(*f.type);
         }
     }
@@ -835,7 +899,10 @@ public:
         if (i >= n || !(Class(d[i]) & kSpace)) return false;
         int32_t last = static_cast<int32_t>(next_.size()) - 1;  // the start, as "previous field"
         while (true) {
-            while (i < n && (Class(d[i]) & kSpace)) ++i;
+            // Attributes are a blank apart: one is passed in line.
+            if (i + 1 < n && d[i] == ' ' && !(Class(d[i + 1]) & kSpace)) ++i;
+            else
+                while (i < n && (Class(d[i]) & kSpace)) ++i;
             if (i >= n) return false;
             const char c = d[i];
             if (c == '/') {
@@ -887,9 +954,11 @@ public:
         }
     }
 
+    // True when the last Scan read every field of the plan on its way.
+    bool ReadWhole() const { return scanReads_ == plan_->read.size(); }
     // The record read by the plan from the attributes of the last Scan.
     void Read(const ReadContext& ctx, void* obj, const Item& item) const {
-        if (scanReads_ == plan_->read.size()) return;  // the scan read every field
+        if (ReadWhole()) return;
         const bool children = item.content.find('<') != std::string_view::npos;
         for (const uint32_t k : plan_->read) {
             const RecordPlan::Field& f = plan_->fields[k];
@@ -1092,7 +1161,6 @@ std::vector<const FieldDesc*> NumberFields(const TypeDesc& t) {
 // `fields` are the row type's NumberFields.
 void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item, std::string_view tableName,
                       const std::vector<const FieldDesc*>& fields) {
-    const boot::ConfigItem* record = itemType.asConstConfigItem ? itemType.asConstConfigItem(item) : nullptr;
     std::string bad;
     for (const FieldDesc* f : fields) {
         // A finite decimal, the usual value, is checked in line.
@@ -1101,6 +1169,9 @@ void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item,
         if (f->type->kind == Kind::Double && std::isfinite(*static_cast<const double*>(value))) continue;
         if (bad = BadValue(*f->type, value, f->name, 0); !bad.empty()) break;
     }
+    // Only a class that overrides UnusableField can find a fault beyond the numbers.
+    if (bad.empty() && !itemType.checksUsable) return;
+    const boot::ConfigItem* record = itemType.asConstConfigItem ? itemType.asConstConfigItem(item) : nullptr;
     if (const char* out = bad.empty() && record ? record->UnusableField() : nullptr) bad = out;
     if (bad.empty()) return;
     core::Logger::LogWarning("Config table [{0}]: row {1} refused: field [{2}] holds no usable number.", tableName,
@@ -1118,7 +1189,16 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
     table->BeginItems(CountItemStarts(str));
     // Items read by their fields (as ReadObject would) take the type's compiled reading.
     const bool planned = itemType.autoAttribute || (itemType.isConfigItem && !itemType.readXml);
-    ItemScanner scanner(planned ? &PlanOf(itemType, !itemType.autoAttribute) : nullptr);
+    const RecordPlan* plan = planned ? &PlanOf(itemType, !itemType.autoAttribute) : nullptr;
+    ItemScanner scanner(plan);
+    // A plain decimal is always finite: a row the scan read whole needs no number check when its only numbers are
+    // decimals the plan reads and its class has no check of its own.
+    const bool plainNumbersOnly = plan && !itemType.checksUsable &&
+                                  std::all_of(numberFields.begin(), numberFields.end(), [&](const FieldDesc* f) {
+                                      const auto k = static_cast<std::size_t>(f - itemType.fields.data());
+                                      return (f->type->kind == Kind::Float || f->type->kind == Kind::Double) &&
+                                             k < plan->fields.size() && !plan->fields[k].skipped;
+                                  });
     ItemScanner::Item scanned;
     std::size_t from = 0;
     while (true) {
@@ -1142,7 +1222,8 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
             if (planned) {
                 if (!itemType.autoAttribute) itemType.asConfigItem(item)->___source = ctx.source;
                 scanner.Read(ctx, item, scanned);
-                RefuseBadNumbers(*table, itemType, item, *name, numberFields);
+                if (!plainNumbersOnly || !scanner.ReadWhole())
+                    RefuseBadNumbers(*table, itemType, item, *name, numberFields);
             } else if (!ConfigExtendedMethods::ReadObject(ctx, itemType, item, scanned.text, scanned.content, node)) {
                 table->DropLastItem();
             } else {

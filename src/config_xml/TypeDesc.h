@@ -28,6 +28,7 @@
 #include "config_xml/ValueKinds.h"
 #include "core/EnumNames.h"
 #include "core/Fields.h"
+#include "core/SmallVector.h"
 
 namespace boot {
 class ConfigItem;
@@ -90,6 +91,7 @@ struct TypeDesc {
     bool autoAttribute = false;  // read field by field, every field
     bool isConfigItem = false;   // a strict subclass of boot::ConfigItem
     bool isConfig = false;       // a strict subclass of boot::Config
+    bool checksUsable = false;   // a config item whose class overrides UnusableField
     boot::ConfigItem* (*asConfigItem)(void* obj) = nullptr;
     const boot::ConfigItem* (*asConstConfigItem)(const void* obj) = nullptr;
     boot::Config* (*asConfig)(void* obj) = nullptr;
@@ -186,6 +188,16 @@ struct ListTraits<std::optional<std::vector<E, A>>> : std::true_type {
     using Vec = std::vector<E, A>;
     static constexpr bool kNullable = true;
 };
+template <class E>
+struct ListTraits<core::SmallVector<E>> : std::true_type {
+    using Vec = core::SmallVector<E>;
+    static constexpr bool kNullable = false;
+};
+template <class E>
+struct ListTraits<std::optional<core::SmallVector<E>>> : std::true_type {
+    using Vec = core::SmallVector<E>;
+    static constexpr bool kNullable = true;
+};
 
 // The field recorder: offsets of members relative to a probe object.
 struct FieldRecorder {
@@ -221,6 +233,9 @@ struct ConfigHooks {
             d.isConfigItem = kIsStrictItem;
             d.asConfigItem = [](void* p) -> boot::ConfigItem* { return static_cast<T*>(p); };
             d.asConstConfigItem = [](const void* p) -> const boot::ConfigItem* { return static_cast<const T*>(p); };
+            // &T::UnusableField names the base's own member unless T or a class between declares it.
+            using B = typename T::ConfigItemMarker;
+            d.checksUsable = !std::is_same_v<decltype(&T::UnusableField), const char* (B::*)() const>;
         }
         if constexpr (kIsTable) {
             d.isConfig = kIsStrictTable;

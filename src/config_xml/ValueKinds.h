@@ -35,7 +35,7 @@ enum class Kind : uint8_t {
     DVec2,
     DVec3,
     DVec4,   // double-precision vectors
-    List,    // std::vector<T>, or std::optional<std::vector<T>> when nullable
+    List,    // std::vector<T> or core::SmallVector<T>, in std::optional when nullable
     Ref,     // std::shared_ptr<R>: a record held by reference, null = absent
     Record,  // a described type held by value (or the pointee of a Ref)
     Opaque,  // a member the XML form cannot express (compiled formulas, caches)

@@ -19,7 +19,8 @@
 //   scalars, enums, std::string          plain values
 //   std::optional<std::string>           a text that may be absent (null) as well as empty
 //   std::vector<T>                       an array of scalars, texts or values
-//   std::optional<std::vector<T>>        an array that may be absent (null) as well as empty
+//   core::SmallVector<T>                 an array of plain values, the first few kept in place (config records)
+//   std::optional<std::vector<T>>        an array that may be absent (null) as well as empty (or of SmallVector)
 //   std::shared_ptr<R>                   a nested record; null = absent
 //   std::vector<std::shared_ptr<R>>      an array of records
 //   any described type held by value     a nested value record (struct)

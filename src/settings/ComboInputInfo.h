@@ -9,6 +9,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
+#include "core/SmallVector.h"
 
 namespace settings {
 
@@ -20,7 +21,7 @@ public:
         int32_t rage = 0;
         engine::Color textColor{1, 1, 1, 1};
         engine::Color backColor{1, 1, 1, 1};
-        std::optional<std::vector<int32_t>> inputs;
+        std::optional<core::SmallVector<int32_t>> inputs;
         template <class V>
         void Fields(V& v) {
             v("spellName", spellName);

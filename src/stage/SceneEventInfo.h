@@ -12,6 +12,7 @@
 #include "core/EnumNames.h"
 #include "core/Hook.h"
 #include "engine/math/Vector.h"
+#include "core/SmallVector.h"
 
 namespace action {
 class StateMachineState;
@@ -55,7 +56,7 @@ public:
 
     struct SceneBehaviour {
         SceneBehaviouType sceneBehaviorType = SceneBehaviouType::None;
-        std::optional<std::vector<int32_t>> parameters;
+        std::optional<core::SmallVector<int32_t>> parameters;
         engine::Vector4 vecParam;
         std::optional<std::string> strParam;
         template <class V>
@@ -71,7 +72,7 @@ public:
 
     struct SceneCondition {
         SceneConditionType sceneEventType = SceneConditionType::None;
-        std::optional<std::vector<int32_t>> parameters;
+        std::optional<core::SmallVector<int32_t>> parameters;
         std::optional<std::string> strParam;
         template <class V>
         void Fields(V& v) {
@@ -108,7 +109,7 @@ public:
         int32_t id = 0;
         std::string name;
         int32_t stageId = 0;
-        std::vector<int32_t> bossID;
+        core::SmallVector<int32_t> bossID;
     };
     static core::Hook<std::vector<StageTask>()> stageTasks;
     // Developer checks over every script; they only log.

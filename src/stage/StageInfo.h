@@ -11,6 +11,7 @@
 #include "core/EnumNames.h"
 #include "core/Vector.h"
 #include "engine/math/Vector.h"
+#include "core/SmallVector.h"
 
 namespace stage {
 
@@ -27,7 +28,7 @@ public:
     uint32_t exp = 0;
     uint32_t coin = 0;
     uint32_t awardItemGroupId = 0;
-    std::optional<std::vector<int32_t>> previewRewardItemId;
+    std::optional<core::SmallVector<int32_t>> previewRewardItemId;
     bool levelCorrection = false;
     double aggressiveCorrection = 0;
     double defensiveCorrection = 0;
@@ -74,7 +75,7 @@ public:
     double hitColliderOffset = 0;
     float scale = 0;
     int32_t AttributeConfigId = 0;
-    std::optional<std::vector<int32_t>> initBuffs;
+    std::optional<core::SmallVector<int32_t>> initBuffs;
     int32_t montserStateMachineId = 0;
     std::string bornStateName;
     int32_t AIId = 0;
@@ -132,7 +133,7 @@ public:
     int32_t bossHP = 0;
     int32_t stageId = 0;
     std::string bossIcon;
-    std::optional<std::vector<int32_t>> reward;
+    std::optional<core::SmallVector<int32_t>> reward;
 
     template <class V>
     void Fields(V& v) {

@@ -174,8 +174,9 @@ struct CollectionMethods {
 
     // --- access, random pick, bounded loop ---
     // The element, or a warning and the zero value when the index is out of range.
-    template <class T>
-    static T GetValue(const std::vector<T>* list, int index) {
+    // A list is a std::vector or a core::SmallVector.
+    template <class List, class T = typename List::value_type>
+    static T GetValue(const List* list, int index) {
         if (list && index >= 0 && static_cast<std::size_t>(index) < list->size())
             return (*list)[static_cast<std::size_t>(index)];
         detail::WarnGetValue(true, list == nullptr, list ? list->size() : 0, index);
@@ -186,8 +187,8 @@ struct CollectionMethods {
         return GetValue(&list, index);
     }
     // The same with the array form of the warning.
-    template <class T>
-    static T GetArrayValue(const std::vector<T>* arr, int index) {
+    template <class List, class T = typename List::value_type>
+    static T GetArrayValue(const List* arr, int index) {
         if (arr && index >= 0 && static_cast<std::size_t>(index) < arr->size())
             return (*arr)[static_cast<std::size_t>(index)];
         detail::WarnGetValue(false, arr == nullptr, arr ? arr->size() : 0, index);

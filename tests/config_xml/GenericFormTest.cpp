@@ -10,6 +10,7 @@
 #include "combat/view/ViewRegistration.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "config_xml/XmlParse.h"
+#include "core/SmallVector.h"
 
 using configxml::ConfigExtendedMethods;
 using sample::SampleInfo;
@@ -38,6 +39,8 @@ public:
     double weight = 0;
     bool on = false;
     std::vector<int32_t> rewards;
+    core::SmallVector<int32_t> ids;
+    std::optional<core::SmallVector<int32_t>> maybeIds;  // an empty attribute: absent
     template <class V>
     void Fields(V& v) {
         v("name", name);
@@ -46,6 +49,8 @@ public:
         v("weight", weight);
         v("on", on);
         v("rewards", rewards);
+        v("ids", ids);
+        v("maybeIds", maybeIds);
         ConfigItem::Fields(v);
     }
 };
@@ -186,6 +191,8 @@ TEST_F(ConfigXmlWriter, ListForms) {
     EXPECT_EQ(ConfigExtendedMethods::ListToXml(ints, "", 1), "1;2;3;");
     EXPECT_EQ(ConfigExtendedMethods::ListToXml(std::vector<std::string>{"", ""}, "", 1), ";;");
     EXPECT_EQ(ConfigExtendedMethods::ListToXml(std::vector<int32_t>{}, "", 1), std::nullopt);
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(core::SmallVector<int32_t>{1, 2, 3, 4, 5}, "", 1), "1;2;3;4;5;");
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(core::SmallVector<int32_t>{}, "", 1), std::nullopt);
     std::vector<engine::Vector2> v2{{1, 2}, {3, 4}};
     EXPECT_EQ(ConfigExtendedMethods::ListToXml(v2, "", 1), "1,2;3,4;");
     std::vector<engine::Vector3> v3{{1, 2, 3}, {4, 5, 6}};
@@ -281,6 +288,8 @@ TEST_F(ConfigXmlReader, ValueKinds) {
     EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;2;3"), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;;2"), (std::vector<int32_t>{1, 0, 2}));
     EXPECT_TRUE(CEM::FromXml<std::vector<int32_t>>(0, "").empty());
+    EXPECT_EQ(CEM::FromXml<core::SmallVector<int32_t>>(0, "1;;2;0x10;5"), (core::SmallVector<int32_t>{1, 0, 2, 16, 5}));
+    EXPECT_EQ(CEM::FromXml<core::SmallVector<float>>(0, "0.5;2"), (core::SmallVector<float>{0.5f, 2.0f}));
     LogCapture log;
     EXPECT_EQ(CEM::FromXml<sample::SampleMode>(0, "Hard"), sample::SampleMode::Hard);
     EXPECT_EQ(CEM::FromXml<sample::SampleMode>(0, "2"), sample::SampleMode::Hard);
@@ -672,6 +681,12 @@ TEST_F(ConfigXmlTable, PlainValuesReadWhileTheRowIsScanned) {
         "<item ID=\"7\" level=\"2\" level=\"3\" name=\"twice\" name=\"again\" />",
         "<item ID=\"8\" name=\"ok\" level=\"9\" rate=\"1.5\" weight=\"2\" on=\"1\" rewards=\"7\">\r\n</item>",
         "<item ID=\"9\" name=\"last\" level=\"12\" rate=\"99999999999999999\" rewards=\"-1;;2\" />",
+        // Lists kept in the record and past it, absent, empty and not plain.
+        "<item ID=\"10\" ids=\"1;2;3;4\" maybeIds=\"\" />",
+        "<item ID=\"11\" ids=\"1;2;3;4;5\" maybeIds=\"6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22\" />",
+        "<item ID=\"12\" ids=\"\" maybeIds=\"0\" />",
+        "<item ID=\"13\" ids=\"1;x\" maybeIds=\";\" />",
+        "<item ID=\"14\" maybeIds=\"5;&#54;\" ids=\"-1\" />",
     };
     // Numbers of every length, the point anywhere, some not plain.
     std::mt19937_64 random(11);
@@ -690,7 +705,9 @@ TEST_F(ConfigXmlTable, PlainValuesReadWhileTheRowIsScanned) {
         std::string list;
         for (int k = static_cast<int>(random() % 4); k > 0; --k) list += number(false) + ";";
         rows.push_back("<item ID=\"" + std::to_string(100 + i) + "\" level=\"" + number(false) + "\" rate=\"" +
-                       number(true) + "\" weight=\"" + number(true) + "\" rewards=\"" + list + number(false) + "\" />");
+                       number(true) + "\" weight=\"" + number(true) + "\" rewards=\"" + list + number(false) +
+                       "\" ids=\"" + list + "\" maybeIds=\"" + (i % 3 == 0 ? std::string() : list + number(false)) +
+                       "\" />");
     }
     std::vector<std::string> expectedLog;
     ExpectRowsReadAsEachAlone<PlainInfo, PlainInfos>("config_plaininfos", rows, expectedLog);

@@ -140,7 +140,7 @@ TEST(Collections, AccessRandomAndLoop) {
     LogCapture log;
     const std::vector<int> three = {1, 2, 3};
     EXPECT_EQ(ExtendedMethods::GetValue(three, 3), 0);
-    EXPECT_EQ(ExtendedMethods::GetArrayValue<int>(nullptr, 0), 0);
+    EXPECT_EQ(ExtendedMethods::GetArrayValue(static_cast<const std::vector<int>*>(nullptr), 0), 0);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.Count("list get value failed,error is:[list count is 3],index:[3]"), 1);
     EXPECT_EQ(log.Count("array get value failed, error is:[array is null],index:[0]"), 1);

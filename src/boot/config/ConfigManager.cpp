@@ -125,28 +125,6 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
                                const ProgressHandler& onProgress) {
     auto& st = s();
     Clear();
-    std::vector<std::shared_ptr<Config>> list;
-    for (const auto& asset : assets) {
-        auto table = ReadTable(asset.get());
-        if (!table || st.tables.count(table->hash())) {
-            Logger::LogError("ConfigManager::LoadConfigs: Asset bundle [data] has invalid config asset [{0}], ignore.",
-                             asset ? asset->name : std::string("null"));
-            continue;
-        }
-        st.tables[table->hash()] = table;
-        list.push_back(table);
-    }
-    // Tables of one order keep their bundle order.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return a->orderID() < b->orderID(); });
-    if (st.tables.empty()) Logger::LogWarning("Could not find any config assets!");
-
-    std::size_t total = 0;
-    for (const auto& table : list) total += table->ItemCount();
-    st.records.reserve(total);
-    st.tableIndexes.reserve(list.size());
-    st.indexes.reserve(list.size());
-    const int tables = static_cast<int>(st.tables.size());
     // A table's records are taken in order with their holders (their table's blocks go into the holders
     // once each) and their load hooks run; then its index is built over the IDs they ended their hooks with, taken
     // with the records so that the index is built without reading the records again.
@@ -154,6 +132,7 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         ConfigItem* record;
         std::size_t holder;
         int32_t id;
+        bool onLoad;  // OnLoad is still to run (then the ID is taken again)
     };
     struct Indexer final : Config::RecordSink {
         State& st;
@@ -161,7 +140,8 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         std::size_t firstBlock = 0;
         unsigned blockHooks = 0;  // the hooks of the table's block records (all of one class)
         bool ownRecords = false;  // records of any class derived from the table's
-        std::vector<Taken> taken;
+        bool deferOnLoad = false;
+        std::vector<Taken>* taken = nullptr;
         explicit Indexer(State& state) : st(state) {}
         void Block(const std::shared_ptr<const void>& block) override { st.holders.push_back(block); }
         void Record(ConfigItem& record, std::size_t block) override {
@@ -174,10 +154,55 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         }
         void Take(ConfigItem& record, std::size_t holder, bool onLoad) {
             record.set_hash(hash);
-            if (onLoad) RunHook<&ConfigItem::OnLoad>(record, "OnLoad");
-            taken.push_back({&record, holder, record.ID});
+            if (onLoad && !deferOnLoad) RunHook<&ConfigItem::OnLoad>(record, "OnLoad");
+            taken->push_back({&record, holder, record.ID, onLoad && deferOnLoad});
+        }
+        void Visit(const Config& table, std::vector<Taken>& into, bool defer) {
+            hash = table.hash();
+            firstBlock = st.holders.size();
+            blockHooks = table.BlockRecordHooks();
+            ownRecords = false;
+            deferOnLoad = defer;
+            taken = &into;
+            into.reserve(table.ItemCount());
+            table.VisitRecords(*this);
         }
     } indexer(st);
+    struct Read {
+        std::shared_ptr<Config> table;
+        std::vector<Taken> taken;
+        bool visited = false;  // taken as it was read
+        bool ownRecords = false;
+    };
+    std::vector<Read> list;
+    for (const auto& asset : assets) {
+        auto table = ReadTable(asset.get());
+        if (!table || st.tables.count(table->hash())) {
+            Logger::LogError("ConfigManager::LoadConfigs: Asset bundle [data] has invalid config asset [{0}], ignore.",
+                             asset ? asset->name : std::string("null"));
+            continue;
+        }
+        st.tables[table->hash()] = table;
+        Read& read = list.emplace_back(Read{table, {}, false, false});
+        // A table whose records have no OnLoad is taken now, while its records are still in the cache; a record of a
+        // derived class keeps its OnLoad for the table's turn, in table order as every other.
+        if (!(table->BlockRecordHooks() & Config::kOnLoad)) {
+            indexer.Visit(*table, read.taken, true);
+            read.visited = true;
+            read.ownRecords = indexer.ownRecords;
+        }
+    }
+    // Tables of one order keep their bundle order.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Read& a, const Read& b) { return a.table->orderID() < b.table->orderID(); });
+    if (st.tables.empty()) Logger::LogWarning("Could not find any config assets!");
+
+    std::size_t total = 0;
+    for (const Read& read : list) total += read.table->ItemCount();
+    st.records.reserve(total);
+    st.tableIndexes.reserve(list.size());
+    st.indexes.reserve(list.size());
+    const int tables = static_cast<int>(st.tables.size());
     // Each table's records in the index, from its first (the one InitializeOnce is called on), with the load hooks
     // its records may have (every hook when any record is not in a block, so may be of a derived class).
     struct TableRecords {
@@ -187,34 +212,42 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
     std::vector<TableRecords> tableRecords;
     tableRecords.reserve(list.size());
     int count = 0;
-    for (const auto& table : list) {
+    for (Read& read : list) {
         ++count;
-        indexer.hash = table->hash();
-        indexer.firstBlock = st.holders.size();
-        indexer.blockHooks = table->BlockRecordHooks();
-        indexer.ownRecords = false;
-        indexer.taken.clear();
-        table->VisitRecords(indexer);
-        if (!indexer.taken.empty()) {
-            int32_t first = indexer.taken.front().id, last = first;
-            for (const Taken& t : indexer.taken) {
+        const Config& table = *read.table;
+        if (!read.visited) {
+            indexer.Visit(table, read.taken, false);
+            read.ownRecords = indexer.ownRecords;
+        } else {
+            for (Taken& t : read.taken)
+                if (t.onLoad) {
+                    RunHook<&ConfigItem::OnLoad>(*t.record, "OnLoad");
+                    t.id = t.record->ID;
+                }
+        }
+        const std::vector<Taken>& taken = read.taken;
+        if (!taken.empty()) {
+            int32_t first = taken.front().id, last = first;
+            for (const Taken& t : taken) {
                 first = std::min(first, t.id);
                 last = std::max(last, t.id);
             }
-            auto [slot, added] = st.tableIndexes.try_emplace(indexer.hash, st.indexes.size());
+            auto [slot, added] = st.tableIndexes.try_emplace(table.hash(), st.indexes.size());
             if (added) st.indexes.emplace_back();
             TableIndex& index = st.indexes[*slot];
-            index.Prepare(first, last, indexer.taken.size());
+            index.Prepare(first, last, taken.size());
             const std::size_t start = st.records.size();
-            for (const Taken& t : indexer.taken) {
+            for (const Taken& t : taken) {
                 auto [pos, fresh] = index.try_emplace(t.id, st.records.size());
                 if (fresh) st.records.push_back({t.record, t.holder});
                 else st.records[*pos] = {t.record, t.holder};
             }
             tableRecords.push_back(
-                {start, st.records.size(), indexer.ownRecords ? Config::kEveryHook : indexer.blockHooks});
+                {start, st.records.size(), read.ownRecords ? Config::kEveryHook : table.BlockRecordHooks()});
         }
-        if (onProgress) onProgress(table, tables, count);
+        // The records' places are kept; the list of them is not needed again.
+        std::vector<Taken>().swap(read.taken);
+        if (onProgress) onProgress(read.table, tables, count);
     }
     for (const TableRecords& t : tableRecords)
         if (t.hooks & Config::kInitializeOnce)

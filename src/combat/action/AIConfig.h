@@ -10,6 +10,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
+#include "core/SmallVector.h"
 
 namespace action {
 
@@ -38,7 +39,7 @@ public:
         }
 
         AIConditionType conditionType = AIConditionType::HPHigh;
-        std::optional<std::vector<int32_t>> paramers;
+        std::optional<core::SmallVector<int32_t>> paramers;
         template <class V>
         void Fields(V& v) {
             v("conditionType", conditionType);
@@ -52,7 +53,7 @@ public:
 
         AIBehaviourType behaviourType = AIBehaviourType::None;
         std::optional<std::string> state;
-        std::optional<std::vector<int32_t>> loopDuraction = std::vector<int32_t>{0, 0};
+        std::optional<core::SmallVector<int32_t>> loopDuraction = core::SmallVector<int32_t>{0, 0};
         int32_t group = 0;
 
         bool IsLoop() const {

@@ -83,8 +83,8 @@ bool ReadBool(const std::string& s) {
     return ReadDouble(l) != 0;
 }
 
-bool InPair(const std::vector<double>& dv, const std::vector<int64_t>& lv, std::size_t i, bool useDouble, double d,
-            int64_t l) {
+bool InPair(const core::SmallVector<double>& dv, const core::SmallVector<int64_t>& lv, std::size_t i, bool useDouble,
+            double d, int64_t l) {
     return useDouble ? d >= dv[i] && d <= dv[i + 1] : l >= lv[i] && l <= lv[i + 1];
 }
 
@@ -209,8 +209,8 @@ int64_t TransitionInfo::Condition::GetConditionGroupMask(const Condition& gc) {
 
 bool TransitionInfo::Condition::Check(int64_t lv, double dv, bool bv) const {
     const bool useDouble = paramType == static_cast<int32_t>(StateMachineParamTypes::Double);
-    static const std::vector<double> kNoDoubles;
-    static const std::vector<int64_t> kNoLongs;
+    static const core::SmallVector<double> kNoDoubles;
+    static const core::SmallVector<int64_t> kNoLongs;
     const auto& dvs = m_doubleValues ? *m_doubleValues : kNoDoubles;
     const auto& lvs = m_longValues ? *m_longValues : kNoLongs;
     auto equals = [&] {

@@ -9,6 +9,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
+#include "core/SmallVector.h"
 
 namespace action {
 
@@ -31,8 +32,8 @@ public:
         int64_t m_longValue = 0;
         double m_doubleValue = 0;
         bool m_boolValue = false;
-        std::optional<std::vector<int64_t>> m_longValues;
-        std::optional<std::vector<double>> m_doubleValues;
+        std::optional<core::SmallVector<int64_t>> m_longValues;
+        std::optional<core::SmallVector<double>> m_doubleValues;
 
         int32_t intValue() const { return static_cast<int32_t>(static_cast<uint32_t>(m_longValue)); }
         // Reads the threshold into values by mode, sets the parameter flags and drops (mode None)
@@ -80,8 +81,8 @@ public:
              noFreezCondition = false, preventInputReset = false, preventInputTurn = false, forceKeyCondition = false;
         int32_t forceUIResult = 0;
         float blendTime = 0;
-        std::vector<int32_t> requireMainItems;
-        std::vector<int32_t> requireOffItems;
+        core::SmallVector<int32_t> requireMainItems;
+        core::SmallVector<int32_t> requireOffItems;
         int32_t acceptKeyMask = 0;
         int64_t acceptGroupMask = 0;
 

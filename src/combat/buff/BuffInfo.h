@@ -14,6 +14,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
+#include "core/SmallVector.h"
 
 namespace expression {
 class DataHandler;
@@ -181,7 +182,7 @@ public:
         std::shared_ptr<EffectParamTrigger> paramTrigger;
         DefaultGrowInt interval{0};
         DefaultGrowInt applyCount{0};
-        std::optional<std::vector<double>> paramss;
+        std::optional<core::SmallVector<double>> paramss;
         std::optional<std::vector<std::string>> sparamss;
         std::optional<std::vector<Grow>> intervalGrow, applyCountGrow, coefficientGrow;
         double conditionCoefficient = 0;
@@ -231,7 +232,7 @@ public:
     public:
         BuffTriggerTypes type = BuffTriggerTypes::Normal;
         double chance = 0;
-        std::optional<std::vector<double>> paramss;
+        std::optional<core::SmallVector<double>> paramss;
         std::optional<std::vector<std::string>> sparamss;
         int32_t triggerCount = 0, followTriggerCount = 0;
         bool listenSource = false, useExpression = false;

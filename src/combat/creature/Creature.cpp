@@ -212,7 +212,7 @@ void Creature::UpdateConfig(const CreatureInfo& cfg) {
     _SetField(F::AttackedRageMul, 0);
 }
 
-void Creature::OnCreate(const std::optional<std::vector<int32_t>>& buffs) {
+void Creature::OnCreate(const std::optional<core::SmallVector<int32_t>>& buffs) {
     if (buffs)
         for (int32_t id : *buffs) createBuff(*this, id);
     if (m_isPlayer) {

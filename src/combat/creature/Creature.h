@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "combat/action/StateMachineOwner.h"
+#include "core/SmallVector.h"
 #include "combat/creature/BuffEffectKinds.h"
 #include "combat/creature/CreatureFields.h"
 #include "combat/creature/CreatureInfo.h"
@@ -109,7 +110,7 @@ public:
     static bool CreateMorphNodes(const std::optional<std::vector<std::string>>& models,
                                  const std::shared_ptr<engine::GameObject>& root);
     void UpdateConfig(const CreatureInfo& info);
-    void OnCreate(const std::optional<std::vector<int32_t>>& buffs);
+    void OnCreate(const std::optional<core::SmallVector<int32_t>>& buffs);
 
     // ---- attributes ----
     double GetField(int32_t index) const;

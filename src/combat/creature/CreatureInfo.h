@@ -12,6 +12,7 @@
 #include "core/Vector.h"
 #include "engine/math/Vector.h"
 #include "net/messages/Records.h"
+#include "core/SmallVector.h"
 
 namespace combat {
 
@@ -43,7 +44,7 @@ public:
     double regenRage = 0;
     int32_t weaponID = 0, weaponItemID = 0, offWeaponID = 0, offWeaponItemID = 0;
     int32_t bulletCount = 0;
-    std::optional<std::vector<int32_t>> buffs;
+    std::optional<core::SmallVector<int32_t>> buffs;
     std::optional<std::vector<std::shared_ptr<net::PRoleAttrItem>>> awakeChangeAttr;
     // Left empty by the table; the player module fills it.
     std::optional<std::vector<std::shared_ptr<net::PSkill>>> skills;

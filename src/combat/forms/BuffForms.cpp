@@ -111,14 +111,14 @@ const Names& Row(const std::vector<Names>& rows, int32_t type) {
     return type >= 0 && static_cast<std::size_t>(type) < rows.size() ? rows[type] : none;
 }
 
-std::string ParamText(const Names& names, const std::optional<std::vector<double>>& p) {
+std::string ParamText(const Names& names, const std::optional<core::SmallVector<double>>& p) {
     std::string out;
     for (std::size_t k = 0; k < names.size(); ++k)
         out += A(names[k], text::FormatDouble(p && k < p->size() ? (*p)[k] : 0.0));
     return out;
 }
 
-void ReadParams(std::string_view str, const Names& names, std::vector<double>& p, std::vector<std::string>& sp) {
+void ReadParams(std::string_view str, const Names& names, core::SmallVector<double>& p, std::vector<std::string>& sp) {
     for (std::size_t k = 0; k < names.size() && k < p.size(); ++k) {
         auto m = text::FindAttribute(str, names[k]);
         if (!m) continue;

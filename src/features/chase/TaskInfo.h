@@ -12,6 +12,7 @@
 #include "core/EnumNames.h"
 #include "features/records/ItemAttachAttr.h"
 #include "stage/PveDataType.h"
+#include "core/SmallVector.h"
 
 namespace chase {
 
@@ -91,8 +92,8 @@ public:
     int32_t unlockLv = 0;
     bool limitEnter = false;
     TeamType teamType = TeamType::Single;
-    std::optional<std::vector<int32_t>> bossID;
-    std::optional<std::vector<int32_t>> dependId;
+    std::optional<core::SmallVector<int32_t>> bossID;
+    std::optional<core::SmallVector<int32_t>> dependId;
     std::optional<std::vector<std::shared_ptr<TaskStarDetail>>> taskStarDetails;
     std::vector<items::ItemPair> costItem;  // made from `cost` at load
     std::string bgIcon;
@@ -171,10 +172,10 @@ public:
     std::string activeIcon;
     std::string activeSubIcon;
     std::optional<std::vector<std::string>> activeTextColor;
-    std::optional<std::vector<int32_t>> dropProps;
+    std::optional<core::SmallVector<int32_t>> dropProps;
     int32_t openLv = 0;
     int32_t crossLimit = 0;
-    std::optional<std::vector<int32_t>> openWeek;
+    std::optional<core::SmallVector<int32_t>> openWeek;
     int32_t openTimeDesc = 0;
     int32_t startTime = 0;
     int32_t endTime = 0;

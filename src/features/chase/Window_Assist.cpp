@@ -319,7 +319,9 @@ void Window_Assist::RefreshStage() {
         util::UiTextFunctions::SetText(costLabel, "(     ×{0})", row->fatigueCount);
         ChaseTaskItem::SetStageIcon(mapImg, row.get());
         const auto stage = boot::ConfigManager::Get<stage::StageInfo>(row->stageId);
-        *rewards = stage ? stage->previewRewardItemId.value_or(std::vector<int32_t>{}) : std::vector<int32_t>{};
+        rewards->clear();
+        if (stage && stage->previewRewardItemId)
+            rewards->assign(stage->previewRewardItemId->begin(), stage->previewRewardItemId->end());
         std::erase(*rewards, -1);
         if (rewardData) rewardData->UpdateItems();
     }

@@ -14,6 +14,7 @@
 #include "core/EnumNames.h"
 #include "features/records/ItemAttachAttr.h"
 #include "features/records/ItemTypes.h"
+#include "core/SmallVector.h"
 
 namespace growth {
 
@@ -29,11 +30,11 @@ public:
     std::string skillFrame;
     std::string skillIcon;
     int32_t skillName = 0;
-    std::optional<std::vector<int32_t>> skillDesc;
+    std::optional<core::SmallVector<int32_t>> skillDesc;
     int32_t skillPosition = 0;
     int32_t unLockLv = 0;
     int32_t maxLv = 0;
-    std::optional<std::vector<int32_t>> inputs;
+    std::optional<core::SmallVector<int32_t>> inputs;
 
     // Entry 0 of the name table; "" when the table is missing.
     std::string _name() const;

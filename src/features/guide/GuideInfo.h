@@ -11,6 +11,7 @@
 #include "core/EnumNames.h"
 #include "engine/math/Vector.h"
 #include "util/Collections.h"
+#include "core/SmallVector.h"
 
 namespace guide {
 
@@ -36,8 +37,8 @@ public:
     class GuideSuccessCondition {
     public:
         EnumGuideCondition type = EnumGuideCondition::None;
-        std::optional<std::vector<int32_t>> intParams;
-        std::optional<std::vector<float>> floatParams;
+        std::optional<core::SmallVector<int32_t>> intParams;
+        std::optional<core::SmallVector<float>> floatParams;
         engine::Vector3 tipPos;
         template <class V>
         void Fields(V& v) {
@@ -64,7 +65,7 @@ public:
         std::optional<std::string> hotWindow;
         std::optional<std::vector<std::string>> hotArea;
         EnumGuideRestrain restrainType = EnumGuideRestrain::None;
-        std::optional<std::vector<int32_t>> restrainParames;
+        std::optional<core::SmallVector<int32_t>> restrainParames;
         std::optional<std::string> restrainChild;
         std::optional<std::string> effect;
         int32_t tipHotArea = 0;
@@ -110,7 +111,7 @@ public:
         std::shared_ptr<GuideIcon> iconInfo;
         std::shared_ptr<GuideSuccessCondition> successCondition;
         int32_t maskFade = 0, end = 0;
-        std::optional<std::vector<int32_t>> unlockFunctionId;
+        std::optional<core::SmallVector<int32_t>> unlockFunctionId;
         std::optional<std::string> unlockAudio;
         int32_t pauseCountDown = 0, isBreak = 0, dialogId = 0, titleId = 0;
         std::optional<std::string> audio;
@@ -161,7 +162,7 @@ public:
     class GuideConfigCondition {
     public:
         EnumGuideContitionType type = EnumGuideContitionType::None;
-        std::optional<std::vector<int32_t>> intParames;
+        std::optional<core::SmallVector<int32_t>> intParames;
         std::optional<std::string> strParames;
         template <class V>
         void Fields(V& v) {

@@ -10,6 +10,7 @@
 #include "config_xml/ConfigItem.h"
 #include "features/records/ItemAttachAttr.h"
 #include "features/records/ItemTypes.h"
+#include "core/SmallVector.h"
 
 namespace forging {
 
@@ -78,18 +79,18 @@ public:
     int32_t nameId = 0;
     std::optional<std::vector<items::ItemPair>> costs;
     int32_t drawingId = 0;
-    std::optional<std::vector<int32_t>> effectDescs;
+    std::optional<core::SmallVector<int32_t>> effectDescs;
     std::optional<std::vector<items::ItemPair>> clearCosts;
     int32_t prevSuitId = 0;
-    std::optional<std::vector<int32_t>> nextSuitId;
-    std::optional<std::vector<int32_t>> oneBuffs, twoBuffs, threeBuffs;
+    std::optional<core::SmallVector<int32_t>> nextSuitId;
+    std::optional<core::SmallVector<int32_t>> oneBuffs, twoBuffs, threeBuffs;
     std::optional<std::vector<items::ItemAttachAttr>> oneAttributes, twoAttributes, threeAttributes;
     std::optional<std::vector<SkillEffect>> oneSkillEffects, twoSkillEffects, threeSkillEffects;
     // Derived after loading (not in the data): the three effect lines side by side, one, two, three; a line
     // missing from the data stays none.
     std::array<std::optional<std::vector<SkillEffect>>, 3> skillEffects;
     std::array<std::optional<std::vector<items::ItemAttachAttr>>, 3> attributes;
-    std::array<std::optional<std::vector<int32_t>>, 3> buffs;
+    std::array<std::optional<core::SmallVector<int32_t>>, 3> buffs;
 
     void Initialize() override {
         skillEffects = {oneSkillEffects, twoSkillEffects, threeSkillEffects};

@@ -41,7 +41,7 @@ std::optional<std::size_t> PickByWeight(const std::vector<int32_t>& weights) {
     return PickByWeight(weights, r);
 }
 
-bool CheckFloatLimit(float value, const std::optional<std::vector<float>>& limits) {
+bool CheckFloatLimit(float value, const std::optional<core::SmallVector<float>>& limits) {
     if (!limits || limits->empty()) return true;
     if (limits->size() == 1) return value >= (*limits)[0];
     return (*limits)[0] <= value && value < (*limits)[1];
@@ -202,7 +202,7 @@ void Module_AnswerOption::DoLogic(int32_t answerId) {
         if (a && CheckFloatLimit(0, a->goodFeelingLimits) && CheckFloatLimit(0, a->motionLimit)) passing.push_back(a);
     if (passing.empty()) {
         if (auto next = Module_DatingNextEvent::instance())
-            next->DoLogic(set->toNextEventIds ? *set->toNextEventIds : std::vector<int32_t>{});
+            next->DoLogic(set->toNextEventIds.value_or(core::SmallVector<int32_t>{}));
         return;
     }
     std::vector<std::shared_ptr<AnswerItem>> offered, weighted;

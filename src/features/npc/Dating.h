@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config_xml/Config.h"
+#include "core/SmallVector.h"
 #include "config_xml/ConfigItem.h"
 #include "core/Module.h"
 #include "features/story/StoryInfo.h"
@@ -36,7 +37,7 @@ class DatingEventItemConfigs : public boot::ConfigOf<DatingEventItemConfig> {};
 class DatingNextEventConfig : public boot::ConfigItem {
 public:
     std::optional<std::string> eventType;
-    std::optional<std::vector<float>> goodFeelingLimits, motionLimit;
+    std::optional<core::SmallVector<float>> goodFeelingLimits, motionLimit;
     int32_t sceneId = 0, successToEventId = 0, failedToEventId = 0, toEventId = 0;
     std::string openWindowName;
     int32_t missionId = 0, rate = 0, eventFinish = 0;
@@ -65,7 +66,7 @@ std::optional<std::size_t> PickByWeight(const std::vector<int32_t>& weights, dou
 std::optional<std::size_t> PickByWeight(const std::vector<int32_t>& weights);
 
 // A missing or empty array passes; one element passes from it up; more pass for first <= value < second.
-bool CheckFloatLimit(float value, const std::optional<std::vector<float>>& limits);
+bool CheckFloatLimit(float value, const std::optional<core::SmallVector<float>>& limits);
 
 class Module_DatingEventItemConfig : public core::ModuleOf<Module_DatingEventItemConfig> {
 public:
@@ -113,7 +114,7 @@ public:
     void DoLogic(int32_t answerId);
     // The chosen answer: its event item runs.
     void Choose(const AnswerItem& answer);
-    static bool CheckFloatLimit(float value, const std::optional<std::vector<float>>& limits) {
+    static bool CheckFloatLimit(float value, const std::optional<core::SmallVector<float>>& limits) {
         return npc::CheckFloatLimit(value, limits);
     }
 

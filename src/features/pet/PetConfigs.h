@@ -11,6 +11,7 @@
 #include "core/EnumNames.h"
 #include "features/chase/TaskInfo.h"
 #include "features/growth/AwakeInfo.h"
+#include "core/SmallVector.h"
 
 namespace pet {
 
@@ -111,7 +112,7 @@ class ConfigPetInfo : public boot::ConfigItem {
 public:
     int32_t fightType = 0;
     float TalkRate = 0;
-    std::optional<std::vector<int32_t>> Words;
+    std::optional<core::SmallVector<int32_t>> Words;
     int32_t FightType() const { return fightType; }
     template <class V>
     void Fields(V& v) {
@@ -136,7 +137,7 @@ public:
     int32_t diffcult = 0;  // the success-rate divisor
     int32_t daily = 0, week = 0;
     int32_t fastCost = 0;
-    std::optional<std::vector<int32_t>> previewRewardItemId;
+    std::optional<core::SmallVector<int32_t>> previewRewardItemId;
 
     int32_t count() const { return daily > week ? daily : week; }
     template <class V>

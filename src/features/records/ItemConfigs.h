@@ -11,6 +11,7 @@
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "features/records/ItemAttachAttr.h"
+#include "core/SmallVector.h"
 
 namespace items {
 
@@ -62,7 +63,7 @@ public:
     using TipType = TipInfoType;
     std::string icon;
     std::string msgFormat;
-    std::optional<std::vector<float>> color;
+    std::optional<core::SmallVector<float>> color;
     TipType tipType = TipType::Diamond;
 
     template <class V>

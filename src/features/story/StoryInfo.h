@@ -10,6 +10,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
+#include "core/SmallVector.h"
 
 namespace net {
 struct PItem2;
@@ -286,8 +287,8 @@ public:
     class AnswerItem {
     public:
         int32_t id = 0, contentId = 0, toEventId = 0;
-        std::optional<std::vector<float>> goodFeelingLimits;
-        std::optional<std::vector<float>> motionLimit;
+        std::optional<core::SmallVector<float>> goodFeelingLimits;
+        std::optional<core::SmallVector<float>> motionLimit;
         float addMotion = 0;
         int32_t answerType = 0, rate = 0;
         template <class V>
@@ -304,7 +305,7 @@ public:
     };
 
     // The next-event records to pick from when no answer is offered.
-    std::optional<std::vector<int32_t>> toNextEventIds;
+    std::optional<core::SmallVector<int32_t>> toNextEventIds;
     std::vector<std::shared_ptr<AnswerItem>> answers;
 
     template <class V>

@@ -7,6 +7,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
+#include "core/SmallVector.h"
 
 namespace guild {
 
@@ -25,7 +26,7 @@ public:
     int32_t descID = 0;
     int32_t condition = 0;  // percent of the boss's full health at or below which the box opens
     int32_t boxPos = 0;
-    std::optional<std::vector<int32_t>> preview;
+    std::optional<core::SmallVector<int32_t>> preview;
     template <class V>
     void Fields(V& v) {
         ConfigItem::Fields(v);

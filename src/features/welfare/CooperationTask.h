@@ -9,6 +9,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/chase/TaskInfo.h"
+#include "core/SmallVector.h"
 
 namespace welfare {
 
@@ -16,7 +17,7 @@ class CooperationTask : public boot::ConfigItem {
 public:
     class KillMonster {
     public:
-        std::optional<std::vector<int32_t>> monsterId;
+        std::optional<core::SmallVector<int32_t>> monsterId;
         int32_t number = 0;
         int32_t type = 0;
         int32_t text = 0;

@@ -43,7 +43,7 @@ std::optional<std::string> WriteCondition(const SceneEventInfo::SceneCondition& 
 }
 
 void ReadInts(std::string_view str, const std::vector<std::string_view>& names,
-              std::optional<std::vector<int32_t>>& out) {
+              std::optional<core::SmallVector<int32_t>>& out) {
     if (names.empty()) return;
     out.emplace(names.size(), 0);
     for (std::size_t i = 0; i < names.size(); ++i) CEM::Attr(str, names[i], (*out)[i]);

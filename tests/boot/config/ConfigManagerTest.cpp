@@ -107,6 +107,20 @@ public:
 };
 class PlaceInfos : public boot::ConfigOf<PlaceInfo> {};
 
+// Decimals only: a row whose values all read as plain decimals needs no check, any other still has one.
+class RateInfo : public boot::ConfigItem {
+public:
+    float rate = 0;
+    double moveSpeed = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("rate", rate);
+        v("moveSpeed", moveSpeed);
+        ConfigItem::Fields(v);
+    }
+};
+class RateInfos : public boot::ConfigOf<RateInfo> {};
+
 }  // namespace cfgtest
 
 namespace boottest {
@@ -327,6 +341,28 @@ TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
     EXPECT_TRUE(log.Contains("cannot be read (a value holds '/', '<' or '>'); it is skipped."));
     EXPECT_TRUE(log.Contains("Config table [config_placeinfos]: the item at byte "));
     EXPECT_TRUE(log.Contains("is not closed; the rows after it are not read."));
+}
+
+TEST_F(ConfigManagerTest, DecimalRowsAreCheckedWhereTheirTextIsNotPlain) {
+    ConfigManager::RegisterTable<cfgtest::RateInfos>();
+    engine::LogCapture log;
+    LoadData(
+        "<asset name=\"config_rateinfos\" kind=\"config\" type=\"RateInfo\"><![CDATA[<config name=\"config_rateinfos\">"
+        "<item ID=\"1\" rate=\"0.5\" moveSpeed=\"2\" />"
+        "<item ID=\"2\" rate=\"NaN\" moveSpeed=\"2\" />"
+        "<item ID=\"3\" rate=\"1\" moveSpeed=\"Infinity\" />"
+        "<item ID=\"4\" rate=\"1e3\" moveSpeed=\"-2.25\" />"
+        "<item ID=\"5\" moveSpeed=\"NaN\" rate=\"3\" />"
+        "</config>]]></asset>");
+    std::vector<int32_t> ids;
+    ConfigManager::Foreach<cfgtest::RateInfo>([&ids](const cfgtest::RateInfo& r) {
+        ids.push_back(r.ID);
+        return true;
+    });
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 4}));
+    EXPECT_TRUE(log.Contains("row 2 refused: field [rate]"));
+    EXPECT_TRUE(log.Contains("row 3 refused: field [moveSpeed]"));
+    EXPECT_TRUE(log.Contains("row 5 refused: field [moveSpeed]"));
 }
 
 // A health or size below zero has no meaning: the row is refused, naming the field.

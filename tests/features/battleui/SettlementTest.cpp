@@ -323,11 +323,11 @@ TEST_F(SettlementTest, AUnionBossResultShowsTheDamageAndALostFightCountsTheBossT
 TEST_F(SettlementTest, TheShortcutsOfALostGuideStageWaitForItsTask) {
     auto& forbidden = boot::GeneralConfigInfo::defaultConfig()->forbidRuneAndForgeChaseIds;
     struct Keep {
-        std::optional<std::vector<int32_t>>& list;
-        std::optional<std::vector<int32_t>> was;
+        std::optional<core::SmallVector<int32_t>>& list;
+        std::optional<core::SmallVector<int32_t>> was;
         ~Keep() { list = was; }
     } keep{forbidden, forbidden};
-    forbidden = std::vector<int32_t>{70};
+    forbidden = core::SmallVector<int32_t>{70};
     auto chase = chase::Module_Chase::instance();
     ASSERT_TRUE(chase);
     const auto task = [](int32_t id, int8_t state) {
