@@ -20,21 +20,23 @@
 // and from 1.9-2.0x to 1.7x the like-for-like anchor; the texts alone from 2.45-2.6x to 2.2-2.35x. Short of 2x: what
 // the data model costs by itself (the records built without text, 0.9x, their lists' allocation above all), with the
 // teardown, the index and the hooks, leaves less time for the scan and the conversions than pugixml's parse takes.
-// The next step was in the data model: a record's short number list (core::SmallVector) holds its first 16 bytes of
-// values in itself, so a list of a few numbers is no allocation at load and no free at the next; with a decimal read
-// that takes the point out of the digit loop, no call of UnusableField for a class that does not override it, no
-// number check for a row the scan read whole when its only numbers are plain decimals (always finite), texts copied
-// without assign's overlap checks and g++ clearing a new record with vector stores rather than rep stos, callgrind
-// counts the load at 861 million instructions against pugixml's 583 (1.48x, from 1.92x), and pinned on a quiet
-// machine the load runs 1.89-1.96x pugixml's parse (from 2.70-2.78x; medians 1.90-1.99x), 1.22-1.29x the
-// like-for-like anchor, the texts alone 1.43-1.48x. What is left over the texts (some 0.45x) is the bundle read
-// (0.1x), the previous load's teardown and the index's pass over records no longer in the cache.
 // The index no longer reads the records again for their IDs, InitializeOnce finds each table's first record without
 // a pass over them all, and a hook a record class leaves as the base's empty one is not called: cachegrind counts
 // the load's first-level data misses down a third (6.5 to 4.4 million reads over the run) and, with the short number
 // reads in line, its instructions down 5%: the load runs 1.9x pugixml's instructions and 1.4x its misses. Pinned, on
 // a noisy machine, the hook and integer changes took the load from 3.05-3.13x to 2.75-2.77x pugixml (like-for-like
 // from 1.96-2.05x to 1.65-1.81x), the two builds run in turn.
+// The next step was in the data model: a record's short number list (core::SmallVector) holds its first 16 bytes of
+// values in itself, so a list of a few numbers is no allocation at load and no free at the next. With it: a list's
+// members read straight into it (through a buffer, its 16-byte reload waited on the four stores before it), a
+// decimal read that takes the point out of the digit loop, no call of UnusableField for a class that does not
+// override it, no number check for a row the scan read whole when its only numbers are plain decimals (always
+// finite), texts copied without assign's overlap checks, a table without OnLoad taken into the index as soon as it
+// is read (its records still in the cache), and g++ clearing a new record with vector stores rather than rep stos.
+// callgrind counts the load at 845 million instructions against pugixml's 583 (1.45x, from 1.92x); pinned on a quiet
+// machine the load runs 1.71-1.76x pugixml's parse (from 2.70-2.78x; medians 1.57-1.76x), 1.11-1.16x the
+// like-for-like anchor, the texts alone 1.31x. What is left over the texts (some 0.45x) is the bundle read (0.1x),
+// the previous load's teardown (its records destroyed, each table's pointers released) and the index.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -490,21 +490,28 @@ void ReadInt32Member(int32_t& out, std::string_view s) { out = ParseInt32(s); }
 
 // Short lists of short plain integers ("[-]digits" members, each ended by ';' but the last), the common case, in
 // one pass; false for every other text.
-struct PlainInt32Members {
-    static constexpr std::size_t kMax = 16;
-    int32_t values[kMax];
+constexpr std::size_t kMaxPlainMembers = 16;
+// Where the list at p stops (the first character that is neither a member nor its ';'), or null (a member that is
+// not plain, or more than kMaxPlainMembers); each member is given to `put` on the way.
+template <class Put>
+[[gnu::always_inline]] inline const char* PlainInt32ListAt(const char* p, const char* end, Put&& put) {
     std::size_t count = 0;
-    // Where the list at p stops (the first character that is neither a member nor its ';'), or null.
+    while (p < end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
+        int32_t v = 0;
+        p = PlainInt32At(p, end, v);
+        if (!p || count == kMaxPlainMembers) return nullptr;
+        ++count;
+        put(v);
+        if (p == end || *p != ';') return p;
+        ++p;
+    }
+    return p;
+}
+struct PlainInt32Members {
+    int32_t values[kMaxPlainMembers];
+    std::size_t count = 0;
     const char* At(const char* p, const char* end) {
-        while (p < end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
-            int32_t v = 0;
-            p = PlainInt32At(p, end, v);
-            if (!p || count == kMax) return nullptr;
-            values[count++] = v;
-            if (p == end || *p != ';') return p;
-            ++p;
-        }
-        return p;
+        return PlainInt32ListAt(p, end, [this](int32_t v) { values[count++] = v; });
     }
     bool Read(std::string_view str) { return At(str.data(), str.data() + str.size()) == str.data() + str.size(); }
 };
@@ -530,14 +537,8 @@ template <class L>
 void AssignInt32s(void* dst, const PlainInt32Members& members) {
     const int32_t* first = members.values;
     const int32_t* last = members.values + members.count;
-    static_assert(PlainInt32Members::kMax >= core::SmallVector<int32_t>::kInline, "assign_padded reads kInline");
     auto& list = *static_cast<L*>(dst);
-    if constexpr (std::is_same_v<L, core::SmallVector<int32_t>>) {
-        list.assign_padded(first, members.count);
-    } else if constexpr (std::is_same_v<L, std::optional<core::SmallVector<int32_t>>>) {
-        if (!list) list.emplace();
-        list->assign_padded(first, members.count);
-    } else if constexpr (detail::IsOptionalT<L>::value) {
+    if constexpr (detail::IsOptionalT<L>::value) {
         if (list) list->assign(first, last);
         else list.emplace(first, last);
     } else {
@@ -614,6 +615,25 @@ const char* ScanBool(const char* p, const char* end, void* dst) {
 }
 template <class L>
 const char* ScanInt32List(const char* p, const char* end, void* dst) {
+    if constexpr (std::is_same_v<L, core::SmallVector<int32_t>> ||
+                  std::is_same_v<L, std::optional<core::SmallVector<int32_t>>>) {
+        // Straight into the list: a list read in vain holds some members, and the field's own read, which takes
+        // the text whole, replaces them.
+        core::SmallVector<int32_t>* list = nullptr;
+        if constexpr (detail::IsOptionalT<L>::value) {
+            auto& maybe = *static_cast<L*>(dst);
+            if (!maybe) maybe.emplace();
+            list = &*maybe;
+        } else {
+            list = static_cast<L*>(dst);
+        }
+        list->clear();
+        const char* start = p;
+        p = Closed(PlainInt32ListAt(p, end, [list](int32_t v) { list->push_back(v); }), end);
+        if constexpr (detail::IsOptionalT<L>::value)
+            if (p == start) static_cast<L*>(dst)->reset();  // an empty attribute is an absent list
+        return p;
+    }
     PlainInt32Members members;
     const char* start = p;
     p = Closed(members.At(p, end), end);

@@ -83,8 +83,7 @@ public:
     }
     template <std::input_iterator It>
     void assign(It first, It last) {
-        if constexpr (std::contiguous_iterator<It> &&
-                      std::is_same_v<std::remove_cv_t<std::iter_value_t<It>>, T>) {
+        if constexpr (std::contiguous_iterator<It> && std::is_same_v<std::remove_cv_t<std::iter_value_t<It>>, T>) {
             const auto n = static_cast<std::size_t>(last - first);
             size_ = 0;
             Reserve(n);
@@ -96,17 +95,6 @@ public:
         }
     }
     void assign(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
-    // The n values at `from`, where at least kInline values can be read however small n is (a reader's buffer): a
-    // list that keeps them in place takes them in one copy of fixed size, with no call.
-    void assign_padded(const T* from, std::size_t n) {
-        if (n <= kInline && !OnHeap()) {
-            std::memcpy(inline_, from, sizeof(inline_));
-            size_ = static_cast<uint32_t>(n);
-            return;
-        }
-        assign(from, from + n);
-    }
-
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
     std::size_t capacity() const noexcept { return capacity_; }
@@ -196,7 +184,8 @@ private:
     void Reserve(std::size_t n) {
         if (n <= capacity_) return;
         if (n > max_size()) throw std::length_error("SmallVector: too many values");
-        const std::size_t grown = std::max<std::size_t>(n, std::min<std::size_t>(max_size(), 2 * std::size_t{capacity_}));
+        const std::size_t grown =
+            std::max<std::size_t>(n, std::min<std::size_t>(max_size(), 2 * std::size_t{capacity_}));
         T* fresh = static_cast<T*>(::operator new(grown * sizeof(T)));
         if (size_ > 0) std::memcpy(fresh, data(), size_ * sizeof(T));
         Free();

@@ -59,16 +59,6 @@ TEST(SmallVector, CopiesAndMovesLeaveEachListWhole) {
         EXPECT_EQ(Values(other), values);
         EXPECT_EQ(Values(source), values);
     }
-    // A reader's buffer of kInline values or more, whatever the count: in place and on the heap alike.
-    const int32_t buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    for (const std::size_t n : {0u, 2u, 4u, 5u, 8u}) {
-        Ints fresh, grown(std::vector<int32_t>(40, 9));
-        fresh.assign_padded(buffer, n);
-        grown.assign_padded(buffer, n);
-        const std::vector<int32_t> expected(buffer, buffer + n);
-        EXPECT_EQ(Values(fresh), expected) << n;
-        EXPECT_EQ(Values(grown), expected) << n;
-    }
     EXPECT_LT((Ints{1, 2}), (Ints{1, 3}));
     EXPECT_NE((Ints{1, 2}), (Ints{1, 2, 0}));
 }

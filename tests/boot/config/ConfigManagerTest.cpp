@@ -107,6 +107,24 @@ public:
 };
 class PlaceInfos : public boot::ConfigOf<PlaceInfo> {};
 
+// A class with no OnLoad whose table holds a record of a derived class that has one (a table made by its factory):
+// the table is taken as soon as it is read, the derived record's OnLoad still runs at the table's turn.
+class PlainRec : public boot::ConfigItem {
+public:
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+    }
+};
+class DerivedRec : public PlainRec {
+public:
+    void OnLoad() override {
+        Calls().push_back("D:" + std::to_string(ID) + ":load");
+        ID *= 10;
+    }
+};
+class PlainRecs : public boot::ConfigOf<PlainRec> {};
+
 // Decimals only: a row whose values all read as plain decimals needs no check, any other still has one.
 class RateInfo : public boot::ConfigItem {
 public:
@@ -220,6 +238,27 @@ TEST_F(ConfigManagerTest, RunsHooksAClassInheritsAndSkipsNoneOfAnother) {
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(ConfigManager::Get<cfgtest::InheritedHookInfo>(1), nullptr);
     EXPECT_NE(ConfigManager::Get<cfgtest::InheritedHookInfo>(11), nullptr);
+}
+
+TEST_F(ConfigManagerTest, ADerivedRecordsOnLoadRunsInTableOrderAndItsNewIdIsIndexed) {
+    ConfigManager::RegisterFactory("PlainRec", [](std::string_view) -> std::shared_ptr<boot::Config> {
+        auto table = std::make_shared<cfgtest::PlainRecs>();
+        auto plain = std::make_shared<cfgtest::PlainRec>();
+        plain->ID = 1;
+        auto derived = std::make_shared<cfgtest::DerivedRec>();
+        derived->ID = 2;
+        table->items = {plain, derived};
+        return table;
+    });
+    // Read after a table with OnLoad of the same order, it is taken at once, but its derived record's OnLoad waits
+    // for the other table's.
+    LoadData(TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", {{9, "a"}}) +
+             "<asset name=\"config_plainrecs\" kind=\"config\" type=\"PlainRec\">x</asset>");
+    const std::vector<std::string> expected = {"T:9:load", "D:2:load", "T:9:once", "T:9:init"};
+    EXPECT_EQ(Calls(), expected);
+    EXPECT_NE(ConfigManager::Get<cfgtest::PlainRec>(1), nullptr);
+    EXPECT_NE(ConfigManager::Get<cfgtest::PlainRec>(20), nullptr);
+    EXPECT_EQ(ConfigManager::Get<cfgtest::PlainRec>(2), nullptr);
 }
 
 TEST_F(ConfigManagerTest, IndexedRecordsStayAliveWithWhatHoldsThem) {
