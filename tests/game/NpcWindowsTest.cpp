@@ -33,7 +33,7 @@ namespace {
 using npc::EnumTaskState;
 using npc::Module_Task;
 
-constexpr uint16_t kFlower = 801;
+constexpr uint16_t kSampleFlower = 801;
 constexpr uint8_t kGiftMission = 1;
 
 class NpcWindowsAgainstDevServer : public clienttest::DevServerClient {
@@ -82,8 +82,8 @@ TEST_F(NpcWindowsAgainstDevServer, AGiftFromTheWishNpcsPanelCompletesTheGiftMiss
     // The mission list arrives unasked on entry; its gift condition waits for a gift.
     ASSERT_TRUE(RunUntil([&] { return tasks->GetTask(kGiftMission) != nullptr; }));
     const auto first = tasks->GetTask(kGiftMission);
-    ASSERT_TRUE(RunUntil([&] { return bag->GetPropCount(kFlower) > 0; }));
-    const auto flowers = bag->GetPropCount(kFlower);
+    ASSERT_TRUE(RunUntil([&] { return bag->GetPropCount(kSampleFlower) > 0; }));
+    const auto flowers = bag->GetPropCount(kSampleFlower);
     for (int i = 0; i < 3; ++i) client->Frame();
     EXPECT_EQ(first->taskState(), EnumTaskState::Runing);
     EXPECT_FALSE(Served("mission 1 completion"));
@@ -120,7 +120,7 @@ TEST_F(NpcWindowsAgainstDevServer, AGiftFromTheWishNpcsPanelCompletesTheGiftMiss
     EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const auto& t) { return t && t->taskID() == kGiftMission; }),
               1);
     EXPECT_EQ(tasks->GetTask(kGiftMission)->taskState(), EnumTaskState::Runing);
-    ASSERT_TRUE(RunUntil([&] { return bag->GetPropCount(kFlower) == flowers - 1; }));
+    ASSERT_TRUE(RunUntil([&] { return bag->GetPropCount(kSampleFlower) == flowers - 1; }));
     EXPECT_TRUE(npc::Module_Gift::instance()->isGiveGift);
 
     // The gain rises as "+20" from the template's place, 40 higher over its time, then goes with the bar.
