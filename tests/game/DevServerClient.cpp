@@ -144,11 +144,14 @@ bool ClientRun::Close(const std::shared_ptr<ui::Window>& window) {
     if (!window) return false;
     // A press the interface did not take leaves the window up (seen on busy machines, cause not found): a player
     // presses again.
+    // The home may open a window of its own on the way back (the day's first sign-in, when its answer came late): a
+    // player closes that too.
     auto pressed = std::chrono::steady_clock::time_point{};
     return RunUntil([&] {
-        if (!window->actived()) return Menu() != nullptr;
+        const bool closed = !window->actived();
+        if (closed && Menu()) return true;
         if (const auto now = std::chrono::steady_clock::now();
-            !window->animating() && now - pressed > std::chrono::seconds(3)) {
+            (closed ? !level::Level::loading : !window->animating()) && now - pressed > std::chrono::seconds(3)) {
             global::Module_Global::OnGlobalReturnButton();
             pressed = now;
         }
