@@ -77,8 +77,7 @@ TEST_F(CollectionAgainstDevServer, TheHomeOpensTheCodexAndTheNpcPagesAndTheRetur
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->m_npcPanel->activeSelf());
     EXPECT_FALSE(window->m_runePanel->activeSelf());
-    global::Module_Global::OnGlobalReturnButton();
-    ASSERT_TRUE(run.RunUntil([&] { return ClientRun::Menu() && ClientRun::Menu()->actived() && !window->actived(); }));
+    ASSERT_TRUE(run.Close(window));
 
     // The codex: one entry per suit of the item table, the first runes' suits owned by the history.
     ASSERT_TRUE(run.Tap(menu, "main/top_left/icons/collection"));

@@ -37,6 +37,13 @@ std::mt19937& DeviceRandom() {
     return random;
 }
 
+// The phone's preferences, kept by the test's DevServerTest: the engine's reset at the end of a run would otherwise
+// leave the next run an empty store in memory.
+std::shared_ptr<engine::KeyValueStore>& DevicePrefs() {
+    static std::shared_ptr<engine::KeyValueStore> prefs;
+    return prefs;
+}
+
 }  // namespace
 
 ClientRun::ClientRun(const std::string& url) {
@@ -53,7 +60,10 @@ ClientRun::ClientRun(const std::string& url) {
     scene = game::BuildStartScene();
 }
 
-ClientRun::~ClientRun() { game::ResetAll(); }
+ClientRun::~ClientRun() {
+    game::ResetAll();
+    if (DevicePrefs()) engine::KeyValueStore::SetShared(DevicePrefs());
+}
 
 void ClientRun::Frame() {
     // A reply the game awaits from its server keeps the frames to real time until it comes, as a fast client run
@@ -172,12 +182,14 @@ void DevServerTest::SetUp() {
     address.port = game->port();
     devserver::ServeAccountPlatform(server, store, address);
     ASSERT_TRUE(ServeData(server));
-    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((home / "prefs.db").string()));
+    DevicePrefs() = std::make_shared<engine::KeyValueStore>((home / "prefs.db").string());
+    engine::KeyValueStore::SetShared(DevicePrefs());
 }
 
 void DevServerTest::TearDown() {
     if (game) game->Stop();
     server.Stop();
+    DevicePrefs().reset();
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
     std::error_code ec;
     if (!home.empty()) std::filesystem::remove_all(home, ec);

@@ -248,8 +248,7 @@ TEST_F(NpcBondAtStageOne, TheChartDrawsItsLineTheDetailOpensItsSecondAttributeAn
     EXPECT_EQ(AttributeRows(chart), (std::vector<Row>{{"Attack", "50", true}, {"Defence", "30", true}}));
     EXPECT_EQ(chart->_detailWindow->_desc->color(), AttributeColour(false));
     global::Module_Global::OnGlobalReturnButton();
-    global::Module_Global::OnGlobalReturnButton();
-    ASSERT_TRUE(run.RunUntil([&] { return !chart->actived(); }));
+    ASSERT_TRUE(run.Close(chart));
 
     // The stage's partner list: the wish NPC's row shows its bond record and the points its help earns.
     std::shared_ptr<chase::Window_Assist> assist;
