@@ -9,7 +9,10 @@
 # Each names its compiler (a build folder made with another is configured afresh). The engine and the game are
 # shared libraries, one copy for every program of a build. Debug information is line tables (-g1): enough for a
 # sanitizer's or a debugger's stack trace and a profiler, and it builds a tenth faster.
-# GAME_TEST_REPEAT=ON runs each test shard of the optimised build with --gtest_repeat=2.
+# GAME_TEST_REPEAT=ON runs each test shard of the optimised build with --gtest_repeat=2. GAME_UNITY_BATCH sets how
+# many files of a folder compile as one unit: 4 by default, so that an edited file rebuilds within the incremental
+# budget; CI's clean builds take 8, a fifth less work (a batch of 8 is two of 4, so what meets in one of 4 meets
+# there too).
 configure_build() {
   local mode=$1 config
   case "$mode" in
@@ -32,5 +35,6 @@ configure_build() {
       echo "configure_build: unknown build $mode (asan, optimised or clang)" >&2
       return 2 ;;
   esac
-  cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON -DGAME_DEV_TOOLS=ON >/dev/null
+  cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON -DGAME_DEV_TOOLS=ON \
+    -DGAME_UNITY_BATCH="${GAME_UNITY_BATCH:-4}" >/dev/null
 }

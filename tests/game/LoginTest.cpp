@@ -98,8 +98,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // One run of the client on the phone; LOGIN_TEST_LOG shows the game's log.
-struct ClientRun : clienttest::ClientRun {
-    explicit ClientRun(const std::string& url) : clienttest::ClientRun(url) {
+struct LoggedRun : clienttest::ClientRun {
+    explicit LoggedRun(const std::string& url) : clienttest::ClientRun(url) {
         if (getenv("LOGIN_TEST_LOG")) engine::Console::SetEnabled(true);
     }
 };
@@ -171,7 +171,7 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
     uint64_t roleId = 0;
     std::string roleName;
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_TRUE(created) << "a new guest has no role: the role-creation windows ran";
         EXPECT_TRUE(run.tutorial) << "the new role played the tutorial stage before the home";
@@ -212,7 +212,7 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
         EXPECT_EQ(notice.activeyTitle, "Welcome");
     }
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_FALSE(created);
         EXPECT_FALSE(run.tutorial) << "the second login goes home";
@@ -259,7 +259,7 @@ TEST_F(LoginAgainstDevServer, ANewRoleIsNamedWhenEveryRolledNameIsTaken) {
             }
     }
     ASSERT_TRUE(store.Commit());
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     std::string failure;
     bool created = false;
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
@@ -273,7 +273,7 @@ TEST_F(LoginAgainstDevServer, ANewRoleIsNamedWhenEveryRolledNameIsTaken) {
 TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromItsSettlement) {
     std::string failure;
     bool created = false;
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
     battleui::AutoFight fight({});
     std::vector<std::string> seen;
@@ -327,7 +327,7 @@ TEST_F(LoginAgainstDevServer, TheCampaignsTasksChestsAndEventsComeFromTheServerW
     const auto campaign = [] { return chase::Module_Chase::instance(); };
     for (int login = 0; login < 2; ++login) {
         SCOPED_TRACE(login);
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         std::vector<std::string> toasts;
         core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
@@ -374,7 +374,7 @@ TEST_F(LoginAgainstDevServer, TheCampaignsTasksChestsAndEventsComeFromTheServerW
 TEST_F(LoginAgainstDevServer, TheOpeningStoryMakesTheRoleAndTheGateGuardSpeaksInTheStage) {
     std::vector<std::string> stories;
     static const int kKey = 0;
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
                                           core::Handler::BindEvent<core::ModuleEventOf<story::Module_Story>>(
                                               &stories, &kKey, [&stories](core::ModuleEventOf<story::Module_Story>& e) {
@@ -433,7 +433,7 @@ TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
     bool created = false;
     uint32_t accountId = 0;
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         accountId = login::Module_Login::instance()->account.acc_id;
     }
@@ -447,7 +447,7 @@ TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
         return a && !a->power.empty() ? a->power[0] : -1.0;
     };
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_EQ(points(), 6);
         EXPECT_EQ(power(), 20);
@@ -456,7 +456,7 @@ TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
         EXPECT_EQ(combat::Creature::playerCreatureInfo(-1, true, true)->strength, 22);
     }
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_EQ(points(), 3) << "the server kept the spent points";
         EXPECT_EQ(power(), 22);
@@ -474,7 +474,7 @@ TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
         EXPECT_EQ(me->gemCount(), diamonds - 30);
     }
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_EQ(player::Module_Player::instance()->roleInfo()->resetTimes, 1u);
         EXPECT_EQ(player::Module_Player::instance()->roleInfo()->dayBuyCoinTimes, 1);
@@ -485,13 +485,13 @@ TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswor
     std::string failure;
     bool created = false;
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({false, "player01", "secret99"}, failure, created)) << failure;
         EXPECT_TRUE(created);
         EXPECT_EQ(login::Window_Login::RememberedName(), "player01");
     }
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         EXPECT_FALSE(run.LogIn({false, "player01", "wrong999"}, failure, created));
         EXPECT_NE(failure.find("1101"), std::string::npos) << failure;
         EXPECT_FALSE(net::Session::instance()->connected()) << "a refused authentication never reaches the game server";
@@ -505,7 +505,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
     const auto bag = [] { return Module_Equip::instance(); };
     uint64_t weaponId = 0, roleId = 0, stonesId = 0;
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         // A new role's bag: a weapon of its class worn, emblems, strengthen stones and debris.
         ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
@@ -547,7 +547,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         ASSERT_TRUE(run.RunUntil([&] { return bag()->GetProp(emblem) && bag()->GetProp(emblem)->isLock == 1; }));
     }
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         // The device kept a new-item mark of the stones from an earlier session.
         engine::KeyValueStore::Shared().SetString(items::Module_Cangku::NewItemKey(roleId, stonesId), "1");
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
@@ -566,7 +566,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
     // A stored bag that does not read is noted and starts again rather than failing the login.
     ASSERT_TRUE(store.SaveState(roleId, "bag", "not a bag"));
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
         EXPECT_EQ(bag()->GetPropCount(12001), 6);
@@ -588,7 +588,7 @@ TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExp
     ASSERT_EQ(store.CreateRole(inviterRole), devserver::DevStore::Result::Ok);
     std::string failure;
     bool created = false;
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
     const uint64_t invitee = player::Module_Player::instance()->roleInfo()->roleId;
 
@@ -678,7 +678,7 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     using home::Window_Home;
     std::string failure;
     bool created = false;
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
     const auto menu = [] {
         auto w = ui::Window::GetOpenedWindow<Window_Home>();
@@ -828,7 +828,7 @@ TEST_F(LoginAgainstDevServer, TheLobbyMatchesRunsOutAndCancelsAgainstTheServer) 
     using battleui::Window_PVP;
     std::string failure;
     bool created = false;
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
     const auto homeLevel = [] { return std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); };
     ASSERT_TRUE(run.RunUntil([&] { return homeLevel() && homeLevel()->master() && !level::Level::loading; }));
@@ -857,7 +857,7 @@ TEST_F(LoginAgainstDevServer, TheLobbyMatchesRunsOutAndCancelsAgainstTheServer) 
 TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
     std::string failure;
     bool created = false;
-    ClientRun run(server.Url("/"));
+    LoggedRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
     ASSERT_TRUE(created);
     auto guide = guide::Module_Guide::instance();
@@ -904,7 +904,7 @@ TEST_F(LoginAgainstDevServer, SkillsAndAwakeningAreKeptAcrossRuns) {
         return -1;
     };
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         ASSERT_TRUE(run.RunUntil([&] { return level(101) == 1; })) << "the worn weapon's skills";
         const uint16_t points = Module_Skill::instance()->skillInfo()->skillPoint;
@@ -916,7 +916,7 @@ TEST_F(LoginAgainstDevServer, SkillsAndAwakeningAreKeptAcrossRuns) {
         ASSERT_TRUE(run.RunUntil([&] { return awake->Check(1); }));
     }
     {
-        ClientRun run(server.Url("/"));
+        LoggedRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_FALSE(created);
         ASSERT_TRUE(run.RunUntil([&] { return level(101) == 2; })) << "the server kept the level";

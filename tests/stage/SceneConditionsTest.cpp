@@ -13,7 +13,8 @@ using BType = SceneEventInfo::SceneBehaviouType;
 
 namespace {
 
-SSceneConditionBase Rule(CType type, std::optional<std::vector<int32_t>> params, std::optional<std::string> str = {}) {
+SSceneConditionBase ConditionRule(CType type, std::optional<std::vector<int32_t>> params,
+                                  std::optional<std::string> str = {}) {
     SceneEventInfo::SceneCondition c;
     c.sceneEventType = type;
     c.parameters = std::move(params);
@@ -44,37 +45,44 @@ TEST_F(SceneObjectsTest, ReportedConditionsMatchRuleConditions) {
         bool match;
     };
     const std::vector<Case> cases = {
-        {"enter, no parameters", std::make_shared<SEnterSceneConditon>(), Rule(CType::EnterScene, std::nullopt), true},
+        {"enter, no parameters", std::make_shared<SEnterSceneConditon>(),
+         ConditionRule(CType::EnterScene, std::nullopt), true},
         {"enter, empty parameters", std::make_shared<SEnterSceneConditon>(),
-         Rule(CType::EnterScene, std::vector<int32_t>{}), true},
-        {"other kind", std::make_shared<SEnterSceneConditon>(), Rule(CType::WindowCombatVisible, std::nullopt), false},
+         ConditionRule(CType::EnterScene, std::vector<int32_t>{}), true},
+        {"other kind", std::make_shared<SEnterSceneConditon>(), ConditionRule(CType::WindowCombatVisible, std::nullopt),
+         false},
         {"leave, shorter rule", std::make_shared<SMonsterLeaveEndConditon>(3001, 1),
-         Rule(CType::MonsterLeaveEnd, {{3001}}), false},
-        {"leave, same", std::make_shared<SMonsterLeaveEndConditon>(3001, 1), Rule(CType::MonsterLeaveEnd, {{3001, 1}}),
-         true},
+         ConditionRule(CType::MonsterLeaveEnd, {{3001}}), false},
+        {"leave, same", std::make_shared<SMonsterLeaveEndConditon>(3001, 1),
+         ConditionRule(CType::MonsterLeaveEnd, {{3001, 1}}), true},
         {"actor, state against none", std::make_shared<SSceneActorStateConditon>(3, "", EnumActorStateType::EnterState),
-         Rule(CType::SceneActorState, {{3, 1}}, "StateStand"), false},
+         ConditionRule(CType::SceneActorState, {{3, 1}}, "StateStand"), false},
         {"actor, both empty", std::make_shared<SSceneActorStateConditon>(3, "", EnumActorStateType::EnterState),
-         Rule(CType::SceneActorState, {{3, 1}}, std::nullopt), true},
-        {"hp below", std::make_shared<SMonsterHPLessConditon>(3001, 1, 49), Rule(CType::MonsterHPLess, {{3001, 1, 50}}),
-         true},
+         ConditionRule(CType::SceneActorState, {{3, 1}}, std::nullopt), true},
+        {"hp below", std::make_shared<SMonsterHPLessConditon>(3001, 1, 49),
+         ConditionRule(CType::MonsterHPLess, {{3001, 1, 50}}), true},
         {"hp at threshold", std::make_shared<SMonsterHPLessConditon>(3001, 1, 50),
-         Rule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
+         ConditionRule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
         {"hp other group", std::make_shared<SMonsterHPLessConditon>(3001, 2, 10),
-         Rule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
-        {"random low end", std::make_shared<SRandomInfoConditon>(7, 2), Rule(CType::RandomInfo, {{7, 2, 4}}), true},
-        {"random high end", std::make_shared<SRandomInfoConditon>(7, 4), Rule(CType::RandomInfo, {{7, 2, 4}}), true},
-        {"random below", std::make_shared<SRandomInfoConditon>(7, 1), Rule(CType::RandomInfo, {{7, 2, 4}}), false},
-        {"random above", std::make_shared<SRandomInfoConditon>(7, 5), Rule(CType::RandomInfo, {{7, 2, 4}}), false},
-        {"random other draw", std::make_shared<SRandomInfoConditon>(8, 3), Rule(CType::RandomInfo, {{7, 2, 4}}), false},
+         ConditionRule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
+        {"random low end", std::make_shared<SRandomInfoConditon>(7, 2), ConditionRule(CType::RandomInfo, {{7, 2, 4}}),
+         true},
+        {"random high end", std::make_shared<SRandomInfoConditon>(7, 4), ConditionRule(CType::RandomInfo, {{7, 2, 4}}),
+         true},
+        {"random below", std::make_shared<SRandomInfoConditon>(7, 1), ConditionRule(CType::RandomInfo, {{7, 2, 4}}),
+         false},
+        {"random above", std::make_shared<SRandomInfoConditon>(7, 5), ConditionRule(CType::RandomInfo, {{7, 2, 4}}),
+         false},
+        {"random other draw", std::make_shared<SRandomInfoConditon>(8, 3),
+         ConditionRule(CType::RandomInfo, {{7, 2, 4}}), false},
         {"death counts exactly", std::make_shared<SMonsterDeathConditon>(5, 1, 2),
-         Rule(CType::MonsterDeath, {{5, 1, 1}}), false},
+         ConditionRule(CType::MonsterDeath, {{5, 1, 1}}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.reported->IsSameCondition(&c.rule), c.match) << c.what;
     EXPECT_FALSE(SEnterSceneConditon().IsSameCondition(nullptr));
 
     SRandomInfoConditon draw(7, 1);
-    const auto rule = Rule(CType::RandomInfo, {{7, 2, 4}});
+    const auto rule = ConditionRule(CType::RandomInfo, {{7, 2, 4}});
     draw.value(3);
     EXPECT_TRUE(draw.IsSameCondition(&rule));
 
@@ -93,9 +101,10 @@ TEST_F(SceneObjectsTest, ReportedConditionsMatchRuleConditions) {
 
 TEST_F(SceneObjectsTest, ConditionTexts) {
     LogCapture log;
-    EXPECT_EQ(Rule(CType::MonsterDeath, {{1, 2}}).GetParamesToString(), "1\t2\tstr parames is empty");
-    EXPECT_EQ(Rule(CType::MonsterDeath, std::nullopt, "x").GetParamesToString(), "nullstr parames is x");
-    EXPECT_EQ(Rule(CType::EnterScene, std::vector<int32_t>{}).GetParamesToString(), "len is zerostr parames is empty");
+    EXPECT_EQ(ConditionRule(CType::MonsterDeath, {{1, 2}}).GetParamesToString(), "1\t2\tstr parames is empty");
+    EXPECT_EQ(ConditionRule(CType::MonsterDeath, std::nullopt, "x").GetParamesToString(), "nullstr parames is x");
+    EXPECT_EQ(ConditionRule(CType::EnterScene, std::vector<int32_t>{}).GetParamesToString(),
+              "len is zerostr parames is empty");
     EXPECT_EQ(SSceneActorStateConditon(3, "Open", EnumActorStateType::ExitState).ToString(),
               "condition type is SceneActorState,parames : logicId = 3,stateType = ExitState, state = Open");
     EXPECT_EQ(SMonsterAttackConditon(5, 1).ToString(),

@@ -13,11 +13,11 @@ using core::Logger;
 
 namespace {
 
-struct State {
+struct UrlState {
     std::string base = "http://127.0.0.1:8087/";
     std::string versionUrl, downloadUrl, assetUrl, avatarUrl;
     std::optional<std::string> version, download, asset, avatar;
-    State() { Templates(); }
+    UrlState() { Templates(); }
     void Templates() {
         versionUrl = base + "{0}";
         downloadUrl = base + "download/";
@@ -30,8 +30,8 @@ struct State {
     }
 };
 
-State& S() {
-    static State s;
+UrlState& S() {
+    static UrlState s;
     return s;
 }
 
@@ -59,7 +59,7 @@ bool Accepted(const std::string& address, const char* what) {
 
 const std::string& URLs::baseAddress() { return S().base; }
 
-void URLs::Reset() { S() = State{}; }
+void URLs::Reset() { S() = UrlState{}; }
 
 void URLs::SetBaseAddress(const std::string& base) {
     S().base = base.empty() || base.back() == '/' ? base : base + "/";

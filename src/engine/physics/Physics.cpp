@@ -19,14 +19,14 @@ struct Pair {
     const Collider* kb = nullptr;
 };
 
-struct State {
+struct PhysicsState {
     std::vector<std::weak_ptr<Collider>> colliders;  // enabled ones, in enabling order
     std::vector<Pair> overlaps;
     std::array<uint32_t, 32> ignored{};  // bit j of entry i: layers i and j pass through each other
 };
 
-State& S() {
-    static State state;
+PhysicsState& S() {
+    static PhysicsState state;
     return state;
 }
 

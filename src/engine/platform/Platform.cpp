@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-struct State {
+struct PlatformState {
     ApplicationInfo app;
     ScreenInfo screen;
     DeviceInfo device;
@@ -18,7 +18,7 @@ struct State {
     bool quit = false;
     int exitCode = 0;
 
-    State() {
+    PlatformState() {
         std::string id;
         std::ifstream("/etc/machine-id") >> id;
         device.uniqueIdentifier = id.empty() ? "headless-device" : id;
@@ -26,8 +26,8 @@ struct State {
     }
 };
 
-State& Current() {
-    static State state;
+PlatformState& Current() {
+    static PlatformState state;
     return state;
 }
 
@@ -128,6 +128,6 @@ void Platform::Quit(int exitCode) {
 bool Platform::quitRequested() { return Current().quit; }
 int Platform::quitExitCode() { return Current().exitCode; }
 
-void Platform::Reset() { Current() = State(); }
+void Platform::Reset() { Current() = PlatformState(); }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "net/Session.h"
 #include "net/messages/Records.h"
 #include "tools/BattleDigest.h"
+#include "tools/client/Road.h"
 #include "tools/client/RoomFighters.h"
 #include "ui/window/Window.h"
 
@@ -36,15 +37,6 @@ const int kStartKey = 0;
 
 std::shared_ptr<combat::Level_PVP> DuelLevel() {
     return std::dynamic_pointer_cast<combat::Level_PVP>(level::Level::current);
-}
-
-bool AtHome() {
-    return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current) &&
-           ui::Window::current();
-}
-
-bool Tap(const std::shared_ptr<engine::Button>& b) {
-    return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click();
 }
 
 uint32_t Coin() {

@@ -40,15 +40,6 @@ constexpr double kPressPause = 0.3;  // game seconds between two presses
 
 std::shared_ptr<stage::Level_PVE> Stage() { return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current); }
 
-bool AtHome() {
-    return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current) &&
-           ui::Window::current();
-}
-
-bool Tap(const std::shared_ptr<engine::Button>& b) {
-    return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click();
-}
-
 void ReadRole(uint32_t& coin, uint32_t& exp, Road::Report& report) {
     auto player = player::Module_Player::instance();
     if (!player) return;
@@ -265,6 +256,15 @@ std::string Road::Summary() const {
                   kills.empty() ? "none" : kills.c_str(), r.rewardCoin, r.rewardExp, r.coinAfter, r.coinBefore,
                   r.expAfter, r.expBefore);
     return text;
+}
+
+bool AtHome() {
+    return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current) &&
+           ui::Window::current();
+}
+
+bool Tap(const std::shared_ptr<engine::Button>& button) {
+    return button && button->gameObject()->activeInHierarchy() && button->interactable() && button->Click();
 }
 
 }  // namespace tools

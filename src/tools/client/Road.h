@@ -7,10 +7,20 @@
 // the order the monsters fell, the health left. A lost stage is tried again from the home, as a player would,
 // up to a number of attempts (the fight draws from the device's own generator, so it is not the same each time).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace engine {
+class Button;
+}
+
 namespace tools {
+
+// The home level is in force and loaded, with a window up.
+bool AtHome();
+// A press on the button while it is shown and takes presses.
+bool Tap(const std::shared_ptr<engine::Button>& button);
 
 // One press on the way to a campaign stage, as a player goes: the home's campaign button, the campaign window's
 // story part, the level box and the page of the task, its cell, and the start button of the stage preparation

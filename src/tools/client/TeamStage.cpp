@@ -25,6 +25,7 @@
 #include "net/messages/Records.h"
 #include "stage/levels/Level_PveTeam.h"
 #include "tools/BattleDigest.h"
+#include "tools/client/Road.h"
 #include "tools/client/RoomFighters.h"
 #include "ui/window/Window.h"
 
@@ -40,15 +41,6 @@ const int kStartKey = 0;
 
 std::shared_ptr<stage::Level_PveTeam> TeamLevel() {
     return std::dynamic_pointer_cast<stage::Level_PveTeam>(level::Level::current);
-}
-
-bool AtHome() {
-    return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current) &&
-           ui::Window::current();
-}
-
-bool Tap(const std::shared_ptr<engine::Button>& b) {
-    return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click();
 }
 
 bool TapPath(const std::shared_ptr<ui::Window>& w, const char* path) {

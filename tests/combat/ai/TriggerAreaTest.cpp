@@ -17,8 +17,8 @@ namespace {
 
 using combat::CreatureCamp;
 using combat::PVETriggerCollider;
-using Type = PVETriggerCollider::EnumTriggerType;
-using Report = std::tuple<int32_t, Type, int32_t>;
+using TriggerType = PVETriggerCollider::EnumTriggerType;
+using Report = std::tuple<int32_t, TriggerType, int32_t>;
 
 class TriggerAreaTest : public CoreTest {
 protected:
@@ -71,7 +71,7 @@ protected:
         std::vector<Report> out;
         for (const auto& c : events->cacheConditions())
             if (auto* e = dynamic_cast<const stage::SEnterTriggerConditon*>(c.get()))
-                out.emplace_back(e->triggerId(), static_cast<Type>(e->triggerType()), e->playerNum());
+                out.emplace_back(e->triggerId(), static_cast<TriggerType>(e->triggerType()), e->playerNum());
         return out;
     }
 };
@@ -90,13 +90,13 @@ TEST_F(TriggerAreaTest, NamesAndRange) {
 
 TEST_F(TriggerAreaTest, PlayersEnterAndLeaveWithAllPlayersReports) {
     MoveTo(*a, 3);
-    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, 1}}));
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, TriggerType::Enter, 1}}));
     MoveTo(*b, 3.5);
-    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, -1}})) << "every player is in";
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, TriggerType::Enter, -1}})) << "every player is in";
     MoveTo(*a, -5);
-    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Exit, 1}}));
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, TriggerType::Exit, 1}}));
     MoveTo(*b, -6);
-    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Exit, -1}})) << "every player is out";
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, TriggerType::Exit, -1}})) << "every player is out";
 }
 
 TEST_F(TriggerAreaTest, ClosedAreasAndOtherCreaturesRecordNothing) {
@@ -112,10 +112,10 @@ TEST_F(TriggerAreaTest, ClosedAreasAndOtherCreaturesRecordNothing) {
     EXPECT_TRUE(Reports().empty()) << "one begin per contact: recorded only after leaving and entering again";
     MoveTo(*a, -5);
     MoveTo(*a, 3);
-    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, 1}}));
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, TriggerType::Enter, 1}}));
     b->health(0);
     area->CheckAllPlayerCondition();
-    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, -1}})) << "a dead player is not needed";
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, TriggerType::Enter, -1}})) << "a dead player is not needed";
     area->SetState(0);
     EXPECT_TRUE(area->enterCreatures().empty()) << "closing empties the lists";
 }

@@ -29,13 +29,6 @@
 namespace windowtest {
 namespace {
 
-std::string ReadData(const std::string& file) {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/bundles/data/" + file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class CombatHudTest : public WindowTest {
 protected:
     void TearDown() override {

@@ -41,12 +41,7 @@ using level::battle::Module_PVP;
 using level::battle::OpenWhichPvP;
 using State = Window_PVP::State;
 
-std::string ReadData(const std::string& file) {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/bundles/data/" + file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using windowtest::ReadData;
 
 std::shared_ptr<net::PMatchInfo> Player(uint64_t id, const std::string& name, uint16_t weapon = 0) {
     auto p = net::PacketObject::Create<net::PMatchInfo>();

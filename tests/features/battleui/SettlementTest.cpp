@@ -48,12 +48,7 @@ using battleui::Window_Settlement;
 using level::battle::Module_PVP;
 using level::battle::OpenWhichPvP;
 
-std::string ReadData(const std::string& file) {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/bundles/data/" + file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using windowtest::ReadData;
 
 class SettlementTest : public windowtest::WindowTest {
 protected:

@@ -35,12 +35,7 @@ std::shared_ptr<T> Make() {
     return net::PacketObject::Create<T>();
 }
 
-std::string ReadData(const std::string& file) {
-    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "data/bundles/data" / file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using windowtest::ReadData;
 
 std::shared_ptr<net::PReward> Reward(int32_t coin, int32_t diamond, std::vector<std::pair<uint16_t, uint32_t>> items) {
     auto r = Make<net::PReward>();

@@ -37,12 +37,7 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kOwnRole = 7;
 
-inline std::string ReadData(const std::string& file) {
-    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "data/bundles/data" / file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using windowtest::ReadData;
 
 template <class T>
 std::shared_ptr<T> Make() {

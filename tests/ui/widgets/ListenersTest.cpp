@@ -17,7 +17,7 @@
 namespace uitest {
 namespace {
 
-constexpr float kFrame = 0.125f;
+constexpr float kStep = 0.125f;
 using engine::EventInterfaceTypes;
 
 // An overlay canvas over a 1000 x 1000 screen (its units are pixels), its ray caster and the event system;
@@ -51,11 +51,11 @@ protected:
     void Down(engine::Vector2 p) {
         MouseAt(p);
         eng.input().InjectMouseButtonDown(0);
-        Frames(1, kFrame);
+        Frames(1, kStep);
     }
     void Up() {
         eng.input().InjectMouseButtonUp(0);
-        Frames(1, kFrame);
+        Frames(1, kStep);
     }
 
     std::shared_ptr<engine::GameObject> canvas;
@@ -90,17 +90,17 @@ TEST_F(ListenerTest, ALongPressCallsEveryFrameAfterTheDownTime) {
     listener->onDown = [&](const std::shared_ptr<engine::GameObject>&) { ++downs; };
     listener->onUp = [&](const std::shared_ptr<engine::GameObject>&) { ++ups; };
     Down({500.0f, 500.0f});  // the event system runs first: the frame of the press counts
-    Frames(2, kFrame);
+    Frames(2, kStep);
     EXPECT_EQ(presses, 0);  // 0.375 s held
-    Frames(2, kFrame);
+    Frames(2, kStep);
     EXPECT_EQ(presses, 2);  // at 0.5 and 0.625
     Up();
-    Frames(5, kFrame);
+    Frames(5, kStep);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
     Down({500.0f, 500.0f});
-    Frames(2, kFrame);
+    Frames(2, kStep);
     EXPECT_EQ(presses, 2);  // counts from 0 again
 }
 
@@ -118,12 +118,12 @@ protected:
 
 TEST_F(PressButtonTest, AHoldStartsAfterTheDelayAndEndsAtRelease) {
     Down({500.0f, 500.0f});
-    Frames(2, kFrame);
+    Frames(2, kStep);
     Up();  // 0.375 s
-    Frames(5, kFrame);
+    Frames(5, kStep);
     EXPECT_TRUE(holds.empty());
     Down({500.0f, 500.0f});
-    Frames(4, kFrame);
+    Frames(4, kStep);
     EXPECT_EQ(holds, std::vector<bool>{true});
     EXPECT_TRUE(util::ExtendedMethods::pressed(button));
     Up();
@@ -133,7 +133,7 @@ TEST_F(PressButtonTest, AHoldStartsAfterTheDelayAndEndsAtRelease) {
 TEST_F(PressButtonTest, LeavingTheButtonBeforeTheDelayRaisesNothing) {
     Down({500.0f, 500.0f});
     MouseAt({900.0f, 900.0f});
-    Frames(8, kFrame);
+    Frames(8, kStep);
     EXPECT_TRUE(holds.empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ListenerTest, KeysFireOnlyWhileTheObjectIsSelected) {
     int escapes = 0;
     keys->AddListener(engine::KeyCode::Escape, [&](engine::KeyCode k) { escapes += k == engine::KeyCode::Escape; });
     eng.input().InjectKeyDown(engine::KeyCode::Escape);
-    Frames(1, kFrame);
+    Frames(1, kStep);
     EXPECT_EQ(escapes, 0);
     eng.input().InjectKeyUp(engine::KeyCode::Escape);
     Down({500.0f, 500.0f});  // the press selects it
@@ -173,13 +173,13 @@ TEST_F(ListenerTest, KeysFireOnlyWhileTheObjectIsSelected) {
     EXPECT_EQ(eventSystem->currentSelectedGameObject(), field);
     EXPECT_TRUE(field->GetComponent<ui::UIInputListener>()->focused());
     eng.input().InjectKeyDown(engine::KeyCode::Escape);
-    Frames(3, kFrame);  // held: one key-down
+    Frames(3, kStep);  // held: one key-down
     EXPECT_EQ(escapes, 1);
     eng.input().InjectKeyUp(engine::KeyCode::Escape);
     Down({50.0f, 50.0f});  // a press on nothing deselects
     Up();
     eng.input().InjectKeyTap(engine::KeyCode::Escape);
-    Frames(1, kFrame);
+    Frames(1, kStep);
     EXPECT_EQ(escapes, 1);
 }
 

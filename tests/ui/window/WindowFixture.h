@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ inline std::vector<std::string>& Trace() {
     return t;
 }
 inline std::string B(bool v) { return v ? "1" : "0"; }
+
+// The text of a file of the sample data bundle (data/bundles/data), empty when it cannot be read.
+inline std::string ReadData(const std::string& file) {
+    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/data" / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 class Module_Test : public core::ModuleOf<Module_Test> {};
 class Module_Other : public core::ModuleOf<Module_Other> {};
