@@ -615,8 +615,13 @@ const char* ScanBool(const char* p, const char* end, void* dst) {
 }
 template <class L>
 const char* ScanInt32List(const char* p, const char* end, void* dst) {
-    if constexpr (std::is_same_v<L, core::SmallVector<int32_t>> ||
-                  std::is_same_v<L, std::optional<core::SmallVector<int32_t>>>) {
+    if constexpr (std::is_same_v<L, std::vector<int32_t>>) {
+        // Through the buffer: the vector then takes its members in one allocation.
+        PlainInt32Members members;
+        p = Closed(members.At(p, end), end);
+        if (p) AssignInt32s<L>(dst, members);
+        return p;
+    } else {
         // Straight into the list: a list read in vain holds some members, and the field's own read, which takes
         // the text whole, replaces them.
         core::SmallVector<int32_t>* list = nullptr;
@@ -634,19 +639,6 @@ const char* ScanInt32List(const char* p, const char* end, void* dst) {
             if (p == start) static_cast<L*>(dst)->reset();  // an empty attribute is an absent list
         return p;
     }
-    PlainInt32Members members;
-    const char* start = p;
-    p = Closed(members.At(p, end), end);
-    if (!p) return p;
-    if constexpr (detail::IsOptionalT<L>::value) {
-        // An empty attribute is an absent list, as the field's own read takes it.
-        if (p == start) {
-            static_cast<L*>(dst)->reset();
-            return p;
-        }
-    }
-    AssignInt32s<L>(dst, members);
-    return p;
 }
 // A text's value runs to the first of the stops the row scan takes (FindStop); it must be the quote.
 const char* ScanText(const char* p, const char* end, void* dst) {

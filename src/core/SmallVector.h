@@ -87,7 +87,8 @@ public:
             const auto n = static_cast<std::size_t>(last - first);
             size_ = 0;
             Reserve(n);
-            if (n > 0) std::memcpy(data(), std::to_address(first), n * sizeof(T));
+            // memmove: the values may be this list's own (a part of it assigned to it).
+            if (n > 0) std::memmove(data(), std::to_address(first), n * sizeof(T));
             size_ = static_cast<uint32_t>(n);
         } else {
             clear();

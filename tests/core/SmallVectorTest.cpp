@@ -34,6 +34,12 @@ TEST(SmallVector, KeepsItsValuesInPlaceAndOnTheHeap) {
     few.resize(1);
     EXPECT_EQ(few.back(), 1);
     EXPECT_THROW((void)few.at(1), std::out_of_range);
+    // A part of its own values, on the heap and in place.
+    list.assign(list.begin() + 1, list.begin() + 36);
+    EXPECT_EQ(Values(list), std::vector<int32_t>(expected.begin() + 1, expected.begin() + 36));
+    Ints three{5, 6, 7};
+    three.assign(three.begin() + 1, three.end());
+    EXPECT_EQ(Values(three), (std::vector<int32_t>{6, 7}));
 }
 
 TEST(SmallVector, CopiesAndMovesLeaveEachListWhole) {

@@ -1,7 +1,5 @@
 // The settings window on the composed client: its pages by where it was opened from, the edited copies and the
 // live volumes, saving and storing one page, the recommendation, and leaving.
-#include <fstream>
-#include <sstream>
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -58,11 +56,9 @@ protected:
         std::vector<std::shared_ptr<engine::AssetObject>> tables;
         for (const auto& [name, type] : {std::pair{"config_levelinfos", "LevelInfo"},
                                          std::pair{"config_generalconfiginfos", "GeneralConfigInfo"}}) {
-            std::ifstream in(windowtest::fs::path(GAME_SOURCE_DIR) / "data/bundles/data" / (std::string(name) + ".xml"),
-                             std::ios::binary);
-            std::ostringstream xml;
-            xml << in.rdbuf();
-            tables.push_back(std::make_shared<engine::ConfigTableAsset>(name, type, xml.str()));
+            tables.push_back(
+                std::make_shared<engine::ConfigTableAsset>(name, type,
+                                                           windowtest::ReadData(std::string(name) + ".xml")));
         }
         boot::ConfigManager::LoadTables(tables);
     }

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -55,13 +53,6 @@ std::shared_ptr<Item> Step(const std::string& content, int32_t forceTime, int32_
     return s;
 }
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class StoryPlayTest : public windowtest::WindowTest {
 protected:
     void SetUp() override {
@@ -107,7 +98,7 @@ protected:
         LoadAll();
     }
     void AddSampleTable(const std::string& name, const std::string& type) {
-        AddTable(name, type, ReadFile(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/data" / (name + ".xml")));
+        AddTable(name, type, windowtest::ReadData(name + ".xml"));
     }
     void AddTexts(const std::map<int32_t, std::vector<std::string>>& rows) {
         boot::ConfigTexts texts;
@@ -568,9 +559,9 @@ TEST_F(StoryPlayTest, TheInterludeRunsItsTimingChainAndCallsBack) {
 }
 
 TEST_F(StoryPlayTest, TheSampleStoriesLoadFromData) {
-    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
-        "config_storyinfos", "StoryInfo",
-        ReadFile(windowtest::fs::path(GAME_SOURCE_DIR) / "data/bundles/data/config_storyinfos.xml"))});
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>("config_storyinfos", "StoryInfo",
+                                                    windowtest::ReadData("config_storyinfos.xml"))});
     auto opening = boot::ConfigManager::Get<StoryInfo>(Module_Story::DEFAULT_STORY_ID);
     ASSERT_TRUE(opening);
     ASSERT_EQ(opening->itemCount(), 5);
