@@ -16,7 +16,14 @@
 // (before: a pool resource that handed out its lowest free block); those blocks no longer count as allocations here.
 // Optimised build pinned to one core of a loaded machine, medians of 5: listening 0.44 and 0.54 us at 1,000 and 16,000,
 // 1.23x (three runs: 1.22 to 1.30; before 0.50 and 0.93 us, 1.88x); pooled 1.13x, silent 1.07 to 1.12x (before 1.12x
-// and 1.20x). What remains per object are two small heap blocks: its one name's list and the global listener's name.
+// and 1.20x).
+// Measured apart, the two sizes later swung from 0.7x to 3x between runs on a shared host, so the growth is now also
+// measured in turns (BM_ChurnGrowth*). There the listening figure was 1.62x to 1.85x: at 16,000 each object's entry in
+// the event manager's receiver index (a table of 768 KB by then) was a cache miss when its listeners came and again
+// when they went, and its one name's list and the global listener's copied name were two heap blocks. A dispatcher
+// now keeps the chain of listeners that target it in itself, a list keeps its first listener inside, and a listener's
+// name is the key of its list. Both builds in the same minutes: 1.31x and 1.32x against 1.76x and 1.81x (0.51 us per
+// object at 16,000, from 0.83 and 1.46); more runs 1.13x to 1.36x. No listener takes a heap block any more.
 // Earlier steps: the receiver index is one open-addressing table with a receiver's listeners chained through
 // themselves, and a dispatcher keeps its first two names in itself. A receiver's removal holds its records and takes
 // each only while it is still the receiver's: letting go of a handler runs its callable's destructors, which may
@@ -24,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 #include <memory_resource>
 #include <vector>
@@ -91,6 +99,22 @@ void BM_BareLoop(benchmark::State& state) {
     PerObject(state, N, benchalloc::allocations.load() - before);
 }
 
+// One round: n objects made (each with its two listeners when listening), all destroyed, and dropped by a logic update.
+template <bool Listening>
+void Round(std::vector<std::shared_ptr<Churn>>& objects, int n) {
+    for (int i = 0; i < n; ++i) {
+        auto o = core::LogicObject::_Create<Churn>("churn", true);
+        if (Listening) {
+            o->AddEventListener("OnEnterFrame", o.get(), &Churn::On);
+            core::EventManager::AddEventListener("OnCreatureTakeDamage", o.get(), &Churn::On);
+        }
+        objects.push_back(std::move(o));
+    }
+    for (auto& o : objects) o->Destroy();
+    core::ObjectManager::LogicUpdate(0);
+    objects.clear();
+}
+
 template <int N, bool Listening, bool Pooled = false>
 void CreateDestroy(benchmark::State& state) {
     auto& objectPool = core::LogicObject::PoolOf(core::LogicClassOf<Churn>());
@@ -102,19 +126,7 @@ void CreateDestroy(benchmark::State& state) {
     }
     std::vector<std::shared_ptr<Churn>> objects;
     objects.reserve(N);
-    auto round = [&objects] {
-        for (int i = 0; i < N; ++i) {
-            auto o = core::LogicObject::_Create<Churn>("churn", true);
-            if (Listening) {
-                o->AddEventListener("OnEnterFrame", o.get(), &Churn::On);
-                core::EventManager::AddEventListener("OnCreatureTakeDamage", o.get(), &Churn::On);
-            }
-            objects.push_back(std::move(o));
-        }
-        for (auto& o : objects) o->Destroy();
-        core::ObjectManager::LogicUpdate(0);
-        objects.clear();
-    };
+    auto round = [&objects] { Round<Listening>(objects, N); };
     if (Pooled) round();  // fills the pools
     const long before = benchalloc::allocations.load();
     for (auto _ : state) round();
@@ -123,6 +135,34 @@ void CreateDestroy(benchmark::State& state) {
     objectPool.maxSize(objectCap);
     listenerPool.maxSize(listenerCap);
 }
+
+// The growth figure itself, with 1,000 and 16,000 live measured in turns within each iteration: sixteen rounds of
+// 1,000, then one of 16,000, the same objects in all. Measured apart, the two figures meet the machine at different
+// moments, and on a shared host their ratio swung from 0.7x to 3x between runs; in turns both see the same load.
+template <bool Listening>
+void ChurnGrowth(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::shared_ptr<Churn>> objects;
+    objects.reserve(16000);
+    auto round = [&objects](int n) { Round<Listening>(objects, n); };
+    Clock::duration small{}, large{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int r = 0; r < 16; ++r) round(1000);
+        const auto middle = Clock::now();
+        round(16000);
+        small += middle - start;
+        large += Clock::now() - middle;
+    }
+    const double objects1k = 16000.0 * static_cast<double>(state.iterations());
+    state.counters["ns_at_1000"] = std::chrono::duration<double, std::nano>(small).count() / objects1k;
+    state.counters["ns_at_16000"] = std::chrono::duration<double, std::nano>(large).count() / objects1k;
+    // An object's cost at 16,000 live against its cost at 1,000 (goal: within 1.5x).
+    state.counters["growth"] = std::chrono::duration<double>(large) / std::chrono::duration<double>(small);
+}
+
+void BM_ChurnGrowth(benchmark::State& state) { ChurnGrowth<false>(state); }
+void BM_ChurnGrowthListening(benchmark::State& state) { ChurnGrowth<true>(state); }
 
 template <int N>
 void BM_CreateDestroy(benchmark::State& state) {
@@ -147,6 +187,8 @@ BENCHMARK_TEMPLATE(BM_BareLoop, 16000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CreateDestroy, 16000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CreateDestroyListening, 16000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CreateDestroyListeningPooled, 16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChurnGrowth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChurnGrowthListening)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,8 +9,46 @@
 
 namespace core {
 
+ListenerList& ListenerList::operator=(const ListenerList& other) {
+    if (this == &other) return *this;
+    clear();
+    if (other.m_size > m_capacity) Grow(other.m_size);
+    for (const ListenerPtr& ls : other) push_back(ls);
+    return *this;
+}
+
+void ListenerList::Grow(std::size_t capacity) {
+    auto* heap = static_cast<ListenerPtr*>(::operator new(capacity * sizeof(ListenerPtr)));
+    ListenerPtr* old = data();
+    for (uint32_t i = 0; i < m_size; ++i) {
+        new (heap + i) ListenerPtr(std::move(old[i]));
+        old[i].~ListenerPtr();
+    }
+    if (!inside()) ::operator delete(m_store.heap);
+    m_store.heap = heap;
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void ListenerList::Release() noexcept {
+    if (!inside()) ::operator delete(m_store.heap);
+    m_capacity = 1;
+}
+
+void ListenerList::Take(ListenerList& other) noexcept {
+    if (other.inside()) {
+        if (other.m_size > 0) {
+            new (&m_store.one) ListenerPtr(std::move(other.m_store.one));
+            other.m_store.one.~ListenerPtr();
+        }
+    } else {
+        m_store.heap = other.m_store.heap;
+        m_capacity = std::exchange(other.m_capacity, 1);
+    }
+    m_size = std::exchange(other.m_size, 0);
+}
+
 void EventListener::Set(std::string_view n, const Handler& handler, EventDispatcher* s, std::string_view info) {
-    name.assign(n);
+    name = n;
     extendInfo.assign(info);
     sender = s;
     m_handler = handler;
@@ -50,7 +88,7 @@ bool EventListener::Invoke(Event_& e) {
 }
 
 void EventListener::Destroy() {
-    name.clear();
+    name = {};
     extendInfo.clear();
     sender = nullptr;
     m_handler = Handler();
@@ -76,6 +114,12 @@ EventDispatcher::NameState& EventDispatcher::NameTable::Add(std::string_view nam
     return m_more.emplace(std::string(name), NameState{}).first->second;
 }
 
+std::string_view EventDispatcher::NameTable::KeyOf(const NameState& entry, std::string_view name) const {
+    for (uint8_t i = 0; i < m_inlineUsed; ++i)
+        if (&m_inline[i] == &entry) return m_inlineNames[i];
+    return m_more.find(name)->first;
+}
+
 void EventDispatcher::NameTable::Clear() {
     for (uint8_t i = 0; i < m_inlineUsed; ++i) {
         m_inlineNames[i].clear();
@@ -96,7 +140,8 @@ EventDispatcher::~EventDispatcher() {
     // without it, so that no handler is left pointing at them.
     EventManager::UnregisterDispatcher(this);
     m_names.ForEach([](NameState& entry) { EventManager::BackListeners(entry.listeners); });
-    if (!m_destroyed) EventManager::RemoveTarget(static_cast<const void*>(this));
+    // Also once destroyed: others may have listened to it since, while it waited in its pool.
+    if (!m_destroyed || chained()) EventManager::RemoveTargetOf(static_cast<const void*>(this), ChainOf(this));
 }
 
 ListenerList EventDispatcher::Listeners(std::string_view name) const {
@@ -122,7 +167,8 @@ ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Hand
     entry->listed = true;
     ListenerList& list = entry->listeners;
     if (auto same = EventManager::FindListener(list, name, handler, this)) return same;
-    auto ls = EventManager::PopListener(name, handler, this, extendInfo);
+    list.reserve(list.size() + 1);  // a chained record must not be dropped by a failing push
+    auto ls = EventManager::PopListener(m_names.KeyOf(*entry, name), handler, this, extendInfo);
     if (!ls) return nullptr;
     ls->m_slot = static_cast<uint32_t>(list.size());
     list.push_back(ls);
@@ -280,7 +326,7 @@ bool EventDispatcher::DestroyDispatcher() {
     m_dispatchCount = 0;
     m_names.ForEach([](NameState& entry) { EventManager::BackListeners(entry.listeners); });
     m_names.Clear();
-    EventManager::RemoveTarget(TargetOf(this));
+    EventManager::RemoveTarget(this);
     EventManager::UnregisterDispatcher(this);
     return true;
 }

@@ -8,11 +8,13 @@
 // dispatch walks the list, or as soon as they are half of it. Each listener knows its
 // position, and the event manager knows every listener of each receiver, so removing one
 // listener, or all of a receiver's, never searches lists or dispatchers.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "core/Event.h"
 #include "core/Handler.h"
@@ -34,10 +36,11 @@ public:
 
 class EventListener {
 public:
-    std::string name;
+    std::string_view name;              // the key of the list that holds it: it lives as long as the listener is in it
     std::string extendInfo;             // module listeners: the module-event name, or "GLOBAL_MODULE_EVENT" for all
     EventDispatcher* sender = nullptr;  // none for a global listener
 
+    // `name` must outlive the listener's stay in its list (it is the list's key).
     void Set(std::string_view name, const Handler& handler, EventDispatcher* sender, std::string_view extendInfo);
     // True when the handler ran.
     bool Invoke(Event_& e);
@@ -51,6 +54,7 @@ public:
 private:
     friend class EventDispatcher;
     friend class EventManager;
+    friend class ChainedReceiver;
     Handler m_handler;
     uint32_t m_slot = 0;  // position in its list
     // Its receiver's listeners are chained through them, in adding order (EventManager's receiver index).
@@ -60,8 +64,78 @@ private:
 };
 
 using ListenerPtr = std::shared_ptr<EventListener>;
-// In adding order; a null entry is the hole a removed listener left.
-using ListenerList = std::vector<ListenerPtr>;
+
+// Listeners in adding order; a null entry is the hole a removed listener left. The first is kept in the list itself:
+// a dispatcher mostly hears one listener of a name, and then takes no block of memory for it.
+class ListenerList {
+public:
+    ListenerList() noexcept {}
+    ListenerList(const ListenerList& other) : ListenerList() { *this = other; }
+    ListenerList(ListenerList&& other) noexcept : ListenerList() { Take(other); }
+    ~ListenerList() {
+        clear();
+        Release();
+    }
+    ListenerList& operator=(const ListenerList& other);
+    ListenerList& operator=(ListenerList&& other) noexcept {
+        if (this != &other) {
+            clear();
+            Release();
+            Take(other);
+        }
+        return *this;
+    }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    ListenerPtr& operator[](std::size_t i) { return data()[i]; }
+    const ListenerPtr& operator[](std::size_t i) const { return data()[i]; }
+    ListenerPtr& back() { return data()[m_size - 1]; }
+    const ListenerPtr& back() const { return data()[m_size - 1]; }
+    ListenerPtr* begin() { return data(); }
+    ListenerPtr* end() { return data() + m_size; }
+    const ListenerPtr* begin() const { return data(); }
+    const ListenerPtr* end() const { return data() + m_size; }
+
+    void push_back(ListenerPtr ls) {
+        if (m_size == m_capacity) Grow(2 * std::size_t{m_capacity});
+        new (data() + m_size) ListenerPtr(std::move(ls));
+        ++m_size;
+    }
+    void pop_back() { data()[--m_size].~ListenerPtr(); }
+    void resize(std::size_t n) {
+        while (m_size > n) pop_back();
+        while (m_size < n) push_back(nullptr);
+    }
+    void reserve(std::size_t n) {
+        if (n > m_capacity) Grow(std::max<std::size_t>(n, 2 * std::size_t{m_capacity}));
+    }
+    // Keeps the storage.
+    void clear() {
+        while (m_size > 0) pop_back();
+    }
+
+private:
+    bool inside() const { return m_capacity == 1; }
+    ListenerPtr* data() { return inside() ? &m_store.one : m_store.heap; }
+    const ListenerPtr* data() const { return inside() ? &m_store.one : m_store.heap; }
+    // To a block on the heap of `capacity` (2 or more: a capacity of 1 means inside).
+    void Grow(std::size_t capacity);
+    // Back to the storage inside; the list is empty.
+    void Release() noexcept;
+    // Takes the other's listeners; this list is empty and inside.
+    void Take(ListenerList& other) noexcept;
+
+    // Inside, the one listener (alive while the list is not empty); past one, the block on the heap.
+    union Store {
+        Store() noexcept {}
+        ~Store() {}
+        ListenerPtr one;
+        ListenerPtr* heap;
+    } m_store;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 1;
+};
 
 // One running dispatch: indices [0, s) are own listeners, [s, t) global ones at index - s.
 // Listeners added during it lie at or past t; removed ones leave holes it passes over.
@@ -75,7 +149,7 @@ struct DispatchState {
     }
 };
 
-class EventDispatcher : public IDestroyable {
+class EventDispatcher : public IDestroyable, public ChainedReceiver {
 public:
     EventDispatcher();
     ~EventDispatcher() override;
@@ -169,6 +243,8 @@ private:
         const NameState* Find(std::string_view name) const;
         // The name must not be there yet.
         NameState& Add(std::string_view name);
+        // The table's own copy of the name of an entry: the name its listeners keep.
+        std::string_view KeyOf(const NameState& entry, std::string_view name) const;
         bool empty() const { return m_inlineUsed == 0 && m_more.empty(); }
         template <class F>
         void ForEach(F&& f) const {

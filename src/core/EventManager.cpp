@@ -13,15 +13,14 @@ namespace core {
 
 namespace {
 
-// Every receiver's chain of listeners (own or global), found by the receiver in an open-addressing table: adding
-// and removing a listener allocates nothing, and a receiver's entry is a few words beside the others, not a block
-// of its own.
+// The chains of listeners (own or global) of receivers that keep none themselves, found by the receiver in an
+// open-addressing table: adding and removing a listener allocates nothing, and a receiver's entry is a few words
+// beside the others, not a block of its own.
 class ReceiverIndex {
 public:
     struct Chain {
         const void* receiver = nullptr;  // none: a free slot
-        EventListener* head = nullptr;
-        EventListener* tail = nullptr;
+        ReceiverChain chain;
     };
 
     Chain* Find(const void* receiver) {
@@ -124,14 +123,28 @@ void EventManager::ResetGlobalListeners() {
 }
 Pool<EventListener>& EventManager::listenerPool() { return H().listenerPool; }
 
+ChainedReceiver::~ChainedReceiver() {
+    // Listeners left chained (on dispatchers not registered) must not reach into this memory once it is gone.
+    for (EventListener* ls = m_receiverChain.head; ls;) {
+        EventListener* next = ls->m_receiverNext;
+        ls->m_indexed = false;
+        ls->m_receiverPrev = ls->m_receiverNext = nullptr;
+        ls = next;
+    }
+    m_receiverChain = {};
+}
+
 void EventManager::IndexReceiver(EventListener& ls) {
-    const void* target = ls.m_handler.target();
-    if (!target) return;
-    auto& chain = H().byReceiver.Get(target);
-    ls.m_receiverPrev = chain.tail;
+    ReceiverChain* chain = ls.m_handler.chain();
+    if (!chain) {
+        const void* target = ls.m_handler.target();
+        if (!target) return;
+        chain = &H().byReceiver.Get(target).chain;
+    }
+    ls.m_receiverPrev = chain->tail;
     ls.m_receiverNext = nullptr;
-    (chain.tail ? chain.tail->m_receiverNext : chain.head) = &ls;
-    chain.tail = &ls;
+    (chain->tail ? chain->tail->m_receiverNext : chain->head) = &ls;
+    chain->tail = &ls;
     ls.m_indexed = true;
 }
 
@@ -145,12 +158,16 @@ void EventManager::UnindexReceiver(EventListener& ls) {
         next->m_receiverPrev = prev;
         return;
     }
-    auto& index = H().byReceiver;
-    auto* chain = index.Find(ls.m_handler.target());
-    if (!chain) return;
+    ReceiverChain* chain = ls.m_handler.chain();
+    ReceiverIndex::Chain* indexed = nullptr;
+    if (!chain) {
+        indexed = H().byReceiver.Find(ls.m_handler.target());
+        if (!indexed) return;
+        chain = &indexed->chain;
+    }
     (prev ? prev->m_receiverNext : chain->head) = next;
     (next ? next->m_receiverPrev : chain->tail) = prev;
-    if (!chain->head) index.Erase(*chain);
+    if (indexed && !chain->head) H().byReceiver.Erase(*indexed);
 }
 
 ListenerPtr EventManager::PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender,
@@ -180,9 +197,14 @@ void EventManager::BackListeners(const ListenerList& list) {
 
 ListenerPtr EventManager::FindListener(const ListenerList& list, std::string_view name, const Handler& handler,
                                        const EventDispatcher* sender) {
+    if (list.empty()) return nullptr;
     if (const void* target = handler.target()) {
-        auto* chain = H().byReceiver.Find(target);
-        if (!chain) return nullptr;
+        const ReceiverChain* chain = handler.chain();
+        if (!chain) {
+            const auto* indexed = H().byReceiver.Find(target);
+            if (!indexed) return nullptr;
+            chain = &indexed->chain;
+        }
         for (const EventListener* ls = chain->head; ls; ls = ls->m_receiverNext) {
             if (ls->sender != sender || !*ls || !ls->EqualsTo(handler) || ls->name != name) continue;
             if (ls->m_slot < list.size() && list[ls->m_slot].get() == ls) return list[ls->m_slot];
@@ -236,7 +258,8 @@ ListenerPtr EventManager::_AddEventListener(std::string_view name, const Handler
     if (it == h.globals.end()) it = h.globals.emplace(std::string(name), std::make_unique<GlobalListeners>()).first;
     ListenerList& list = it->second->list;
     if (auto same = FindListener(list, name, handler, nullptr)) return same;
-    auto ls = PopListener(name, handler, nullptr, extendInfo);
+    list.reserve(list.size() + 1);  // a chained record must not be dropped by a failing push
+    auto ls = PopListener(it->first, handler, nullptr, extendInfo);
     if (!ls) return nullptr;
     ls->m_slot = static_cast<uint32_t>(list.size());
     list.push_back(ls);
@@ -267,11 +290,11 @@ void EventManager::RemoveEventListener(const ListenerPtr& listener) {
     if (g && slot < g->list.size() && g->list[slot] == listener) RemoveGlobalAt(*g, slot);
 }
 
-void EventManager::RemoveTarget(const void* target) {
+void EventManager::RemoveTargetOf(const void* target, ReceiverChain* own) {
     if (!target) return;
     auto& hub = H();
-    auto* chain = hub.byReceiver.Find(target);
-    if (!chain) return;
+    auto* indexed = hub.byReceiver.Find(target);
+    if (!indexed && (!own || !own->head)) return;
     // The list entry that holds a listener, or null when no list holds it.
     auto holder = [](const EventListener& ls) -> ListenerPtr {
         const ListenerList* list = nullptr;
@@ -288,14 +311,20 @@ void EventManager::RemoveTarget(const void* target) {
     // the receiver (a record taken back and handed out again meanwhile belongs to someone else).
     auto& removing = hub.removing;
     const std::size_t first = removing.size();
-    for (EventListener* ls = chain->head; ls; ls = ls->m_receiverNext) {
-        // The receiver's own lists stay, and so do those of dispatchers not registered.
-        if (EventDispatcher* d = ls->sender; d && (!d->m_registered || TargetOf(d) == target)) continue;
-        if (ListenerPtr held = holder(*ls)) removing.push_back(std::move(held));
-    }
+    auto hold = [&](const ReceiverChain& chain) {
+        for (EventListener* ls = chain.head; ls; ls = ls->m_receiverNext) {
+            // The receiver's own lists stay, and so do those of dispatchers not registered.
+            if (EventDispatcher* d = ls->sender; d && (!d->m_registered || TargetOf(d) == target)) continue;
+            if (ListenerPtr held = holder(*ls)) removing.push_back(std::move(held));
+        }
+    };
+    if (own) hold(*own);
+    if (indexed) hold(indexed->chain);  // this may move under the removals below: it is not read again
     for (std::size_t i = first; i < removing.size(); ++i) {
         EventListener& ls = *removing[i];
-        if (!ls.m_indexed || ls.m_handler.target() != target) continue;
+        // Still the receiver's: a record let go and handed out again meanwhile is in another chain.
+        const bool same = ls.m_handler.chain() ? ls.m_handler.chain() == own : ls.m_handler.target() == target;
+        if (!ls.m_indexed || !same) continue;
         if (EventDispatcher* d = ls.sender) d->RemoveListener(ls);
         else if (GlobalListeners* g = GetGlobalListeners(ls.name)) {
             const std::size_t slot = ls.m_slot;

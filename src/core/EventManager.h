@@ -25,6 +25,7 @@ public:
     static bool IsRegistered(const EventDispatcher* d);
     static std::size_t dispatcherCount();
 
+    // `name` is the key of the list the listener goes to (EventListener::Set).
     static ListenerPtr PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender,
                                    std::string_view extendInfo);
     static void BackListener(const ListenerPtr& ls);
@@ -61,9 +62,15 @@ public:
     // Every handler of the receiver, from every registered dispatcher and every global list.
     template <class T>
     static void RemoveEventListener(const T* receiver) {
-        RemoveTarget(TargetOf(receiver));
+        RemoveTarget(receiver);
     }
-    static void RemoveTarget(const void* target);
+    // The same. A dispatcher's handlers are chained in the dispatcher, so pass it as itself, not as an address alone.
+    template <class T>
+    static void RemoveTarget(const T* receiver) {
+        RemoveTargetOf(TargetOf(receiver), ChainOf(receiver));
+    }
+    // The handlers of `target` found by its address, and those in `chain` (the chain it keeps, if any).
+    static void RemoveTargetOf(const void* target, ReceiverChain* chain);
     // Every global listener and every idle listener dropped (the process reset; never during a dispatch).
     static void ResetGlobalListeners();
 

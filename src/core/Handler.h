@@ -18,6 +18,48 @@ namespace core {
 
 enum class HandlerKind : uint8_t { None, Void, Normal, Dynamic, Module };
 
+class EventListener;
+
+// The listeners whose handlers target one receiver, chained through themselves in adding order.
+struct ReceiverChain {
+    EventListener* head = nullptr;
+    EventListener* tail = nullptr;
+};
+
+template <class T>
+ReceiverChain* ChainOf(const T* obj);
+
+// A receiver that keeps its own chain (every event dispatcher): its listeners are found, added and removed without a
+// lookup in the event manager's index of other receivers, and so without touching memory far from the receiver.
+// Whatever is still chained when it dies is let go of the chain (the event manager defines the destructor).
+class ChainedReceiver {
+public:
+    ChainedReceiver() = default;
+    ChainedReceiver(const ChainedReceiver&) = delete;
+    ChainedReceiver& operator=(const ChainedReceiver&) = delete;
+
+protected:
+    ~ChainedReceiver();
+    // Some listener targets it: such listeners may sit in other dispatchers' lists.
+    bool chained() const { return m_receiverChain.head != nullptr; }
+
+private:
+    template <class T>
+    friend ReceiverChain* ChainOf(const T* obj);
+    friend class EventManager;
+    ReceiverChain m_receiverChain;
+};
+
+// The chain a receiver keeps, or none (it is then found by its address). A receiver seen through a type that is not
+// a dispatcher (an interface of one) still finds its chain.
+template <class T>
+ReceiverChain* ChainOf(const T* obj) {
+    const ChainedReceiver* receiver = nullptr;
+    if constexpr (std::is_base_of_v<ChainedReceiver, T>) receiver = obj;
+    else if constexpr (std::is_polymorphic_v<T>) receiver = dynamic_cast<const ChainedReceiver*>(obj);
+    return receiver ? &const_cast<ChainedReceiver*>(receiver)->m_receiverChain : nullptr;
+}
+
 // The most-derived address of an object: the identity of a receiver.
 template <class T>
 const void* TargetOf(const T* obj) {
@@ -70,6 +112,8 @@ public:
     }
 
     const void* target() const { return m_target; }
+    // The target's own chain of listeners, when it keeps one.
+    ReceiverChain* chain() const { return m_chain; }
     HandlerKind kind() const { return m_kind; }
     // The exact parameter type; typeid(void) for a handler without one.
     const std::type_info& paramType() const { return *m_param; }
@@ -99,6 +143,7 @@ private:
         static_assert(sizeof(M) <= sizeof(m_method));
         if (!obj || !method) return;
         m_target = TargetOf(full);
+        m_chain = ChainOf(full);
         m_object = const_cast<void*>(static_cast<const void*>(obj));
         std::memcpy(m_method, &method, sizeof method);
         SetKind<E>();
@@ -134,6 +179,7 @@ private:
     static void InvokeVoidCallable(const Handler& h, Event_*) { (*h.m_voidCallable)(); }
 
     const void* m_target = nullptr;
+    ReceiverChain* m_chain = nullptr;
     void* m_object = nullptr;
     alignas(void*) unsigned char m_method[2 * sizeof(void*)] = {};
     void (*m_invoke)(const Handler&, Event_*) = nullptr;

@@ -527,4 +527,101 @@ TEST_F(EventTest, ReceiverRemovalSurvivesHandlersThatRemoveAndAddAsTheyGo) {
     pool.maxSize(limit);
 }
 
+// A dispatcher keeps the chain of listeners that target it. Seen through an interface that is not a dispatcher, it is
+// still the same receiver: a handler made either way is removed either way, from its dispatcher and the global list.
+struct Hearing {
+    virtual ~Hearing() = default;
+    std::vector<std::string>* calls = nullptr;
+    void Heard() { calls->push_back("I"); }
+};
+struct HearingDispatcher : Hearing, Dispatcher {
+    void On() { calls->push_back("D"); }
+};
+
+TEST_F(EventTest, ReceiverSeenThroughAnInterfaceIsOneReceiver) {
+    for (const bool removeAsInterface : {false, true}) {
+        SCOPED_TRACE(removeAsInterface);
+        calls.clear();
+        HearingDispatcher r;
+        r.calls = &calls;
+        Hearing* seen = &r;
+        Dispatcher d;
+        d.AddEventListener("e", &r, &HearingDispatcher::On);
+        d.AddEventListener("e", seen, &Hearing::Heard);
+        EventManager::AddEventListener("g", seen, &Hearing::Heard);
+        d.DispatchEvent("e");
+        d.DispatchEvent("g");
+        EXPECT_EQ(calls, (std::vector<std::string>{"D", "I", "I"}));
+        if (removeAsInterface) EventManager::RemoveEventListener(seen);
+        else EventManager::RemoveEventListener(&r);
+        calls.clear();
+        d.DispatchEvent("e");
+        d.DispatchEvent("g");
+        EXPECT_TRUE(calls.empty());
+    }
+}
+
+// A receiver that dies while a dispatcher outside the registry still lists its handler: that dispatcher lets go of
+// the listener later without reaching into the receiver's memory (the address sanitizer watches).
+TEST_F(EventTest, ReceiverDyingBeforeAnUnregisteredDispatcher) {
+    struct Unregistered : EventDispatcher {
+        Unregistered() : EventDispatcher(NoRegister{}) {}
+    };
+    struct Receiver : Dispatcher {
+        void On() {}
+    };
+    auto outside = std::make_unique<Unregistered>();
+    auto r = std::make_unique<Receiver>();
+    Dispatcher d;
+    outside->AddEventListener("e", r.get(), &Receiver::On);
+    d.AddEventListener("e", r.get(), &Receiver::On);
+    EventManager::AddEventListener("g", r.get(), &Receiver::On);
+    r.reset();
+    EXPECT_TRUE(d.Listeners("e").empty());
+    EXPECT_EQ(outside->Listeners("e").size(), 1u) << "a dispatcher outside the registry keeps its lists";
+    outside.reset();
+    d.DispatchEvent("g");
+}
+
+// Listened to by others after its Destroy (through a pointer kept past it), a dispatcher still takes those handlers
+// with it when it dies: no list is left holding a handler on freed memory.
+TEST_F(EventTest, ReceiverListenedToAfterItsDestroyTakesTheHandlersWhenItDies) {
+    struct Receiver : Dispatcher {
+        void On() {}
+    };
+    auto r = std::make_unique<Receiver>();
+    r->Destroy();
+    Dispatcher d;
+    d.AddEventListener("e", r.get(), &Receiver::On);
+    EventManager::AddEventListener("g", r.get(), &Receiver::On);
+    r.reset();
+    EXPECT_TRUE(d.Listeners("e").empty());
+    d.DispatchEvent("g");
+}
+
+// Lists keep their first listener inside: moving, copying and growing one keep the order, inside or out.
+TEST(ListenerListTest, KeepsOrderInsideAndOut) {
+    std::vector<core::ListenerPtr> made;
+    for (int i = 0; i < 4; ++i) made.push_back(std::make_shared<core::EventListener>());
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
+        SCOPED_TRACE(count);
+        core::ListenerList list;
+        for (std::size_t i = 0; i < count; ++i) list.push_back(made[i]);
+        const core::ListenerList copy = list;
+        core::ListenerList moved = std::move(list);
+        EXPECT_TRUE(list.empty());
+        core::ListenerList assigned;
+        assigned.push_back(nullptr);
+        assigned = std::move(moved);
+        for (const core::ListenerList* l : {&copy, static_cast<const core::ListenerList*>(&assigned)}) {
+            ASSERT_EQ(l->size(), count);
+            for (std::size_t i = 0; i < count; ++i) EXPECT_EQ((*l)[i], made[i]);
+        }
+        assigned.push_back(made[0]);
+        assigned.resize(count);
+        EXPECT_EQ(assigned.size(), count);
+    }
+    for (const auto& ls : made) EXPECT_EQ(ls.use_count(), 1) << "no list holds a listener it let go";
+}
+
 }  // namespace

@@ -91,7 +91,7 @@ void Module_Battle::OnModuleCreated() {
 
 void Module_Battle::OnDestroy() {
     ListenCreature(false);
-    core::EventManager::RemoveTarget(core::TargetOf(this));
+    core::EventManager::RemoveTarget(this);
     settings::InputManager::onInputChanged.RemoveAll(core::TargetOf(this));
     m_listeningInput = false;
     ModuleOf::OnDestroy();
