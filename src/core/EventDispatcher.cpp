@@ -138,10 +138,13 @@ EventDispatcher::EventDispatcher(NoRegister) {}
 EventDispatcher::~EventDispatcher() {
     // Normally destroyed (and unregistered) long before; this covers dispatchers that die
     // without it, so that no handler is left pointing at them.
+    // Taken as destroyed from here: a handler's callable let go below may try to add to it, and its lists must not
+    // grow under the loop that lets them go.
+    const bool destroyed = std::exchange(m_destroyed, true);
     EventManager::UnregisterDispatcher(this);
     m_names.ForEach([](NameState& entry) { EventManager::BackListeners(entry.listeners); });
     // Also once destroyed: others may have listened to it since, while it waited in its pool.
-    if (!m_destroyed || chained()) EventManager::RemoveTargetOf(static_cast<const void*>(this), ChainOf(this));
+    if (!destroyed || chained()) EventManager::RemoveTargetOf(static_cast<const void*>(this), ChainOf(this));
 }
 
 ListenerList EventDispatcher::Listeners(std::string_view name) const {

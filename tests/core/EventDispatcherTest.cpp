@@ -599,6 +599,21 @@ TEST_F(EventTest, ReceiverListenedToAfterItsDestroyTakesTheHandlersWhenItDies) {
     d.DispatchEvent("g");
 }
 
+// A bound callable let go as its dispatcher dies, whose release adds to that dispatcher: nothing is added, so no list
+// grows under the loop letting them go and no record is left chained to a receiver when the list goes.
+TEST_F(EventTest, AHandlerLetGoAsItsDispatcherDiesAddsNothingToIt) {
+    auto d = std::make_unique<Dispatcher>();
+    Dispatcher* dying = d.get();
+    core::ListenerPtr added;
+    static int key = 0;
+    auto release = std::make_shared<OnRelease>();
+    release->action = [&] { added = dying->AddEventListener("e", h(A)); };
+    d->AddEventListener("e", Handler::Bind(&key, &key, [release] {}));
+    release.reset();
+    d.reset();
+    EXPECT_EQ(added, nullptr);
+}
+
 // Lists keep their first listener inside: moving, copying and growing one keep the order, inside or out.
 TEST(ListenerListTest, KeepsOrderInsideAndOut) {
     std::vector<core::ListenerPtr> made;
