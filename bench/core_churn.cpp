@@ -144,19 +144,18 @@ void ChurnGrowth(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::vector<std::shared_ptr<Churn>> objects;
     objects.reserve(16000);
-    auto round = [&objects](int n) { Round<Listening>(objects, n); };
     Clock::duration small{}, large{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int r = 0; r < 16; ++r) round(1000);
+        for (int r = 0; r < 16; ++r) Round<Listening>(objects, 1000);
         const auto middle = Clock::now();
-        round(16000);
+        Round<Listening>(objects, 16000);
         small += middle - start;
         large += Clock::now() - middle;
     }
-    const double objects1k = 16000.0 * static_cast<double>(state.iterations());
-    state.counters["ns_at_1000"] = std::chrono::duration<double, std::nano>(small).count() / objects1k;
-    state.counters["ns_at_16000"] = std::chrono::duration<double, std::nano>(large).count() / objects1k;
+    const double objectsEach = 16000.0 * static_cast<double>(state.iterations());  // in either size's rounds
+    state.counters["ns_at_1000"] = std::chrono::duration<double, std::nano>(small).count() / objectsEach;
+    state.counters["ns_at_16000"] = std::chrono::duration<double, std::nano>(large).count() / objectsEach;
     // An object's cost at 16,000 live against its cost at 1,000 (goal: within 1.5x).
     state.counters["growth"] = std::chrono::duration<double>(large) / std::chrono::duration<double>(small);
 }

@@ -12,7 +12,7 @@ namespace core {
 ListenerList& ListenerList::operator=(const ListenerList& other) {
     if (this == &other) return *this;
     clear();
-    if (other.m_size > m_capacity) Grow(other.m_size);
+    reserve(other.m_size);
     for (const ListenerPtr& ls : other) push_back(ls);
     return *this;
 }

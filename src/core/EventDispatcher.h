@@ -6,8 +6,9 @@
 // A removed listener leaves a hole (a null entry) in its list while any dispatch walks that
 // list, so the positions a running dispatch walks never move; the holes are dropped once no
 // dispatch walks the list, or as soon as they are half of it. Each listener knows its
-// position, and the event manager knows every listener of each receiver, so removing one
-// listener, or all of a receiver's, never searches lists or dispatchers.
+// position, and every listener is chained with the others of its receiver (in the receiver
+// when it is a dispatcher, else in the event manager's index), so removing one listener, or
+// all of a receiver's, never searches lists or dispatchers.
 #include <algorithm>
 #include <cstdint>
 #include <memory>

@@ -134,6 +134,20 @@ ChainedReceiver::~ChainedReceiver() {
     m_receiverChain = {};
 }
 
+namespace {
+
+// The chain a handler's listeners join: its target's own, or the index's entry for the target (also given in
+// `indexed`); none when it has no target, or no entry yet.
+ReceiverChain* FindChain(const Handler& handler, ReceiverIndex::Chain** indexed = nullptr) {
+    if (ReceiverChain* own = handler.chain()) return own;
+    if (!handler.target()) return nullptr;
+    ReceiverIndex::Chain* entry = H().byReceiver.Find(handler.target());
+    if (indexed) *indexed = entry;
+    return entry ? &entry->chain : nullptr;
+}
+
+}  // namespace
+
 void EventManager::IndexReceiver(EventListener& ls) {
     ReceiverChain* chain = ls.m_handler.chain();
     if (!chain) {
@@ -158,13 +172,9 @@ void EventManager::UnindexReceiver(EventListener& ls) {
         next->m_receiverPrev = prev;
         return;
     }
-    ReceiverChain* chain = ls.m_handler.chain();
     ReceiverIndex::Chain* indexed = nullptr;
-    if (!chain) {
-        indexed = H().byReceiver.Find(ls.m_handler.target());
-        if (!indexed) return;
-        chain = &indexed->chain;
-    }
+    ReceiverChain* chain = FindChain(ls.m_handler, &indexed);
+    if (!chain) return;
     (prev ? prev->m_receiverNext : chain->head) = next;
     (next ? next->m_receiverPrev : chain->tail) = prev;
     if (indexed && !chain->head) H().byReceiver.Erase(*indexed);
@@ -198,13 +208,9 @@ void EventManager::BackListeners(const ListenerList& list) {
 ListenerPtr EventManager::FindListener(const ListenerList& list, std::string_view name, const Handler& handler,
                                        const EventDispatcher* sender) {
     if (list.empty()) return nullptr;
-    if (const void* target = handler.target()) {
-        const ReceiverChain* chain = handler.chain();
-        if (!chain) {
-            const auto* indexed = H().byReceiver.Find(target);
-            if (!indexed) return nullptr;
-            chain = &indexed->chain;
-        }
+    if (handler.target()) {
+        const ReceiverChain* chain = FindChain(handler);
+        if (!chain) return nullptr;
         for (const EventListener* ls = chain->head; ls; ls = ls->m_receiverNext) {
             if (ls->sender != sender || !*ls || !ls->EqualsTo(handler) || ls->name != name) continue;
             if (ls->m_slot < list.size() && list[ls->m_slot].get() == ls) return list[ls->m_slot];

@@ -1,7 +1,8 @@
 #pragma once
 // The class-wide hub of the event system: global listeners heard from every dispatcher after
-// its own, the registry of live dispatchers, the listener pool, and every listener of each
-// receiver (so that a receiver's handlers leave every dispatcher without a search).
+// its own, the registry of live dispatchers, the listener pool, and the chains of listeners
+// of receivers that keep none themselves (so that a receiver's handlers leave every
+// dispatcher without a search).
 #include <string_view>
 #include <vector>
 

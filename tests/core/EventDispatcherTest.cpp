@@ -561,21 +561,23 @@ TEST_F(EventTest, ReceiverSeenThroughAnInterfaceIsOneReceiver) {
     }
 }
 
+// A dispatcher that listens too, and does nothing when it hears.
+struct Quiet : Dispatcher {
+    void On() {}
+};
+
 // A receiver that dies while a dispatcher outside the registry still lists its handler: that dispatcher lets go of
 // the listener later without reaching into the receiver's memory (the address sanitizer watches).
 TEST_F(EventTest, ReceiverDyingBeforeAnUnregisteredDispatcher) {
     struct Unregistered : EventDispatcher {
         Unregistered() : EventDispatcher(NoRegister{}) {}
     };
-    struct Receiver : Dispatcher {
-        void On() {}
-    };
     auto outside = std::make_unique<Unregistered>();
-    auto r = std::make_unique<Receiver>();
+    auto r = std::make_unique<Quiet>();
     Dispatcher d;
-    outside->AddEventListener("e", r.get(), &Receiver::On);
-    d.AddEventListener("e", r.get(), &Receiver::On);
-    EventManager::AddEventListener("g", r.get(), &Receiver::On);
+    outside->AddEventListener("e", r.get(), &Quiet::On);
+    d.AddEventListener("e", r.get(), &Quiet::On);
+    EventManager::AddEventListener("g", r.get(), &Quiet::On);
     r.reset();
     EXPECT_TRUE(d.Listeners("e").empty());
     EXPECT_EQ(outside->Listeners("e").size(), 1u) << "a dispatcher outside the registry keeps its lists";
@@ -586,14 +588,11 @@ TEST_F(EventTest, ReceiverDyingBeforeAnUnregisteredDispatcher) {
 // Listened to by others after its Destroy (through a pointer kept past it), a dispatcher still takes those handlers
 // with it when it dies: no list is left holding a handler on freed memory.
 TEST_F(EventTest, ReceiverListenedToAfterItsDestroyTakesTheHandlersWhenItDies) {
-    struct Receiver : Dispatcher {
-        void On() {}
-    };
-    auto r = std::make_unique<Receiver>();
+    auto r = std::make_unique<Quiet>();
     r->Destroy();
     Dispatcher d;
-    d.AddEventListener("e", r.get(), &Receiver::On);
-    EventManager::AddEventListener("g", r.get(), &Receiver::On);
+    d.AddEventListener("e", r.get(), &Quiet::On);
+    EventManager::AddEventListener("g", r.get(), &Quiet::On);
     r.reset();
     EXPECT_TRUE(d.Listeners("e").empty());
     d.DispatchEvent("g");
