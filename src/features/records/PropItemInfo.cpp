@@ -7,7 +7,7 @@
 namespace items {
 
 void PropItemInfo::Initialize() {
-    if (const auto* texts = util::TextSource::Find(itemNameId)) itemName = util::TextSource::Entry(*texts, 0);
+    itemName = util::TextLookupFunctions::GetString(itemNameId);
     if (!mesh) mesh.emplace();
     for (auto& m : *mesh) m = util::AsciiToLower(m);
     if (!attributes) attributes.emplace();

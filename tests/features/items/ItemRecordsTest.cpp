@@ -7,10 +7,12 @@
 #include "boot/config/ConfigManager.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/log/Console.h"
 #include "features/items/IntentifyEquipInfo.h"
 #include "features/records/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "game/Composition.h"
+#include "util/TextLookup.h"
 
 using items::PropItemInfo;
 using util::RecordMethods;
@@ -136,6 +138,26 @@ TEST(ItemRecords, SetUpAndClassLimits) {
     EXPECT_EQ(PropItemInfo::empty()->quality, 1);
     EXPECT_EQ(PropItemInfo::exp()->ID, 13);
     EXPECT_EQ(PropItemInfo::activepoint()->icon, "active_activeicon");
+}
+
+// The name is entry 0 of the item's text; an item whose text is missing says so in the log, as every other text read
+// does, so that a sample without the row is seen.
+TEST(ItemRecords, NameFromItsTextAndAWarningWithoutIt) {
+    const std::vector<std::string> texts = {"Iron longsword", "unused"};
+    auto previous = util::TextSource::find.provider();
+    util::TextSource::find.Set([&](int32_t id) { return id == 34101 ? &texts : nullptr; });
+    engine::LogCapture log;
+    PropItemInfo named;
+    named.itemNameId = 34101;
+    named.Initialize();
+    PropItemInfo unnamed;
+    unnamed.itemNameId = 0;
+    unnamed.Initialize();
+    util::TextSource::find.Set(previous);
+    EXPECT_EQ(named.itemName, "Iron longsword");
+    EXPECT_EQ(unnamed.itemName, "");
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "Could not find ConfigText 0"), 1u);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "Could not find ConfigText"), 1u);
 }
 
 TEST(ItemRecords, AttributeCombination) {
