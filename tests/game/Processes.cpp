@@ -108,7 +108,12 @@ std::vector<std::string> MissingContent(const std::string& log) {
         R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
         R"(ConfigText\.Id = \d+ len = \d+\] error : index out of range|Config table \[\w+\]: the item at byte|)"
         R"(this id can not|can not find config|headbox datda error|no parameter |cannot find path|)"
-        R"(\[Error\].*(class not found|is not available))");
+        R"(\[Error\].*(class not found|is not available)|)"
+        R"(AssetManager: Could not find asset|has no Widget|Invalid (simple )?weapon ID|could not find npcInfo config|)"
+        R"(Could not find (creature|weapon) config|could not find (bind|template) config|could not find monster|)"
+        R"(no biography text|has no record for pet|global template .* is missing|ScrollView .* missing|)"
+        R"(is no text id|Invalid override state|can not find (mesh name|debris id)|propitem can not find in config|)"
+        R"(level info config not found|could not find level script|Missing shader|built-in font .* is missing)");
     return Matching(log, missing);
 }
 

@@ -1,0 +1,403 @@
+// The sample content seen through every window a player opens, in the composed client against the development
+// server: a role with something to show (items of each kind, runes, a pet, a friend, a union, mail) opens each
+// route of the window router and each button of the home, switches through each window's tabs and comes back.
+// Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, record or
+// clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no toast like that,
+// and no item of the bag without a name. Each finding is listed one a line with its window and widget path.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DevServerClient.h"
+#include "Processes.h"
+#include "core/Live.h"
+#include "devserver/DevStore.h"
+#include "devserver/GamePlayer.h"
+#include "engine/log/Console.h"
+#include "engine/log/TerminalText.h"
+#include "engine/time/BackgroundWork.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/forging/Module_Furnace.h"
+#include "features/forging/Window_Equipinfo.h"
+#include "features/forging/Window_Evolution.h"
+#include "features/forging/Window_Merge.h"
+#include "features/forging/Window_Soul.h"
+#include "features/forging/Window_Strength.h"
+#include "features/forging/Window_Sublimation.h"
+#include "features/forging/Window_Upload.h"
+#include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
+#include "features/login/Module_Login.h"
+#include "features/records/PropItemInfo.h"
+#include "features/union/Module_Union.h"
+#include "level/Level.h"
+#include "tools/client/Navigation.h"
+#include "ui/toolkit/ScrollView.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using clienttest::ClientRun;
+
+// The router's routes a player's jump takes (a notice's link, a tip's "Go"), each with the window it shows. The
+// welfare (1) needs an activity's number and is reached from the home's button below; the training ground (16),
+// the ranked matches (18, open at set hours), the labyrinth (19) and the bordlands (20) load levels of their own,
+// which their play files walk; 50 opens the official site.
+struct RouterRoute {
+    int32_t type;
+    const char* window;
+};
+constexpr RouterRoute kRouterRoutes[] = {
+    {2, "window_mailbox"},        {3, "window_announcement"},     {4, "window_active"},  {6, "window_friend"},
+    {7, "window_chat"},           {8, "window_attribute"},        {9, "window_equip"},   {10, "window_rune"},
+    {11, "window_cangku"},        {15, "window_chase"},           {17, "window_pvp"},    {21, "window_forging"},
+    {22, "window_shizhuangdian"}, {23, "window_liulangshangdian"}, {24, "window_wish"},   {25, "window_sprite"},
+    {26, "window_summon"},        {27, "window_skill"},           {28, "window_awakeinit"}, {29, "window_union"},
+    {31, "window_goodFeeling"},   {32, "window_charge"},
+};
+
+// The home's buttons of windows no route opens, or opens otherwise (the welfare on its first activity); the window
+// each shows is the one that comes up. The collection's button opens with the first home guide, which its play file
+// walks.
+constexpr const char* kHomeButtons[] = {
+    "main/top_left/icons/welfare",
+    "main/top_left/icons/mission",
+    "main/bottom_right/icons/closet",
+    "main/middle_right/npcStreet",
+};
+
+// Widgets of a window that raise its tips, panels and confirmations, or open the window below it, pressed in turn
+// after its tabs; none of them asks the server for a change.
+struct RaisingTap {
+    const char* window;
+    const char* path;
+};
+constexpr RaisingTap kRaisingTaps[] = {
+    {"window_welfare", "checkBox/Content/1/0"},
+    {"window_friend", "fiend_Panel/background/friendlist/scrollView/Content/0/0"},
+    {"window_friend", "fiend_Panel/background/Panle_list/chat/detailsButton"},
+    {"window_friend", "fiend_Panel/background/Panle_list/chat/deleteButton"},
+    {"window_equip", "equip_Panel/weapon_btn"},
+    {"window_rune", "left/ScrollView/Content/0/0"},
+    {"window_chase", "enterPanel/easyBtn"},
+    {"window_pvp", "panel_loading/buttons/dan"},
+    {"window_pvp", "panel_loading/buttons/ranking"},
+    {"window_forging", "intitial_Panel/scrollView/Content/0/0"},
+    {"window_shizhuangdian", "right/qkt/Content/0/0/item/info"},
+    {"window_liulangshangdian", "right/qkt/Content/0/0/item/info"},
+    {"window_wish", "content/activity_Btn"},
+    {"window_wish", "content/wishCoin/add"},
+};
+
+// Captions a window leaves empty on purpose: the window, a pattern of the label's path below it, and why.
+struct QuietCaption {
+    const char* window;
+    const char* path;
+    const char* reason;
+};
+constexpr QuietCaption kQuietCaptions[] = {
+    {"window_global", R"(^locker/info$)", "the interface lock shows a message only when its locker gives one"},
+    {"window_charge", R"(^4_panel/text_confirm$)", "the gift panel's purchase hint names the chosen gift; none is on sale"},
+    {"window_equip", R"(^equip_Panel/suit_btn/name_txt$)", "the suit slot names the suit worn; the role wears none"},
+    {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
+    {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
+    {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
+};
+
+// The areas whose content is filled with their windows' own work: a finding there names the area, so that the
+// list tells whose content is still missing.
+struct ContentArea {
+    const char* area;
+    std::vector<int32_t> tables;  // text tables of the area
+    std::vector<std::string> windows;
+};
+const std::vector<ContentArea>& ContentAreas() {
+    static const std::vector<ContentArea> areas = {
+        {"rune window and equipment growth", {209}, {"window_rune", "window_strength", "window_evolution"}},
+        {"friends, chat, mail and pets",
+         {218, 222, 263, 9106, 9402},
+         {"window_friend", "window_chat", "window_mailbox", "window_sprite", "window_summon", "window_train"}},
+        {"NPC bonds, welfare, GM tools and the home menu",
+         {169, 170, 171, 172, 173, 174, 175, 176, 177, 261, 9005, 298, 230},
+         {"window_goodFeeling", "window_welfare", "window_npcRelationShip", "window_gift", "window_home"}},
+        {"purchase panels, level-up summary, attribute, skill, awakening and notice windows",
+         {204, 212, 233, 240, 244},
+         {"window_attribute", "window_skill", "window_awakeinit", "window_awake", "window_announcement"}},
+    };
+    return areas;
+}
+
+std::string AreaOf(const std::string& window, const std::string& line) {
+    static const std::regex table(R"((?:ConfigText\.Id = |ConfigText )(\d+))");
+    std::smatch m;
+    if (std::regex_search(line, m, table))
+        for (const auto& a : ContentAreas())
+            if (std::find(a.tables.begin(), a.tables.end(), std::stoi(m[1].str())) != a.tables.end()) return a.area;
+    const std::string name = window.substr(0, window.find(' '));
+    for (const auto& a : ContentAreas())
+        if (std::find(a.windows.begin(), a.windows.end(), name) != a.windows.end()) return a.area;
+    return {};
+}
+
+// What is wrong with a caption as shown, or "" when nothing is.
+std::string CaptionFault(const std::string& text) {
+    static const std::regex placeholder(R"(^Text\d+$)"), unfilled(R"(\{\d+(:[^}]*)?\})");
+    std::string plain = engine::MarkupToTerminal(text, false);
+    const auto first = plain.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "is empty";
+    plain = plain.substr(first, plain.find_last_not_of(" \t\r\n") - first + 1);
+    if (plain == "-") return "reads \"-\"";
+    if (std::regex_match(plain, placeholder)) return "reads the placeholder \"" + plain + "\"";
+    if (std::regex_search(plain, unfilled)) return "holds an unfilled value: \"" + plain + "\"";
+    return {};
+}
+
+bool Quiet(const std::string& window, const std::string& path) {
+    for (const auto& q : kQuietCaptions)
+        if ((!*q.window || window == q.window) && std::regex_search(path, std::regex(q.path))) return true;
+    return false;
+}
+
+// Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
+// strengthExpr advance level expr star suit): a stone, spare weapons (a sword at the level-10 wall), both drawings,
+// the two packs, skill beads and a rune of each suit.
+constexpr const char* kShowcaseItems[] = {
+    "10103 2 0 0 0 0 0 0 0 0 0", "1001 1 0 0 0 0 0 0 0 1 0", "1002 1 0 0 0 0 0 0 0 1 0",
+    "19001 1 0 0 0 0 0 0 0 0 0", "19002 1 0 0 0 0 0 0 0 0 0", "603 1 0 0 0 0 0 0 0 0 0",
+    "604 1 0 0 0 0 0 0 0 0 0",   "1702 5 0 0 0 0 0 0 0 0 0",  "1006 1 0 0 10 0 0 0 0 1 0",  "40101 1 0 0 0 0 0 3 0 1 0",
+    "40201 1 0 0 0 0 0 1 0 2 0",
+};
+
+class ContentCheckAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    // A first run makes the guest's role (its pet, supply mail and first runes); the server's store then gives it
+    // gold and diamonds for a union, an item of every kind and a friend.
+    void SetUp() override {
+        DevServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        uint32_t accountId = 0;
+        {
+            ClientRun run(server.Url("/"));
+            ASSERT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+        }
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        role->level = 30;
+        role->coin = 200000;
+        role->diamond = 5000;
+        ASSERT_TRUE(store.UpdateRole(*role));
+        const auto bag = store.LoadState(role->roleId, "bag");
+        ASSERT_TRUE(bag);
+        std::istringstream in(*bag);
+        std::string word, line, rest;
+        uint64_t next = 0;
+        in >> word >> next;
+        std::getline(in, line);
+        std::getline(in, rest, '\0');
+        for (const char* item : kShowcaseItems) rest += std::to_string(next++) + " " + item + "\n";
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(next) + "\n" + rest));
+        devservertest::Player pal(game->port());
+        const uint64_t palRole = pal.Enter(store, "pal");
+        ASSERT_TRUE(palRole);
+        ASSERT_TRUE(store.SaveState(role->roleId, "friends", R"({"friends":[)" + std::to_string(palRole) + "]}"));
+        ASSERT_TRUE(store.SaveState(palRole, "friends", R"({"friends":[)" + std::to_string(role->roleId) + "]}"));
+    }
+
+    // The lines logged since the last call that tell of missing content, each a finding of `window`.
+    void TakeLog(const std::string& window) {
+        std::string text;
+        if (!log) return;
+        for (const auto& e : log->entries()) text += e.text + "\n";
+        log->Clear();
+        for (const auto& line : clienttest::MissingContent(text)) Note(window, "log", line);
+    }
+
+    // Every shown caption of every shown window, and the toasts shown since the last call.
+    void Scan() {
+        for (const auto& w : ui::Window::windows()) {
+            if (!core::IsLive(w) || !w->actived() || !w->gameObject() || !w->gameObject()->activeInHierarchy())
+                continue;
+            const auto root = w->gameObject();
+            // A list's row template is the pattern its rows are copied from, not a row: an empty list keeps it.
+            std::vector<const engine::GameObject*> templates;
+            for (const auto& list : root->GetComponentsInChildren<ui::ScrollView>())
+                if (list->templateRect()) templates.push_back(list->templateRect()->gameObject().get());
+            for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+                if (!text->isActiveAndEnabled() || Below(text->gameObject(), templates)) continue;
+                const std::string path = PathBelow(text->gameObject(), root.get());
+                const std::string fault = CaptionFault(text->text());
+                if (!fault.empty() && !Quiet(w->name, path)) Note(w->name, path, "the caption " + fault);
+            }
+        }
+        for (const auto& toast : *toasts) {
+            const std::string fault = CaptionFault(toast);
+            if (!fault.empty()) Note(ui::Window::current() ? ui::Window::current()->name : "", "toast", fault);
+        }
+        toasts->clear();
+    }
+
+    static bool Below(const std::shared_ptr<engine::GameObject>& go, const std::vector<const engine::GameObject*>& tops) {
+        for (auto node = go; node; node = node->parent())
+            if (std::find(tops.begin(), tops.end(), node.get()) != tops.end()) return true;
+        return false;
+    }
+
+    static std::string PathBelow(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
+        std::string path;
+        for (auto node = go; node && node.get() != root; node = node->parent())
+            path = node->name() + (path.empty() ? "" : "/" + path);
+        return path;
+    }
+
+    void Note(const std::string& window, const std::string& path, const std::string& what) {
+        const std::string area = AreaOf(window, what);
+        findings.insert(window + " " + path + ": " + what + (area.empty() ? "" : "  [content of the " + area + "]"));
+    }
+
+    // The window is shown, its opening done and no answer it asked for awaited.
+    static bool Settled(const std::shared_ptr<ui::Window>& w) {
+        return w && w->actived() && !w->animating() && engine::AwaitedReply::pending() == 0 && !level::Level::loading;
+    }
+
+    // Each tab of the window in turn, its page scanned once it settles.
+    void Tabs(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        std::vector<std::shared_ptr<engine::Toggle>> tabs;
+        for (const auto& t : w->gameObject()->GetComponentsInChildren<engine::Toggle>())
+            if (t->isActiveAndEnabled() && t->interactable() && !t->isOn()) tabs.push_back(t);
+        for (const auto& t : tabs) {
+            if (!w->actived() || !t->isActiveAndEnabled() || !t->interactable() || t->isOn()) continue;
+            const std::string path = PathBelow(t->gameObject(), w->gameObject().get());
+            if (!t->Click()) continue;
+            if (!run.RunUntil([&] { return Settled(w) || !w->actived(); }))
+                Note(w->name, path, "the tab's page never settles");
+            TakeLog(w->name + " " + path);
+            Scan();
+            if (!w->actived()) return;
+        }
+    }
+
+    // The window's widgets that raise its tips and panels, each pressed once the screen has settled.
+    void Raise(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        for (const auto& tap : kRaisingTaps) {
+            if (w->name != tap.window) continue;
+            const auto go = w->gameObject()->Find(tap.path);
+            if (!go || !tools::PressWidget(go)) {
+                Note(w->name, tap.path, "the widget cannot be pressed");
+                continue;
+            }
+            if (!run.RunUntil([] { return Settled(ui::Window::current()); }))
+                Note(w->name, tap.path, "the screen never settles after the press");
+            TakeLog(w->name + " " + tap.path);
+            Scan();
+        }
+    }
+
+    // The window opened, scanned, its tabs switched through, and closed again by the overlay's return.
+    void Visit(ClientRun& run, const std::string& name, const std::function<void()>& open) {
+        SCOPED_TRACE(name);
+        TakeLog("window_home");
+        open();
+        std::shared_ptr<ui::Window> w;
+        // Without a name, the window that comes up over the home.
+        const auto shown = [&] {
+            if (!name.empty()) return ui::Window::GetOpenedWindow(name);
+            const auto top = ui::Window::current();
+            return top && top->name != "window_home" && top->name != "window_global" ? top : nullptr;
+        };
+        if (!run.RunUntil([&] { return Settled(w = shown()); })) {
+            Note(name.empty() ? "home" : name, "", "the window is not shown");
+            TakeLog(name);
+            return;
+        }
+        TakeLog(w->name);
+        Scan();
+        Tabs(run, w);
+        Raise(run, w);
+        EXPECT_TRUE(run.Close(w)) << w->name << " closes back to the home";
+        TakeLog(w->name + " (closing)");
+        Scan();
+    }
+
+    std::optional<engine::LogCapture> log;
+    std::shared_ptr<std::vector<std::string>> toasts;
+    std::set<std::string> findings;
+};
+
+TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
+    ClientRun run(server.Url("/"));
+    // The client turns the engine's output off as it starts; the check reads every line.
+    log.emplace();
+    toasts = ClientRun::Toasts(this);
+    ASSERT_TRUE(run.LogIn());
+    TakeLog("login");
+    Scan();
+
+    // The union: founded from the home, as its window founds it.
+    const auto unions = guild::Module_Union::instance();
+    ASSERT_TRUE(unions);
+    ASSERT_TRUE(run.RunUntil([&] { return !unions->createUnionInfo.empty(); }));
+    unions->CreateUnion("Lanterns");
+    ASSERT_TRUE(run.RunUntil([&] { return unions->UnionBaseInfo() != nullptr && ClientRun::Menu(); }));
+
+    // Every item the role holds has a name.
+    const auto bag = items::Module_Equip::instance();
+    ASSERT_TRUE(bag);
+    for (const auto& item : bag->GetPropItems([](const auto&) { return true; })) {
+        const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
+        if (item && (!info || info->itemName.empty()))
+            Note("bag", "item " + std::to_string(item->itemTypeId), "the item has no name");
+    }
+
+    // The equipment's growth windows, opened on a weapon as the equipment info window opens them: the worn weapon, and
+    // the spare sword at the level wall for the advance.
+    items::PItemPtr sword, wall;
+    for (const auto& item : bag->currentDressClothes())
+        if (const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
+            !sword && info && info->itemType == items::PropType::Weapon && info->subType != 100)
+            sword = item;
+    for (const auto& item : bag->GetPropItems([](const auto& i) { return i && i->itemTypeId == 1006; }))
+        if (item->growAttr && item->growAttr->equipAttr && item->growAttr->equipAttr->strength == 10) wall = item;
+    ASSERT_TRUE(sword && wall);
+    Visit(run, forging::Window_Equipinfo::kName, [&] {
+        items::Module_Cangku::instance()->m_detailItem(sword);
+        ui::Window::ShowAsync(forging::Window_Equipinfo::kName);
+    });
+    Visit(run, forging::Window_Strength::kName, [&] { forging::Window_Strength::Open(sword); });
+    Visit(run, forging::Window_Evolution::kName, [&] { forging::Window_Evolution::Open(wall); });
+    Visit(run, forging::Window_Merge::kName, [&] { forging::Window_Merge::Open(sword); });
+    Visit(run, forging::Window_Upload::kName, [&] { forging::Window_Upload::Open(sword); });
+    Visit(run, forging::Window_Soul::kName, [&] {
+        forging::Module_Furnace::instance()->currentSoulItem(wall);
+        ui::Window::ShowAsync(forging::Window_Soul::kName);
+    });
+    Visit(run, forging::Window_Sublimation::kName, [&] {
+        forging::Module_Furnace::instance()->currentSublimationItem(wall);
+        ui::Window::ShowAsync(forging::Window_Sublimation::kName);
+    });
+
+    // The home's buttons first, while the home shows its main panel (a route back from a window may leave it on
+    // another).
+    for (const char* button : kHomeButtons)
+        Visit(run, "", [&] { EXPECT_TRUE(run.Tap(ClientRun::Menu(), button)) << button; });
+    for (const auto& route : kRouterRoutes)
+        Visit(run, route.window, [&] { global::Module_Announcement::instance()->OpenWindow(route.type, -1); });
+
+    std::string list;
+    for (const auto& f : findings) list += f + "\n";
+    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;
+}
+
+}  // namespace
