@@ -133,7 +133,13 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
     ASSERT_EQ(mail->attachment.size(), 2u);
     EXPECT_EQ(mail->attachment[0]->num + mail->attachment[1]->num, 500u);
     EXPECT_FALSE(NextMail(a, 0, 300ms)) << "a member who did not fight gets none";
-    b.Send<net::CsUnionBossOver>([](net::CsUnionBossOver& m) { m.overState = 0; });
+    b.Send<net::CsUnionBossOver>([](net::CsUnionBossOver& m) {
+        m.overState = 0;
+        m.overdata = net::PacketObject::Create<net::PPveOverData>();
+        m.overdata->health = 50;
+        m.overdata->gameTime = 14;
+        m.overdata->attack = 2000;
+    });
     const auto over = b.Next<net::ScUnionBossOver>();
     ASSERT_TRUE(over);
     EXPECT_EQ(over->result, 0);

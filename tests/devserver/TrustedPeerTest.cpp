@@ -18,6 +18,7 @@
 #include <limits>
 #include <thread>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using devservertest::Player;
+using devservertest::SampleStageWin;
+using devservertest::TestClock;
 using namespace std::chrono_literals;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -59,6 +62,7 @@ public:
         ASSERT_TRUE(store.Open(dir.string(), error)) << error;
         server = std::make_unique<devserver::GameServer>(store);
         server->SetDataFolder((fs::path(GAME_SOURCE_DIR) / "data").string());
+        clock.emplace(*server);
         ASSERT_TRUE(server->Start());
     }
     void TearDown() override {
@@ -78,15 +82,17 @@ public:
         d->gameTime = seconds;
         return d;
     }
-    // Starts the first campaign task and reports its end; the answer to the report (null: none came).
+    // Starts the first campaign task and reports its end, the fight's time passed on `clock` when there is one;
+    // the answer to the report (null: none came).
     static std::shared_ptr<net::ScChaseTaskOver> PlayTask(Player& p, int8_t state,
                                                           const std::shared_ptr<net::PPveOverData>& stats,
-                                                          bool start = true) {
+                                                          bool start = true, TestClock* clock = nullptr) {
         if (start) {
             p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
             const auto started = p.Next<net::ScChaseTaskStart>();
             if (!started || started->result != 0) return nullptr;
         }
+        if (clock && stats) clock->Pass(stats->gameTime);
         p.Send<net::CsChaseTaskOver>([&](net::CsChaseTaskOver& m) {
             m.state = state;
             m.overData = stats;
@@ -104,9 +110,15 @@ public:
         return p.Next<net::ScPing>() != nullptr;
     }
 
+    // A win of the first task, its fight's time passed on the server's clock.
+    std::shared_ptr<net::ScChaseTaskOver> Win(Player& p, bool start = true) {
+        return PlayTask(p, 0, SampleStageWin(), start, &*clock);
+    }
+
     fs::path dir;
     devserver::DevStore store;
     std::unique_ptr<devserver::GameServer> server;
+    std::optional<TestClock> clock;
 };
 
 TEST_F(TrustedServer, StatisticsNoFightProducesAreRefusedWithTheFieldAndTheServerGoesOn) {
@@ -192,7 +204,7 @@ TEST_F(TrustedServer, TwoConnectionsOfOneAccountShareTheRoleSoNoWinIsLost) {
     const auto before = *store.RoleOf(a.accountId);
     uint32_t paid = 0;
     for (Player* p : {&a, &b, &a, &b}) {
-        const auto over = PlayTask(*p, 0, Stats(80));
+        const auto over = Win(*p);
         ASSERT_TRUE(over && over->result == 0 && over->reward);
         paid += Paid(*over);
     }
@@ -217,9 +229,10 @@ TEST_F(TrustedServer, ASaveThatFailsIsLoggedChangesNothingAndIsNotAnsweredAsDone
     ASSERT_TRUE(campaign);
 
     store.SetWritable(false);
+    clock->Pass(30.0f);
     p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
         m.state = 0;
-        m.overData = Stats(80);
+        m.overData = SampleStageWin();
     });
     EXPECT_FALSE(p.Next<net::ScChaseTaskOver>(2s)) << "a win the store did not keep is not answered";
     EXPECT_TRUE(p.ClosedWithin(5s));
@@ -234,7 +247,7 @@ TEST_F(TrustedServer, ASaveThatFailsIsLoggedChangesNothingAndIsNotAnsweredAsDone
     const auto seen = again.Rejoin(store, p.accountId);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->coin, role.coin);
-    const auto won = PlayTask(again, 0, Stats(80));
+    const auto won = Win(again);
     ASSERT_TRUE(won && won->result == 0);
     EXPECT_GT(store.RoleOf(p.accountId)->coin, role.coin);
 }
@@ -243,24 +256,20 @@ TEST_F(TrustedServer, AStageResultCountsOncePerStartedRunWithinTheTimeARunTakes)
     Player p(server->port());
     ASSERT_NE(p.Enter(store, "Pell"), 0u);
     const uint32_t coin = store.RoleOf(p.accountId)->coin;
-    const auto unstarted = PlayTask(p, 0, Stats(80), false);
+    const auto unstarted = Win(p, false);
     ASSERT_TRUE(unstarted);
     EXPECT_NE(unstarted->result, 0) << "a win never started";
-    const auto won = PlayTask(p, 0, Stats(80));
+    const auto won = Win(p);
     ASSERT_TRUE(won && won->result == 0 && won->reward);
-    const auto again = PlayTask(p, 0, Stats(80), false);
+    const auto again = Win(p, false);
     ASSERT_TRUE(again);
     EXPECT_NE(again->result, 0) << "the same run claimed twice";
 
-    // A result that comes after longer than any run takes: the clock stands still but for the jump.
-    // Shared with the server, which may read it until it stops.
-    const auto minutes = std::make_shared<std::atomic<int64_t>>(0);
-    server->SetClock(
-        [minutes, base = std::chrono::steady_clock::now()] { return base + std::chrono::minutes(minutes->load()); });
+    // A result that comes after longer than any run takes.
     p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
     ASSERT_TRUE(p.Next<net::ScChaseTaskStart>());
-    *minutes = devserver::kMaxStageSeconds / 60 + 1;
-    const auto late = PlayTask(p, 0, Stats(80), false);
+    clock->Pass(std::chrono::seconds(devserver::kMaxStageSeconds + 60));
+    const auto late = PlayTask(p, 0, SampleStageWin(), false);
     ASSERT_TRUE(late);
     EXPECT_NE(late->result, 0) << "a result after its run's time";
     EXPECT_TRUE(Logged("came after its run's time"));
@@ -344,6 +353,8 @@ struct ServerProcess {
     ~ServerProcess() { Kill(); }
 };
 
+std::shared_ptr<net::PPveOverData> QuickWinAtLevelTen() { return SampleStageWin(0.2f); }
+
 // Killed while it settles wins, the server leaves a store where every counted win is paid and no payment lacks its
 // win: the campaign's tries and the role's gold agree after each kill.
 TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
@@ -361,9 +372,14 @@ TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
             const auto entered = p.Enter(store, "Kestrel");
             ASSERT_NE(entered, 0u);
             account = p.accountId;
+            // A role of level 10 may clear the sample stage within the clock's slack, so wins sent at once stand.
+            auto raised = *store.RoleOf(account);
+            raised.level = 10;
+            ASSERT_TRUE(store.UpdateRole(raised));
+            ASSERT_TRUE(p.Rejoin(store, account));
             startCoin = store.RoleOf(account)->coin;
-            const auto first = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
-            const auto second = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
+            const auto first = TrustedServer::PlayTask(p, 0, QuickWinAtLevelTen());
+            const auto second = TrustedServer::PlayTask(p, 0, QuickWinAtLevelTen());
             ASSERT_TRUE(first && second && first->result == 0 && second->result == 0);
             firstPaid = TrustedServer::Paid(*first);
             laterPaid = TrustedServer::Paid(*second);
@@ -376,7 +392,7 @@ TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
             p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
             p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
                 m.state = 0;
-                m.overData = TrustedServer::Stats(80);
+                m.overData = QuickWinAtLevelTen();
             });
         }
         for (int answers = 0; answers < 3 + 17 * kill; ++answers) ASSERT_TRUE(p.Next<net::ScChaseTaskOver>(10s));
@@ -510,7 +526,7 @@ TEST_F(TrustedServer, AConnectionOverTheCapIsRefusedWithALineAndTheOthersAreServ
     EXPECT_TRUE(noted("a new connection is refused: " + std::to_string(kCap) + " connections are served already"));
     EXPECT_FALSE(Logged("connection " + std::to_string(kCap + 1) + " accepted"));
     EXPECT_TRUE(Answers(served));
-    const auto won = PlayTask(served, 0, Stats(80));
+    const auto won = Win(served);
     EXPECT_TRUE(won && won->result == 0) << "a logged-in player is served at the cap";
 
     idle.pop_back();
