@@ -19,7 +19,7 @@ constexpr double kDamagePerSecondPerLevel = 2000;
 
 struct Scripts {
     pugi::xml_document doc;
-    std::map<int32_t, pugi::xml_node> items;  // scene script by id
+    std::map<int32_t, pugi::xml_node> items;                // scene script by id
     std::map<uint32_t, std::map<int32_t, int64_t>> health;  // monster id -> level -> table health
 };
 
@@ -120,7 +120,8 @@ std::string ImpossibleFight(const FightTables& tables, const FightClaim& claim) 
         for (const auto& [id, n] : kills) {
             const auto kind = stage->kinds.find(id);
             if (kind == stage->kinds.end()) {
-                if (!stage->open) return "monster " + std::to_string(id) + " is not in stage " + std::to_string(claim.stage);
+                if (!stage->open)
+                    return "monster " + std::to_string(id) + " is not in stage " + std::to_string(claim.stage);
                 continue;
             }
             if (!stage->open && kind->second.count >= 0 && n > kind->second.count)
@@ -152,8 +153,7 @@ std::string ImpossibleFight(const FightTables& tables, const FightClaim& claim) 
     if (!(d.gameTime >= least))
         return std::to_string(d.gameTime) + " s of fight, the kills take " + std::to_string(least) + " s at least";
     if (claim.wallSeconds >= 0 && d.gameTime > claim.wallSeconds * kMostClockRate + kClockSlackSeconds)
-        return std::to_string(d.gameTime) + " s of fight " + std::to_string(claim.wallSeconds) +
-               " s after the grant";
+        return std::to_string(d.gameTime) + " s of fight " + std::to_string(claim.wallSeconds) + " s after the grant";
     return {};
 }
 

@@ -32,8 +32,8 @@ class GameServer;
 // What one stage's scene script can spawn and what clears it.
 struct StageMonsters {
     struct Kind {
-        int64_t count = 0;      // the most the script spawns; -1: no bound (an event without a limit)
-        int64_t health = 0;     // the least table health of one at a level the script spawns it at
+        int64_t count = 0;   // the most the script spawns; -1: no bound (an event without a limit)
+        int64_t health = 0;  // the least table health of one at a level the script spawns it at
     };
     std::map<uint32_t, Kind> kinds;  // by monster id
     // The kills each way the script clears the stage on asks for (monster id -> kills); empty: it clears otherwise.
@@ -66,13 +66,13 @@ struct FightClaim {
     int32_t stage = 0;
     const net::PPveOverData* stats = nullptr;  // the claim's statistics, checked by PossibleFight already
     bool won = false;
-    int32_t level = 1;          // the highest level among the fighters
-    int32_t fighters = 1;       // the roles fighting the run (a team run's members)
-    int32_t helpers = 1;        // what fights beside them: a pet may always
-    double wallSeconds = -1;    // since the server granted the run; below 0: the run's time is bounded otherwise
-    int64_t ownDamage = -1;     // the damage the roles claim (a team run's members together); -1: this claim's
-    bool tableHealth = true;    // the kills' health is the tables' (not a shared boss's)
-    int64_t dealt = 0;          // damage the server counted for the run already (the boss's reports)
+    int32_t level = 1;        // the highest level among the fighters
+    int32_t fighters = 1;     // the roles fighting the run (a team run's members)
+    int32_t helpers = 1;      // what fights beside them: a pet may always
+    double wallSeconds = -1;  // since the server granted the run; below 0: the run's time is bounded otherwise
+    int64_t ownDamage = -1;   // the damage the roles claim (a team run's members together); -1: this claim's
+    bool tableHealth = true;  // the kills' health is the tables' (not a shared boss's)
+    int64_t dealt = 0;        // damage the server counted for the run already (the boss's reports)
 };
 
 // Why the claim cannot be true; empty when it can.

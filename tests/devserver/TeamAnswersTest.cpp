@@ -534,6 +534,50 @@ TEST_F(TeamRooms, ClaimsThatDisagreeDecideNothingAndPayNothing) {
     EXPECT_FALSE(Task(*info, 42));
 }
 
+// With the stand-in, the one real member's claim decides the run: a win no fight of the stage could produce is
+// refused and passes nothing.
+TEST_F(TeamRooms, AWinWithTheStandInThatNoFightCouldProduceIsRefused) {
+    Player a(server->port());
+    const uint64_t ra = a.Enter(store, "ilse");
+    ASSERT_TRUE(ra);
+    a.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = true;
+        m.stageId = 41;
+    });
+    const auto matched = a.Next<net::ScTeamPveMatchSuccess>(std::chrono::seconds(30));
+    ASSERT_TRUE(matched);
+    a.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = ra;
+        m.roomId = matched->roomId;
+        m.isReady = true;
+    });
+    const auto announced = a.Next<net::ScTeamRoom>();
+    ASSERT_TRUE(announced && announced->room);
+    a.Send<net::CsTeamRoomEnter>([&](net::CsTeamRoomEnter& m) {
+        m.roleId = ra;
+        m.roomKey = announced->room->room_key;
+    });
+    ASSERT_TRUE(a.Next<net::ScTeamStartLoading>());
+    a.Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+        m.progress = 100;
+        m.type = 1;
+    });
+    ASSERT_TRUE(a.Next<net::ScTeamStart>());
+    Claim(a, 0, 0.0f);  // at once, with no kill
+    const auto end = a.Next<net::ScTeamRequestEnd>();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->result, devserver::TeamRuns::kRefused);
+    const auto log = server->log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+        return l.find("the win cannot be true: a win of stage 3 without the kills that clear it") != std::string::npos;
+    }));
+    EXPECT_FALSE(a.Next<net::ScRoleMoneyInfo>(200ms)) << "nothing paid";
+    a.Send<net::CsTeamPveTaskInfo>([](net::CsTeamPveTaskInfo& m) { m.type = 2; });
+    const auto info = a.Next<net::ScTeamPveTaskInfo>();
+    ASSERT_TRUE(info && Task(*info, 41));
+    EXPECT_EQ(Task(*info, 41)->state, 1) << "not passed";
+}
+
 TEST_F(TeamRooms, TheStandInIsASlotOfTheRunWhoseWordsComeFromTheServer) {
     Player a(server->port());
     const uint64_t ra = a.Enter(store, "hilda");

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -164,6 +165,127 @@ TEST_F(TrustedServer, StatisticsNoFightProducesAreRefusedWithTheFieldAndTheServe
     EXPECT_EQ(self->mazeLayer, 0) << "no refused win raised the layer";
     Player other(server->port());
     EXPECT_TRUE(Answers(other) && Answers(p));
+}
+
+// A stage win is paid only for a fight its stage could have held in the time since its start: the instant win, the
+// win claimed long before its fight could end and back-to-back start-and-win claims are refused and pay nothing.
+TEST_F(TrustedServer, AStageWinNoFightCouldProduceIsRefusedAndPaysNothing) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Claimer"), 0u);
+    const uint32_t coin = store.RoleOf(p.accountId)->coin;
+    const auto win = [](float seconds, const std::function<void(net::PPveOverData&)>& change = {}) {
+        auto d = SampleStageWin(seconds);
+        if (change) change(*d);
+        return d;
+    };
+    const auto kill = [](uint32_t monster, uint16_t num) {
+        return [=](net::PPveOverData& d) {
+            auto k = net::PacketObject::Create<net::PMonsterData>();
+            k->monsterId = monster;
+            k->num = num;
+            d.killMonsters.push_back(k);
+        };
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<net::PPveOverData> stats;
+        std::chrono::milliseconds wall;  // since the start
+        const char* line;
+    } cases[] = {
+        {"no kill, no time, 2 ms after the start", Stats(100, 50, 0), 2ms,
+         "a win of stage 2 without the kills that clear it"},
+        {"30 s of fight 1 ms after the start", win(30), 1ms, "30.000000 s of fight 0.001000 s after the grant"},
+        {"a monster the stage does not hold", win(30, kill(999, 1)), 30s, "monster 999 is not in stage 2"},
+        {"more guards than it spawns", win(30, kill(111, 1)), 30s, "6 kills of monster 111, stage 2 spawns 5"},
+        {"no warden, whose fall clears it", win(30, [](net::PPveOverData& d) { d.killMonsters.pop_back(); }), 30s,
+         "a win of stage 2 without the kills that clear it"},
+        {"less damage than their health", win(30, [](net::PPveOverData& d) { d.attack = 100; }), 30s,
+         "damage 100 for kills of 5000 health"},
+        {"a fight too short for their health", win(0.5f), 30s,
+         "0.500000 s of fight, the kills take 1.250000 s at least"},
+    };
+    for (const auto& c : cases) {
+        p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+        ASSERT_TRUE(p.Next<net::ScChaseTaskStart>()) << c.what;
+        clock->Pass(c.wall);
+        const auto over = PlayTask(p, 0, c.stats, false);
+        ASSERT_TRUE(over) << c.what;
+        EXPECT_EQ(over->result, 2) << c.what;
+        EXPECT_FALSE(over->reward) << c.what;
+        EXPECT_TRUE(Logged(std::string("cannot be true: ") + c.line)) << c.what;
+    }
+    // Starts and wins sent back to back, with no time between them for a fight.
+    for (int i = 0; i < 5; ++i) {
+        const auto over = PlayTask(p, 0, SampleStageWin());
+        ASSERT_TRUE(over);
+        EXPECT_EQ(over->result, 2);
+    }
+    EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin) << "nothing paid";
+    const auto honest = Win(p);
+    ASSERT_TRUE(honest);
+    EXPECT_EQ(honest->result, 0) << "a fight of the stage's monsters, fought for its time, is paid";
+    EXPECT_GT(store.RoleOf(p.accountId)->coin, coin);
+}
+
+TEST_F(TrustedServer, ASweepNeedsTheStageWonNotOnlyPlayed) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Sweeper"), 0u);
+    const auto sweep = [&] {
+        p.Send<net::CsChaseMoppingUp>([](net::CsChaseMoppingUp& m) {
+            m.taskId = kFirstTask;
+            m.times = 1;
+        });
+        const auto r = p.Next<net::ScChaseMoppingUp>();
+        return r ? r->result : -1;
+    };
+    const auto lost = PlayTask(p, 2, Stats(0, 0, 20), true, &*clock);
+    ASSERT_TRUE(lost && lost->result == 0);
+    EXPECT_EQ(sweep(), 1) << "a stage played and lost is not swept";
+    EXPECT_TRUE(Logged("a sweep of task 1, not won as its stage asks"));
+    ASSERT_TRUE(Win(p));
+    EXPECT_NE(sweep(), 1) << "once won it may be";
+}
+
+// The labyrinth's challenge and a bordlands fight pay a win only for a fight their stage could have held.
+TEST_F(TrustedServer, ALabyrinthOrBordlandsWinNoFightCouldProduceIsRefused) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Roamer"), 0u);
+    const auto challenge = [&](const std::shared_ptr<net::PPveOverData>& stats) {
+        p.Send<net::CsMazeChallenge>([](net::CsMazeChallenge&) {});
+        const auto granted = p.Next<net::ScMazeChallenge>();
+        if (!granted || granted->result != 0) return -1;
+        clock->Pass(stats->gameTime);
+        p.Send<net::CsMazeChallengeOver>([&](net::CsMazeChallengeOver& m) {
+            m.overState = 0;
+            m.overData = stats;
+        });
+        const auto r = p.Next<net::ScMazeChallengeOver>();
+        return r ? int{r->result} : -1;
+    };
+    EXPECT_EQ(challenge(Stats(100, 50, 0)), 3) << "an instant win with no kill";
+    EXPECT_TRUE(Logged("the labyrinth win cannot be true"));
+    EXPECT_EQ(challenge(SampleStageWin(30)), 0) << "the challenge still stands, and a fight for it is paid";
+
+    p.Send<net::CsNmlEnterScene>([](net::CsNmlEnterScene&) {});
+    const auto monsters = p.Next<net::ScNmlSceneMonster>();
+    ASSERT_TRUE(monsters && !monsters->monsterList.empty());
+    const uint64_t uid = monsters->monsterList[0]->uid;
+    const auto fight = [&](const std::shared_ptr<net::PPveOverData>& stats, std::chrono::milliseconds wall) {
+        p.Send<net::CsNmlSceneFightMonster>([&](net::CsNmlSceneFightMonster& m) { m.uid = uid; });
+        const auto granted = p.Next<net::ScNmlSceneFightMonster>();
+        if (!granted) return -1;
+        clock->Pass(wall);
+        p.Send<net::CsNmlSceneFightWin>([&](net::CsNmlSceneFightWin& m) { m.overData = stats; });
+        const auto r = p.Next<net::ScNmlSceneFightWin>();
+        return r ? int{r->result} : -1;
+    };
+    EXPECT_EQ(fight(SampleStageWin(30), 1ms), 1) << "30 s of fight 1 ms after the grant";
+    EXPECT_TRUE(Logged("the bordlands win cannot be true"));
+    EXPECT_EQ(fight(SampleStageWin(30), 30s), 0) << "the fight still stands, and a win fought for its time is paid";
+    p.Send<net::CsMazeSelfInfo>([](net::CsMazeSelfInfo&) {});
+    const auto self = p.Next<net::ScMazeSelfInfo>();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->mazeLayer, 1) << "only the win fought for raised the layer";
 }
 
 // States saved wrong (by an older server, by hand, or with a number that JSON writes as null) read back field by
