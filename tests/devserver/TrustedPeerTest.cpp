@@ -4,6 +4,9 @@
 // started run, a guest is bound only with its own credential, and a client that does not read or says nothing
 // holds up no one, nor does a connection over the cap.
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -672,6 +675,59 @@ TEST(DevGameServerLog, AReaderKeepsItsPlaceWhileTheOldestLinesGo) {
     ASSERT_EQ(read.size(), total);
     EXPECT_EQ(read.back(), "line " + std::to_string(total - 1));
     EXPECT_LE(server.log().size(), devserver::GameServer::kMaxLogLines);
+}
+
+// A platform post over the size of any form is answered from its headers: the server does not wait for the body,
+// so it never holds it, and keeps the request without it.
+TEST(LocalHttpServerMemory, APlatformPostOverItsLimitIsRefusedBeforeItsBodyIsRead) {
+    const fs::path dir = fs::temp_directory_path() / ("oversized-" + devserver::RandomHex(6));
+    devserver::DevStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(dir.string(), error)) << error;
+    engine::LocalHttpServer http;
+    devserver::GameAddress game{"127.0.0.1", 4242};
+    devserver::ServeAccountPlatform(http, store, game);
+    ASSERT_TRUE(http.Start());
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(http.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    // A mebibyte announced, a kilobyte sent: a server that read the body would wait for the rest.
+    const std::string head =
+        "POST /user/guest HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+        "Content-Length: 1048576\r\n\r\n" +
+        std::string(1024, 'x');
+    ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (answer.find("\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd r{fd, POLLIN, 0};
+        if (::poll(&r, 1, 20) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 413 Payload Too Large");
+    const auto kept = http.requests();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().path, "/user/guest");
+    EXPECT_TRUE(kept.back().body.empty()) << "the body is not kept";
+
+    // A form of its usual size is served.
+    const std::string body = login::ThirdpartyPlatform::EscapeBody(R"({"name":"someone"})");
+    auto r = engine::HttpRequest::PostRaw(http.Url("/user/exist"), std::vector<uint8_t>(body.begin(), body.end()));
+    r->timeoutSeconds = 10;
+    engine::HttpClient::SendBlocking(r);
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->text(), R"({"code":0,"data":false})");
+    http.Stop();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST(LocalHttpServerMemory, KeepsABoundedWindowOfRequestsAndCountsThemAll) {
