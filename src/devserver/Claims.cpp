@@ -39,13 +39,15 @@ void Walk(const Scripts& s, int32_t id, std::set<int32_t>& seen, StageMonsters& 
             const std::string type = b.attribute("sceneBehaviorType").as_string();
             if (type == "CreateMonster") {
                 const auto monster = b.attribute("MonsterID").as_uint();
-                auto& kind = out.kinds[monster];
+                const auto [at, first] = out.kinds.try_emplace(monster);
+                auto& kind = at->second;
                 kind.count = kind.count < 0 || fires < 0 ? -1 : kind.count + fires;
+                // A monster or level the tables lack has no health to bound the claim by.
                 int64_t hp = 0;
                 if (const auto rows = s.health.find(monster); rows != s.health.end())
                     if (const auto row = rows->second.find(b.attribute("Level").as_int(1)); row != rows->second.end())
-                        hp = row->second;
-                kind.health = kind.health == 0 ? hp : std::min(kind.health, hp);
+                        hp = std::max<int64_t>(row->second, 0);
+                kind.health = first ? hp : std::min(kind.health, hp);
             } else if (type == "TransportScene") {
                 Walk(s, b.attribute("EventId").as_int(), seen, out);
             } else if (type == "CreateLittle" || type == "BuildRandom" || type == "CreateAssistant" ||

@@ -1,7 +1,8 @@
 // The development game server as a peer a client cannot take advantage of: numbers no fight produces and stored
 // states that do not read back are refused with a line while the server goes on, the connections of one account
 // share one role, a save that fails changes nothing and is not answered as done, a stage result counts once per
-// started run, a guest is bound only with its own credential, and a client that does not read or says nothing
+// started run, a win (of a stage, a sweep, the labyrinth, the bordlands) pays only for a fight that could have
+// happened, a platform post over its form's size is refused unread, a guest is bound only with its own credential, and a client that does not read or says nothing
 // holds up no one, nor does a connection over the cap.
 #include <fcntl.h>
 #include <netinet/in.h>
