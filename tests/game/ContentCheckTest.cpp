@@ -60,11 +60,16 @@ struct RouterRoute {
     const char* window;
 };
 constexpr RouterRoute kRouterRoutes[] = {
-    {2, "window_mailbox"},        {3, "window_announcement"},     {4, "window_active"},  {6, "window_friend"},
-    {7, "window_chat"},           {8, "window_attribute"},        {9, "window_equip"},   {10, "window_rune"},
-    {11, "window_cangku"},        {15, "window_chase"},           {17, "window_pvp"},    {21, "window_forging"},
-    {22, "window_shizhuangdian"}, {23, "window_liulangshangdian"}, {24, "window_wish"},   {25, "window_sprite"},
-    {26, "window_summon"},        {27, "window_skill"},           {28, "window_awakeinit"}, {29, "window_union"},
+    {2, "window_mailbox"},        {3, "window_announcement"},
+    {4, "window_active"},         {6, "window_friend"},
+    {7, "window_chat"},           {8, "window_attribute"},
+    {9, "window_equip"},          {10, "window_rune"},
+    {11, "window_cangku"},        {15, "window_chase"},
+    {17, "window_pvp"},           {21, "window_forging"},
+    {22, "window_shizhuangdian"}, {23, "window_liulangshangdian"},
+    {24, "window_wish"},          {25, "window_sprite"},
+    {26, "window_summon"},        {27, "window_skill"},
+    {28, "window_awakeinit"},     {29, "window_union"},
     {31, "window_goodFeeling"},   {32, "window_charge"},
 };
 
@@ -109,7 +114,8 @@ struct QuietCaption {
 };
 constexpr QuietCaption kQuietCaptions[] = {
     {"window_global", R"(^locker/info$)", "the interface lock shows a message only when its locker gives one"},
-    {"window_charge", R"(^4_panel/text_confirm$)", "the gift panel's purchase hint names the chosen gift; none is on sale"},
+    {"window_charge", R"(^4_panel/text_confirm$)",
+     "the gift panel's purchase hint names the chosen gift; none is on sale"},
     {"window_equip", R"(^equip_Panel/suit_btn/name_txt$)", "the suit slot names the suit worn; the role wears none"},
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
@@ -122,10 +128,14 @@ struct ContentArea {
     const char* area;
     std::vector<int32_t> tables;  // text tables of the area
     std::vector<std::string> windows;
+    std::string paths = "$^";  // a pattern of the overlay's widget paths that show the area's texts
 };
 const std::vector<ContentArea>& ContentAreas() {
     static const std::vector<ContentArea> areas = {
-        {"rune window and equipment growth", {209}, {"window_rune", "window_strength", "window_evolution"}},
+        {"rune window and equipment growth",
+         {209},
+         {"window_rune", "window_strength", "window_evolution"},
+         R"(tip_rune/)"},
         {"friends, chat, mail and pets",
          {218, 222, 263, 9106, 9402},
          {"window_friend", "window_chat", "window_mailbox", "window_sprite", "window_summon", "window_train"}},
@@ -134,12 +144,13 @@ const std::vector<ContentArea>& ContentAreas() {
          {"window_goodFeeling", "window_welfare", "window_npcRelationShip", "window_gift", "window_home"}},
         {"purchase panels, level-up summary, attribute, skill, awakening and notice windows",
          {204, 212, 233, 240, 244},
-         {"window_attribute", "window_skill", "window_awakeinit", "window_awake", "window_announcement"}},
+         {"window_attribute", "window_skill", "window_awakeinit", "window_awake", "window_announcement"},
+         R"(^global_tip/tip/tip_\w+/get_Btn/|^global_tip/charge/)"},
     };
     return areas;
 }
 
-std::string AreaOf(const std::string& window, const std::string& line) {
+std::string AreaOf(const std::string& window, const std::string& path, const std::string& line) {
     static const std::regex table(R"((?:ConfigText\.Id = |ConfigText )(\d+))");
     std::smatch m;
     if (std::regex_search(line, m, table))
@@ -147,7 +158,9 @@ std::string AreaOf(const std::string& window, const std::string& line) {
             if (std::find(a.tables.begin(), a.tables.end(), std::stoi(m[1].str())) != a.tables.end()) return a.area;
     const std::string name = window.substr(0, window.find(' '));
     for (const auto& a : ContentAreas())
-        if (std::find(a.windows.begin(), a.windows.end(), name) != a.windows.end()) return a.area;
+        if (std::find(a.windows.begin(), a.windows.end(), name) != a.windows.end() ||
+            std::regex_search(path, std::regex(a.paths)))
+            return a.area;
     return {};
 }
 
@@ -174,10 +187,9 @@ bool Quiet(const std::string& window, const std::string& path) {
 // strengthExpr advance level expr star suit): a stone, spare weapons (a sword at the level-10 wall), both drawings,
 // the two packs, skill beads and a rune of each suit.
 constexpr const char* kShowcaseItems[] = {
-    "10103 2 0 0 0 0 0 0 0 0 0", "1001 1 0 0 0 0 0 0 0 1 0", "1002 1 0 0 0 0 0 0 0 1 0",
-    "19001 1 0 0 0 0 0 0 0 0 0", "19002 1 0 0 0 0 0 0 0 0 0", "603 1 0 0 0 0 0 0 0 0 0",
-    "604 1 0 0 0 0 0 0 0 0 0",   "1702 5 0 0 0 0 0 0 0 0 0",  "1006 1 0 0 10 0 0 0 0 1 0",  "40101 1 0 0 0 0 0 3 0 1 0",
-    "40201 1 0 0 0 0 0 1 0 2 0",
+    "10103 2 0 0 0 0 0 0 0 0 0", "1001 1 0 0 0 0 0 0 0 1 0",  "1002 1 0 0 0 0 0 0 0 1 0",  "19001 1 0 0 0 0 0 0 0 0 0",
+    "19002 1 0 0 0 0 0 0 0 0 0", "603 1 0 0 0 0 0 0 0 0 0",   "604 1 0 0 0 0 0 0 0 0 0",   "1702 5 0 0 0 0 0 0 0 0 0",
+    "1006 1 0 0 10 0 0 0 0 1 0", "40101 1 0 0 0 0 0 3 0 1 0", "40201 1 0 0 0 0 0 1 0 2 0",
 };
 
 class ContentCheckAgainstDevServer : public clienttest::DevServerTest {
@@ -249,7 +261,8 @@ protected:
         toasts->clear();
     }
 
-    static bool Below(const std::shared_ptr<engine::GameObject>& go, const std::vector<const engine::GameObject*>& tops) {
+    static bool Below(const std::shared_ptr<engine::GameObject>& go,
+                      const std::vector<const engine::GameObject*>& tops) {
         for (auto node = go; node; node = node->parent())
             if (std::find(tops.begin(), tops.end(), node.get()) != tops.end()) return true;
         return false;
@@ -263,7 +276,7 @@ protected:
     }
 
     void Note(const std::string& window, const std::string& path, const std::string& what) {
-        const std::string area = AreaOf(window, what);
+        const std::string area = AreaOf(window, path, what);
         findings.insert(window + " " + path + ": " + what + (area.empty() ? "" : "  [content of the " + area + "]"));
     }
 
