@@ -84,18 +84,23 @@ constexpr const char* kHomeButtons[] = {
 };
 
 // Widgets of a window that raise its tips, panels and confirmations, or open the window below it, pressed in turn
-// after its tabs; none of them asks the server for a change.
+// after its tabs; none of them asks the server for a change. A path from "window_global" is the overlay's (a tip's
+// button).
 struct RaisingTap {
     const char* window;
     const char* path;
 };
 constexpr RaisingTap kRaisingTaps[] = {
     {"window_welfare", "checkBox/Content/1/0"},
+    {"window_friend", "fiend_Panel/background/myfriend"},
+    {"window_friend", "fiend_Panel/background/friendlist/friend_toggle"},
     {"window_friend", "fiend_Panel/background/friendlist/scrollView/Content/0/0"},
     {"window_friend", "fiend_Panel/background/Panle_list/chat/detailsButton"},
     {"window_friend", "fiend_Panel/background/Panle_list/chat/deleteButton"},
     {"window_equip", "equip_Panel/weapon_btn"},
     {"window_rune", "left/ScrollView/Content/0/0"},
+    {"window_rune", "window_global/global_tip/tip/tip_rune/noEquipRune/qianghua"},
+    {"window_rune", "right/equipbackground/intensifyOrUp/upToggles/levelUp"},
     {"window_chase", "enterPanel/easyBtn"},
     {"window_pvp", "panel_loading/buttons/dan"},
     {"window_pvp", "panel_loading/buttons/ranking"},
@@ -306,8 +311,18 @@ protected:
     void Raise(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
         for (const auto& tap : kRaisingTaps) {
             if (w->name != tap.window) continue;
-            const auto go = w->gameObject()->Find(tap.path);
-            if (!go || !tools::PressWidget(go)) {
+            const std::string path = tap.path;
+            const auto overlay =
+                path.rfind("window_global/", 0) == 0 ? ui::Window::GetOpenedWindow("window_global") : nullptr;
+            // A list's row is made in a frame after the list: pressed once it can be.
+            const auto pressed = run.RunUntil(
+                [&] {
+                    const auto root = overlay ? overlay->gameObject() : w->gameObject();
+                    const auto go = root->Find(overlay ? path.substr(path.find('/') + 1) : path);
+                    return go && tools::PressWidget(go);
+                },
+                std::chrono::seconds(10));
+            if (!pressed) {
                 Note(w->name, tap.path, "the widget cannot be pressed");
                 continue;
             }
