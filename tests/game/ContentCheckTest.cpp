@@ -122,6 +122,9 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_charge", R"(^4_panel/text_confirm$)",
      "the gift panel's purchase hint names the chosen gift; none is on sale"},
     {"window_equip", R"(^equip_Panel/suit_btn/name_txt$)", "the suit slot names the suit worn; the role wears none"},
+    {"window_pvp", R"(^panel_loading/mine/(score|rank)/text$)",
+     "free matches show the own matches and wins; the score and "
+     "rank are a ranked match's"},
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
     {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
