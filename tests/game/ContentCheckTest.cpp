@@ -1,19 +1,18 @@
 // The sample content seen through every window a player opens, in the composed client against the development
-// server: a role with something to show (items of each kind, runes, a pet, a friend, a union, mail) opens each
-// route of the window router and each button of the home, switches through each window's tabs and comes back.
+// server: a role with something to show (items of each kind, runes, a pet, a friend, a union, mail) opens the
+// equipment's growth windows, each button of the home and each route of the window router, switches through each
+// window's tabs, presses the widgets that raise its tips, panels and confirmations, and comes back.
 // Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, record or
 // clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no toast like that,
 // and no item of the bag without a name. Each finding is listed one a line with its window and widget path.
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "DevServerClient.h"
@@ -35,7 +34,6 @@
 #include "features/forging/Window_Sublimation.h"
 #include "features/forging/Window_Upload.h"
 #include "features/global/Module_Announcement.h"
-#include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
@@ -123,8 +121,7 @@ constexpr QuietCaption kQuietCaptions[] = {
      "the gift panel's purchase hint names the chosen gift; none is on sale"},
     {"window_equip", R"(^equip_Panel/suit_btn/name_txt$)", "the suit slot names the suit worn; the role wears none"},
     {"window_pvp", R"(^panel_loading/mine/(score|rank)/text$)",
-     "free matches show the own matches and wins; the score and "
-     "rank are a ranked match's"},
+     "free matches show the own matches and wins; the score and rank are a ranked match's"},
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
     {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
