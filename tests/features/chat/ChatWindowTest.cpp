@@ -138,13 +138,13 @@ TEST_F(ChatWindowTest, AListKeepsItsLatestLinesAndItsHeight) {
     auto w = Open();
     ASSERT_TRUE(w);
     for (int i = 0; i < 205; ++i) World(50, "Bo/1/a/0/2", "line " + std::to_string(i));
-    ASSERT_EQ(w->world.lines.size(), Window_Chat::kMaxLines - 1);
+    ASSERT_EQ(w->world.lines.size(), Window_Chat::kMaxLines) << "the list keeps as many lines as the chat does";
     float sum = 0;
     for (const auto& line : w->world.lines) sum += line->rectTransform()->sizeDelta().y;
     EXPECT_FLOAT_EQ(w->world.height, sum);
     EXPECT_EQ(w->world.lines.front()->GetComponent<ChatMes>()->mes_txt->gettxt,
               "line\xC2\xA0"
-              "6");
+              "5");
 }
 
 TEST_F(ChatWindowTest, RoomChangeChecksTheTypedNumber) {
