@@ -200,8 +200,8 @@ TEST_F(FriendCardAgainstDevServer, TheCardInvitesToTheOwnUnionStartsADuelAndACoo
     ASSERT_TRUE(Tap(alert, "buttons/confirm_btn"));
     const auto invitation = HeardBy<net::ScChatPrivate>(*pal);
     ASSERT_TRUE(invitation);
-    EXPECT_EQ(invitation->content, "Come and join my union {a href=un:Tourers:" + std::to_string(league) +
-                                       "}Tourers{=a}!");
+    EXPECT_EQ(invitation->content,
+              "Come and join my union {a href=un:Tourers:" + std::to_string(league) + "}Tourers{=a}!");
 
     // Pal in a union now: the check says so, and the button only tells.
     pal->Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = static_cast<int64_t>(league); });
