@@ -268,7 +268,7 @@ void FriendDetailInfo::IsfriendDetails(int32_t isMyfriend, const std::shared_ptr
     const uint64_t id = m_ID;
     if (is_compare) is_compare->SetInteractable(true);
     Bind(is_compare, this, "Compare", [this] { StartDuel(); });
-    // The invitation is offered by a president or vice president: the server's check answers before a touch.
+    // Every member sees the invite button; the check asked now tells, before a touch, whether this one may invite.
     SetShown(m_invateUnion, false);
     const auto me = player::Module_Player::instance();
     const bool inUnion = me && me->roleInfo() && me->roleInfo()->leagueID != 0;
