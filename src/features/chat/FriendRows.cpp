@@ -304,9 +304,12 @@ void FriendDetailInfo::StartDuel() {
     if (match->CanInvation(m_ID) >= 1) return Module_Global::ShowMessage(Module_Friend::kTexts, 51);
     if (m_state == 1) {
         pvp->opType = level::battle::OpenWhichPvP::FriendPvP;
-        ui::Window::ShowAsync("window_pvp");
-        // Sends the invitation and keeps its time under "invation" and the role id, for the cool-down.
-        match->FriendFree({m_ID});
+        // The invitation goes once the lobby is shown, so that the lobby hears a quick acceptance; FriendFree
+        // keeps its time under "invation" and the role id, for the cool-down.
+        const uint64_t id = m_ID;
+        ui::Window::ShowAsync("window_pvp", {}, [id](const std::shared_ptr<ui::Window>&) {
+            if (const auto m = level::battle::Module_Match::instance()) m->FriendFree({id});
+        });
         return;
     }
     Module_Global::ShowMessage(Module_Friend::kTexts, m_state == 0 ? 46 : 47);
