@@ -790,7 +790,8 @@ TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
     EXPECT_FALSE(Window_Global::CanBuyFatigue(0, 100, 10)) << "none left, whatever the diamonds";
     EXPECT_TRUE(Window_Global::CanBuyFatigue(1, 10, 10));
     EXPECT_FALSE(Window_Global::CanBuyFatigue(1, 9, 10));
-    EXPECT_FALSE(Window_Global::CanBuySweep(3, 3));
+    EXPECT_TRUE(Window_Global::CanBuySweep(3, 3)) << "sweeps count as gold does";
+    EXPECT_FALSE(Window_Global::CanBuySweep(4, 3));
     const std::vector<int> prices{10, 20};
     EXPECT_EQ(Window_Global::PriceAt(prices, 3), 20);
     EXPECT_EQ(Window_Global::PriceAt(prices, 0), 10);
