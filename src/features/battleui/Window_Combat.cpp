@@ -1,4 +1,5 @@
 #include "features/battleui/Window_Combat.h"
+#include "ui/window/ModuleEventsByName.h"
 #include "features/battleui/BattleUiParts.h"
 
 #include <algorithm>
@@ -181,6 +182,11 @@ void Window_Combat::OnOpen() {
     m_isTrain = !m_isPvP && level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel();
     m_isPvE = !m_isPvP && !m_isTrain && level && level->isPvE();
     global::Module_Global::ShowGlobalLayer(false);
+    // The guild's module lies above the HUD: its boss closing is heard by name.
+    ui::ListenToModuleEventsByName(this, [this](const core::ModuleEvent& e) {
+        if (e.baseModule && e.baseModule->name == "module_union" && e.moduleEvent == "EventUnionBossClose")
+            OnUnionBossClose();
+    });
     combat::BattleDamageNumbers::InitDamageNumber(root);
     ChooseFighters();
     if (auto h1 = m_hero1.get()) {
