@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "DevServerClient.h"
 #include "boot/config/ConfigManager.h"
 #include "StepUntil.h"
+#include "core/Platform.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
@@ -23,6 +25,7 @@
 #include "features/chase/ChaseTask.h"
 #include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Window_Announcement.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/growth/Module_Awake.h"
 #include "features/growth/Module_Skill.h"
@@ -40,6 +43,7 @@
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
+#include "tools/client/Touches.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -152,6 +156,65 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
     ASSERT_TRUE(run.Close(entry));
 }
 
+// The attribute, skill, awakening and notice windows opened from the home show the sample's texts and pictures:
+// no missing text entry, no picture or atlas the update server lacks.
+TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPictures) {
+    MakeRole([](devserver::Role&) {});
+    std::vector<std::string> log;
+    core::Platform::log.Set([&log](core::LogSeverity, const std::string& line) { log.push_back(line); });
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+    const auto press = [](HomeIcons icon) { ClientRun::Menu()->m_homeIcons[static_cast<std::size_t>(icon)].Invoke(); };
+    const auto text = [](const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string("<none>");
+    };
+
+    press(HomeIcons::Role);
+    auto attribute = run.Shown<player::Window_Attribute>();
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(text(attribute, "bg/biaoti/text1"), "Attributes");
+    EXPECT_EQ(text(attribute, "right/ll_suxingkuang/liliang"), "Power");
+    EXPECT_EQ(text(attribute, "center/2_Panel/info/frame_Text"), "Give back every spent point?");
+    EXPECT_EQ(text(attribute, "bg/xiafangblack/xiafangwenzi"), "Level up to earn more points.") << "none to spend";
+    ASSERT_TRUE(run.RunUntil([&] { return attribute->m_roleImage->sprite() != nullptr; })) << "the role's picture";
+    ASSERT_TRUE(run.Close(attribute));
+
+    press(HomeIcons::Skill);
+    auto skills = run.Shown<growth::Window_Skill>();
+    ASSERT_TRUE(skills);
+    std::shared_ptr<engine::Image> icon;
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto img = skills->gameObject()->Find("sword/position_01/frame_01/skill_slot(Clone)/icon/img");
+        icon = img ? img->GetComponent<engine::Image>() : nullptr;
+        return icon && !icon->spriteName().empty();
+    })) << "the first skill's icon";
+    EXPECT_EQ(icon->spriteName(), "skill_sword_combo");
+    EXPECT_EQ(text(skills, "title/title_01"), "Skills");
+    ASSERT_TRUE(run.Close(skills));
+
+    press(HomeIcons::Awake);
+    auto entry = run.Shown<growth::Window_Awakeinit>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry, "xin_Btn/xin_Txt"), "Heart");
+    EXPECT_EQ(text(entry, "ti_Btn/ti_Btn"), "Energy");
+    EXPECT_EQ(text(entry, "propNumber_Panel/xinhun_Txt"), "Heart soul");
+    ASSERT_TRUE(run.Close(entry));
+
+    press(HomeIcons::Notice);
+    auto notice = run.Shown<global::Window_Announcement>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(text(notice, "title"), "Notice");
+    EXPECT_EQ(text(notice, "tabs/active/Label"), "Events");
+    ASSERT_TRUE(run.Close(notice));
+
+    core::Platform::log.Reset();
+    for (const char* fault : {"index out of range", "failed. ", "this id can not"})
+        for (const auto& line : log) EXPECT_EQ(line.find(fault), std::string::npos) << line;
+}
+
 TEST_F(GrowthAgainstDevServer, AWantedCardOpensItsEmergencyStageAndTheNpcRequestsAreKept) {
     const uint64_t roleId = MakeRole([](devserver::Role&) {});
     ASSERT_NE(roleId, 0u);
@@ -217,23 +280,37 @@ TEST_F(GrowthAgainstDevServer, AWonStageThatCrossesALevelShowsTheLevelUpOnTheSet
     auto player = player::Module_Player::instance();
     ASSERT_EQ(player->level(), 1);
     battleui::AutoFight fight({});
-    bool levelUpShown = false;
+    bool levelUpShown = false, closed = false;
     std::string before, now;
+    std::map<std::string, std::string> rows;  // each row's before and now, by its path below the summary
     ASSERT_TRUE(StepUntil(
         [&] {
-            fight.Step();
             if (auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
-                w && w->actived() && w->m_uplvPanel && w->m_uplvPanel->activeSelf()) {
+                !levelUpShown && w && w->actived() && w->m_uplvPanel && w->m_uplvPanel->activeSelf()) {
                 levelUpShown = true;
                 if (w->beforeLv) before = w->beforeLv->text();
                 if (w->currentLv) now = w->currentLv->text();
+                for (const char* row : {"qiannengdian", "liliang", "jiqiao", "tili"})
+                    for (const char* side : {"/Text", "/Text1"}) {
+                        const auto t = w->m_uplvPanel->Find(std::string(row) + side);
+                        const auto text = t ? t->GetComponent<engine::Text>() : nullptr;
+                        rows[std::string(row) + side] = text ? text->text() : "<none>";
+                    }
+                // The summary's close button is the summary itself.
+                closed = tools::TouchObject(w->m_uplvPanel) && !w->m_uplvPanel->activeSelf();
             }
+            fight.Step();
             return fight.done();
         },
         [&run] { run.Frame(); }, std::chrono::seconds(240)));
     EXPECT_TRUE(levelUpShown) << "the settlement's level-up summary";
     EXPECT_EQ(before, "1");
     EXPECT_EQ(now, "2");
+    EXPECT_EQ(rows["qiannengdian/Text"], "0");
+    EXPECT_EQ(rows["qiannengdian/Text1"], "3") << "the level's three points";
+    for (const char* row : {"liliang/Text", "liliang/Text1", "jiqiao/Text", "jiqiao/Text1", "tili/Text", "tili/Text1"})
+        EXPECT_NE(rows[row].find_first_of("0123456789"), std::string::npos) << row << ": " << rows[row];
+    EXPECT_TRUE(closed) << "its close button puts the summary away";
     EXPECT_EQ(player->level(), 2);
     EXPECT_EQ(player->roleInfo()->expr, 140u);
     EXPECT_EQ(player->roleInfo()->attrPoint, 3);
