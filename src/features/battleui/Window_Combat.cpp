@@ -388,10 +388,8 @@ void Window_Combat::AssistMemberCommonOn(const std::shared_ptr<Creature>& creatu
     if (auto old = m_assistMember.lock(); old && old != creature) old->RemoveEventListener(this);
     m_assistMember = creature;
     isAssistComeOn = true;
-    if (!creature->avatar.empty()) {
-        if (assistIcon) ui::AtlasHelper::SetAvatar(assistIcon, creature->avatar);
-        if (assistIcon2) ui::AtlasHelper::SetAvatar(assistIcon2, creature->avatar);
-    }
+    AvatarCombat::ShowClassAvatar(assistIcon, creature);
+    AvatarCombat::ShowClassAvatar(assistIcon2, creature);
     if (assistHpSlider) assistHpSlider->SetFillAmount(creature->healthRate());
     if (assistName) assistName->SetText(util::TextLookupFunctions::GetString(198, 0, GetAssistName()));
     if (assistRoot) util::UiExtensionMethods::SetSaturation(assistRoot, 1.0f, true);

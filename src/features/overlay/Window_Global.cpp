@@ -398,6 +398,8 @@ void Window_Global::OnOpen() {
                   {"global_diaoluoxinxi/top/equipinfo", 224, 15},
                   {"global_diaoluoxinxi/Tips", 224, 16},
                   {"global_diaoluoxinxi/nosources_Txt", 224, 46},
+                  {"global_diaoluoxinxi/PetFoodEntry/0/type", 234, 10},
+                  {"global_diaoluoxinxi/PetFoodEntry/0/name", 234, 11},
                   {"messageBox/panel/btnOK/label", 9, 0},
                   {"mesbox/mesreturn/ok_btn/Image", 200, 4},
                   {"mesbox/mesreturn/Text", 200, 14},
