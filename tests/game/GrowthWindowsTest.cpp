@@ -44,6 +44,7 @@
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "tools/client/Touches.h"
+#include "ui/ColorGroup.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -97,6 +98,12 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
     ASSERT_TRUE(attrs && !attrs->power.empty());
     EXPECT_EQ(attrs->power[0], 21);
     ASSERT_TRUE(run.Close(attribute));
+    // Once closed, the page no longer answers the module: a point spent elsewhere shows no toast of the page's.
+    const auto toasts = ClientRun::Toasts(this);
+    ASSERT_TRUE(player::Module_Attribute::instance()->SendAddAttr(1, 0, 0));
+    ASSERT_TRUE(run.RunUntil([&] { return player->roleInfo()->attrPoint == 4; }));
+    run.Frame();
+    EXPECT_EQ(std::count(toasts->begin(), toasts->end(), "Points spent."), 0) << "the closed page stays quiet";
 
     // The skill window: the long sword's first skill raised from its slot's detail.
     press(HomeIcons::Skill);
@@ -150,6 +157,21 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
         return std::find(served.begin(), served.end(), "awakening point 3: 4") != served.end();
     }));
     EXPECT_FALSE(awake->Check(3)) << "no skill beads held";
+    // The detail of the activated point: its button greyed and named so; the bead-priced point's price in the
+    // not-enough colour of the colour group.
+    const auto detail = tree->_skillAwake;
+    awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(1), int32_t{-1});
+    ASSERT_TRUE(detail->opened);
+    EXPECT_FALSE(detail->awakeButton->interactable());
+    EXPECT_FLOAT_EQ(detail->awakeButton->GetComponent<engine::Image>()->saturation(), 0.0f) << "greyed";
+    EXPECT_EQ(detail->buttonText->text(), "Activated");
+    detail->Close();
+    awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(3),
+                               awake->CheckAwakeState(point(3).get()));
+    ASSERT_TRUE(detail->opened);
+    EXPECT_EQ(detail->costNum->color(), ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, false));
+    EXPECT_EQ(detail->costNum->text().find('<'), std::string::npos) << "a plain count: " << detail->costNum->text();
+    detail->Close();
     global::Module_Global::OnGlobalReturnButton();
     ASSERT_TRUE(run.RunUntil([&] { return !tree->actived() && entry->actived(); })) << "back to the entry window";
     EXPECT_TRUE(entry->numberPanel->isInit);
