@@ -26,12 +26,14 @@
 #include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Announcement.h"
+#include "features/growth/AwakeChart.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/growth/Module_Awake.h"
 #include "features/growth/Module_Skill.h"
 #include "features/growth/Window_Awake.h"
 #include "features/growth/Window_Skill.h"
 #include "features/home/HomeIcons.h"
+#include "features/home/Level_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/login/Module_Login.h"
@@ -45,6 +47,7 @@
 #include "net/messages/Records.h"
 #include "tools/client/Touches.h"
 #include "ui/ColorGroup.h"
+#include "ui/widgets/DisplayComponents.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -137,6 +140,20 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
     auto tree = run.Shown<growth::Window_Awake>();
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->_numberPanel && tree->_numberPanel->isInit);
+    // The chart's point labels face the home's awakening camera.
+    std::shared_ptr<ui::Board> board;
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto chart = growth::AwakeHandle::current();
+        if (!chart) return false;
+        for (const auto& [layer, points] : chart->Points)
+            for (const auto& p : points ? points->Points : decltype(points->Points){})
+                if (const auto label = p ? p->Label() : nullptr; label && label->transform()->parent())
+                    board = label->transform()->parent()->gameObject()->GetComponent<ui::Board>();
+        return board != nullptr;
+    })) << "a point with a billboard on its label";
+    const auto home = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+    ASSERT_TRUE(home && home->awakeCamera);
+    EXPECT_EQ(board->camera.lock(), home->awakeCamera);
     auto awake = growth::Module_Awake::instance();
     const auto point = [](int32_t id) { return boot::ConfigManager::Get<growth::AwakeInfo>(id); };
     awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(1), int32_t{0});

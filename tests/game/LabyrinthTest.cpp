@@ -243,6 +243,25 @@ TEST_F(LabyrinthAgainstDevServer, TheMapsChatButtonOpensWorldChatWhateverWasShow
     EXPECT_EQ(shown->shown(), chat::OpenWhichChat::WorldChat);
 }
 
+// The player list comes up at its top (the promotion area) when it opens and when an attack prop asks for a target.
+TEST_F(LabyrinthAgainstDevServer, ThePlayerListOpensAtItsTop) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const auto list = window->m_playerPanel;
+    ASSERT_TRUE(list && list->scroll && list->m_openBtn);
+    list->scroll->normalizedPosition.y = 0.0f;  // scrolled down to the demotion area
+    ASSERT_TRUE(TapOn(list->m_openBtn));
+    ASSERT_TRUE(list->openState);
+    EXPECT_FLOAT_EQ(list->scroll->normalizedPosition.y, 1.0f);
+    list->scroll->normalizedPosition.y = 0.0f;
+    window->OpenUsePropPanel(0, items::LabyrinthPropSubType::AttackProp);
+    EXPECT_FLOAT_EQ(list->scroll->normalizedPosition.y, 1.0f) << "a target is picked from the top";
+}
+
 // A finger on the movement pad is measured against the pad's own rectangle, which spans the interface root's view
 // (1600 x 900 design units on the phone's 16:9 screen): a quarter of the way to the edge reads a quarter, past the
 // dead zone it walks the walker that way only (the map's walk is a direction mask), inside it nothing.

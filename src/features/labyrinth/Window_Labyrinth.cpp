@@ -424,7 +424,10 @@ void Window_Labyrinth::OnRewardClick(EnumLabyrinthArea area) {
 
 void Window_Labyrinth::OpenUsePropPanel(uint16_t propId, LabyrinthPropSubType type) {
     if (type == LabyrinthPropSubType::AttackProp) {
-        if (m_playerPanel) m_playerPanel->SetPlayerItemsInteractive(true);
+        if (m_playerPanel) {
+            m_playerPanel->SetPlayerItemsInteractive(true);
+            m_playerPanel->ScrollToTop();
+        }
         return;
     }
     if (m_userPropPanel) m_userPropPanel->ShowUserPropPanel(propId, type, nullptr);
