@@ -355,10 +355,11 @@ TEST_F(TerminalPlay, ARunWithoutATerminalSeesTheUpdateDialogAndAFreshInstallOnSt
     ASSERT_TRUE(Restart({"--status", "2", "--message", "Server maintenance until noon"}));
     const fs::path play = dir / "notice.play";
     std::ofstream(play) << "expect \"Server maintenance until noon\" 60\n"
-                           "tap updater/panel/message/inner/ok 10\n"
+                           "widgets\n"
+                           "tap \"Enter the game\" 10\n"
                            "wait level 0 60\n";
     EXPECT_EQ(Piped({"--fast", "--play", play.string()}, out, "status2", "fresh"), 0) << out;
-    EXPECT_NE(out.find("updater: Notice | Server maintenance until noon | [Enter the game]"), std::string::npos) << out;
+    EXPECT_NE(out.find("[play] widget updater/panel/message/inner/ok \"Enter the game\""), std::string::npos) << out;
     EXPECT_TRUE(fs::is_directory(dir / "fresh" / "persistent" / "DownloadAssets")) << out;
 }
 

@@ -70,7 +70,9 @@ std::vector<std::shared_ptr<engine::GameObject>> ShownDialogs() {
     const auto root = core::Root::uiRoot();
     if (!root || !root->activeInHierarchy()) return out;
     for (const auto& child : root->children())
-        if (child && child->activeInHierarchy() && child->GetComponent<boot::UpdaterDialog>()) out.push_back(child);
+        if (engine::Live(child) && !child->pendingDestroy() && child->activeInHierarchy() &&
+            child->GetComponent<boot::UpdaterDialog>())
+            out.push_back(child);
     return out;
 }
 
