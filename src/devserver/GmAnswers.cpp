@@ -1,7 +1,7 @@
 // The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
-// refused and logged. The server runs the commands whose state it keeps (items, gold and diamonds, experience, union
-// popularity) and notes the rest as not served here.
+// refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds and wish coins,
+// experience, union popularity, a recharge, the day's NPC touches) and notes the rest as not served here.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,16 @@ namespace devserver {
 namespace {
 
 constexpr int64_t kMaxGrant = 1'000'000;  // one command's most of anything
-constexpr uint16_t kGold = 1, kDiamond = 2;
+constexpr uint16_t kGold = 1, kDiamond = 2, kWishCoin = 7;
+
+// A rune item type "4ab0c" (a 0-1, b 1-4, c 1-6), as the rune aids grant.
+bool IsRuneType(const std::string& id) {
+    return id.size() == 5 && id[0] == '4' && (id[1] == '0' || id[1] == '1') && id[2] >= '1' && id[2] <= '4' &&
+           id[3] == '0' && id[4] >= '1' && id[4] <= '6';
+}
+
+// "Ns" or "Nl": the number before the one-letter suffix.
+std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo, int64_t hi);
 
 }  // namespace
 
@@ -67,6 +76,11 @@ std::optional<int64_t> Number(const std::string& word, int64_t lo, int64_t hi) {
     return v;
 }
 
+std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo, int64_t hi) {
+    if (word.size() < 2 || word.back() != suffix) return std::nullopt;
+    return Number(word.substr(0, word.size() - 1), lo, hi);
+}
+
 }  // namespace
 
 void RegisterGmAnswers(GameServer& server) {
@@ -86,9 +100,33 @@ void RegisterGmAnswers(GameServer& server) {
             GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
         } else if (keyword == "money" && words->size() == 3) {
             const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
-            if (!type || !num || (*type != kGold && *type != kDiamond))
-                return c.Refuse("a GM money command without gold or diamonds and a count");
-            GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
+            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin))
+                return c.Refuse("a GM money command without gold, diamonds or wish coins and a count");
+            if (*type == kWishCoin) GiveWishCoins(server, c, *num);
+            else GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
+        } else if (keyword == "rune" && words->size() == 5) {
+            // "rune id Ns Nl count": that many runes of the type at that star and level.
+            const auto star = Suffixed((*words)[2], 's', 1, 6), level = Suffixed((*words)[3], 'l', 0, 100);
+            const auto num = arg(4, 1, 100);
+            if (!IsRuneType((*words)[1]) || !star || !level || !num)
+                return c.Refuse("a GM rune command without a rune type, a star, a level and a count");
+            const auto type = static_cast<uint16_t>(std::stoi((*words)[1]));
+            for (int64_t i = 0; i < *num; ++i) {
+                GiveBagItems(server, c, {{type, 1}});
+                auto bag = BagItems(server, c);
+                const auto made =
+                    std::find_if(bag.rbegin(), bag.rend(), [&](const BagItem& b) { return b.type == type; });
+                if (made == bag.rend()) return c.Refuse("a GM rune command whose rune did not reach the bag");
+                made->star = static_cast<uint32_t>(*star);
+                made->level = static_cast<uint32_t>(*level);
+                SetBagItemGrowth(server, c, *made, true);
+            }
+        } else if (keyword == "recharge" && words->size() == 2) {
+            const auto product = arg(1, 1, UINT16_MAX);
+            if (!product || !GmRecharge(server, c, static_cast<uint16_t>(*product)))
+                return c.Refuse("a GM recharge command without a product of the catalogue");
+        } else if (keyword == "clean_daily" && words->size() == 1) {
+            ResetNpcTouches(server, c);
         } else if (keyword == "expr" && words->size() == 2) {
             const auto num = arg(1, 1, kMaxGrant);
             if (!num) return c.Refuse("a GM expr command without an amount");
