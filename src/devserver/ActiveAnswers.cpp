@@ -88,7 +88,7 @@ struct CoopDef {
     int32_t coin;
 };
 const CoopDef kCoop[] = {
-    {1, 1, {5000002}, {5000002}, 10, 10, 2000},
+    {1, 1, {111}, {111}, 2, 2, 2000},
     {2, 2, {5000002, 111}, {}, 5, 0, 1000},
 };
 
@@ -649,8 +649,15 @@ public:
         }
         state = 2;
         SaveCoop(t.owner, tasks);
-        GiveMoney(m_server, c, CoopOf(t.taskId)->coin, 0);
+        const int32_t coin = CoopOf(t.taskId)->coin;
+        GiveMoney(m_server, c, coin, 0);
+        auto gold = Make<net::PItem2>();
+        gold->itemTypeId = 1;
+        gold->num = static_cast<uint32_t>(coin);
+        r->reward.push_back(gold);
         c.Send(*r);
+        m_server.Note("co-operation task " + std::to_string(uid) + " paid role " + std::to_string(me) + " " +
+                      std::to_string(coin) + " gold");
     }
 
     // A won stage's checked kills count for the role's running co-operation tasks, its own and those it joined.
