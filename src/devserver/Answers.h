@@ -150,6 +150,10 @@ bool IsGmAccount(GameServer& server, const Client& c);
 void GiveWishCoins(GameServer& server, Client& c, int64_t coins);
 bool GmRecharge(GameServer& server, Client& c, uint16_t product);
 void ResetNpcTouches(GameServer& server, Client& c);
+// A GM command line served by the feature that keeps its state, for the GM accounts only: `run` gets the line's
+// words (the keyword first) and is false for words that do not fit, which the GM answers refuse.
+void ServeGmCommand(GameServer& server, const std::string& keyword,
+                    std::function<bool(Client&, const std::vector<std::string>&)> run);
 // A system mail to post: its kind (201 and above name a text table), sender, title, body and attachments.
 struct Mail {
     uint8_t type = 0;

@@ -1,9 +1,13 @@
 // The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
 // refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds and wish coins,
-// experience, union popularity, a recharge, the day's NPC touches) and notes the rest as not served here.
+// experience, union popularity, a recharge, the day's NPC touches); a feature that keeps other state serves its own
+// commands through ServeGmCommand (the shops' refresh); the rest are noted as not served here.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,7 +34,30 @@ bool IsRuneType(const std::string& id) {
 // "Ns" or "Nl": the number before the one-letter suffix.
 std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo, int64_t hi);
 
+using GmCommand = std::function<bool(Client&, const std::vector<std::string>&)>;
+
+// The commands the features serve, per server (a server registers its answers once, when it is made).
+std::map<const GameServer*, std::map<std::string, GmCommand>>& FeatureCommands() {
+    static std::map<const GameServer*, std::map<std::string, GmCommand>> commands;
+    return commands;
+}
+std::mutex g_featureCommandsLock;
+
+std::optional<GmCommand> FeatureCommand(const GameServer& server, const std::string& keyword) {
+    const std::lock_guard lock(g_featureCommandsLock);
+    const auto& all = FeatureCommands();
+    const auto at = all.find(&server);
+    if (at == all.end()) return std::nullopt;
+    const auto it = at->second.find(keyword);
+    return it == at->second.end() ? std::nullopt : std::optional<GmCommand>(it->second);
+}
+
 }  // namespace
+
+void ServeGmCommand(GameServer& server, const std::string& keyword, GmCommand run) {
+    const std::lock_guard lock(g_featureCommandsLock);
+    FeatureCommands()[&server][keyword] = std::move(run);
+}
 
 bool IsGmAccount(GameServer& server, const Client& c) {
     if (!c.account) return false;
@@ -146,6 +173,8 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "clean_bag" && words->size() == 1) {
             for (const auto& item : BagItems(server, c))
                 if (!item.worn) TakeBagItem(server, c, item.id, item.num);
+        } else if (const auto feature = FeatureCommand(server, keyword)) {
+            if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else {
             return server.Note("gm: '" + m.gmStr + "' is not served here" + role);
         }

@@ -8,6 +8,7 @@
 #include "features/gm/Module_Gm.h"
 #include "features/items/Module_Equip.h"
 #include "features/player/Module_Player.h"
+#include "features/shop/Module_Shop.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -30,6 +31,11 @@ protected:
                 r->growAttr->runeAttr->star == star && r->growAttr->runeAttr->level == level)
                 n += static_cast<int>(r->num);
         return n;
+    }
+    // The paid refreshes of the sample's random shop, as the client holds them.
+    static int RandomShopRefreshes() {
+        const auto shop = shop::Module_Shop::instance()->GetTargetShop(201);
+        return shop ? static_cast<int>(shop->refreshCount) : -1;
     }
     static uint32_t Gold() { return player::Module_Player::instance()->coinCount(); }
 };
@@ -56,6 +62,8 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
     const auto player = player::Module_Player::instance();
     const uint64_t role = player->roleInfo()->roleId;
     const auto wishCoins = [&] { return player->GetMoneyCount(static_cast<items::CurrencySubType>(7)); };
+    ASSERT_TRUE(RunUntil([] { return RandomShopRefreshes() >= 0; }));
+    const int refreshes = RandomShopRefreshes();
     const struct {
         const char* line;
         std::function<void()> send;
@@ -66,6 +74,8 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
         {"rune 40201 3s 2l 2", [&] { gm->SendAddRune(40201, 3, 2, 2); }, [&] { return Runes(40201, 3, 2) == 2; }},
         {"recharge 1", [&] { gm->SendCharge(1); },
          [&, gems = player->gemCount()] { return player->gemCount() == gems + 600; }},
+        {"shop_refresh", [&] { gm->SendRefreshAllShop(); }, [&] { return RandomShopRefreshes() == refreshes + 1; }},
+        {"shop_refresh 201", [&] { gm->SendRefreshShop(201); }, [&] { return RandomShopRefreshes() == refreshes + 2; }},
         {"clean_daily",
          [&] {
              ASSERT_TRUE(store.SaveState(role, "npc.touches.4", "3"));
@@ -84,6 +94,8 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
     // Lines that do not fit are refused, not run.
     gm->SendAddRune(4001, 1, 0, 1);
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM rune command without a rune type, a star, a level and a count"); }));
+    gm->SendRefreshShop(202);  // a fixed shop
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM shop_refresh command whose words do not fit"); }));
     gm->SendCharge(999);
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM recharge command without a product of the catalogue"); }));
 }
