@@ -1,7 +1,7 @@
 // The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
-// refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds and wish coins,
-// experience, union popularity, a recharge, the day's NPC touches); a feature that keeps other state serves its own
+// refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds, emblems,
+// adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps other state serves its own
 // commands through ServeGmCommand (the shops' refresh); the rest are noted as not served here.
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +23,7 @@ namespace devserver {
 namespace {
 
 constexpr int64_t kMaxGrant = 1'000'000;  // one command's most of anything
-constexpr uint16_t kGold = 1, kDiamond = 2, kWishCoin = 7;
+constexpr uint16_t kGold = 1, kDiamond = 2, kEmblem = 3, kAdventureCoin = 4, kWishCoin = 7;
 
 // A rune item type "4ab0c" (a 0-1, b 1-4, c 1-6), as the rune aids grant.
 bool IsRuneType(const std::string& id) {
@@ -127,9 +127,11 @@ void RegisterGmAnswers(GameServer& server) {
             GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
         } else if (keyword == "money" && words->size() == 3) {
             const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
-            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin))
-                return c.Refuse("a GM money command without gold, diamonds or wish coins and a count");
+            const bool inBag = type && (*type == kEmblem || *type == kAdventureCoin);  // currencies held as items
+            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin && !inBag))
+                return c.Refuse("a GM money command without a currency the server keeps and a count");
             if (*type == kWishCoin) GiveWishCoins(server, c, *num);
+            else if (inBag) GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
             else GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
         } else if (keyword == "rune" && words->size() == 5) {
             // "rune id Ns Nl count": that many runes of the type at that star and level.

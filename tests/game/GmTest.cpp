@@ -64,6 +64,7 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
     const auto wishCoins = [&] { return player->GetMoneyCount(static_cast<items::CurrencySubType>(7)); };
     ASSERT_TRUE(RunUntil([] { return RandomShopRefreshes() >= 0; }));
     const int refreshes = RandomShopRefreshes();
+    const uint32_t emblems = player->GetMoneyCount(items::CurrencySubType::Emblem);
     const struct {
         const char* line;
         std::function<void()> send;
@@ -71,6 +72,8 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
     } cases[] = {
         {"money 7 30", [&] { gm->SendAddMoney(7, 30); },
          [&, before = wishCoins()] { return wishCoins() == before + 30; }},
+        {"money 3 5", [&] { gm->AddProp(3, 5); },
+         [&] { return player->GetMoneyCount(items::CurrencySubType::Emblem) == emblems + 5; }},
         {"rune 40201 3s 2l 2", [&] { gm->SendAddRune(40201, 3, 2, 2); }, [&] { return Runes(40201, 3, 2) == 2; }},
         {"recharge 1", [&] { gm->SendCharge(1); },
          [&, gems = player->gemCount()] { return player->gemCount() == gems + 600; }},
