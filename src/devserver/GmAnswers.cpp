@@ -1,8 +1,9 @@
 // The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
 // refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds, emblems,
-// adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps other state serves its own
-// commands through ServeGmCommand (the shops' refresh); the rest are noted as not served here.
+// adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps
+// other state serves its own commands through ServeGmCommand (the shops' refresh); the rest are noted as not served
+// here.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
