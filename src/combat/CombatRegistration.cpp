@@ -123,6 +123,7 @@ void RegisterCombat() {
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
     action::StateMachineState::clearAttackBox.Set([](action::StateMachineState& s) { ClearAttackBox(s); });
+    action::StateMachineState::refreshFrameState.Set([](action::StateMachineState& s) { RefreshCurrentFrameState(s); });
     Creature::clearHitInfo.Set([](Creature& c) {
         auto receiver = c.hitCollider.lock();
         if (receiver) receiver->Clear();

@@ -88,7 +88,7 @@ struct CoopDef {
     int32_t coin;
 };
 const CoopDef kCoop[] = {
-    {1, 1, {5000002}, {5000002}, 10, 10, 2000},
+    {1, 1, {111}, {111}, 2, 2, 2000},
     {2, 2, {5000002, 111}, {}, 5, 0, 1000},
 };
 
@@ -117,7 +117,8 @@ struct Coop {
     uint64_t uid = 0;
     uint16_t taskId = 0;
     uint64_t owner = 0, partner = 0;
-    int8_t state = 0;
+    int8_t state = 0;         // the owner's: 0 running, 1 due, 2 taken
+    int8_t partnerState = 0;  // the partner's claim of its own share, alike
     uint32_t accepted = 0;
     uint16_t ownVal = 0, partnerVal = 0;
     int64_t day = 0;
@@ -437,6 +438,7 @@ public:
             t.owner = owner;
             t.partner = StoredNumber<uint64_t>(m_server, kCoopKey, e, "partner", 0);
             t.state = StoredNumber<int8_t>(m_server, kCoopKey, e, "state", 0, 0, 2);
+            t.partnerState = StoredNumber<int8_t>(m_server, kCoopKey, e, "partnerState", 0, 0, 2);
             t.accepted = StoredNumber<uint32_t>(m_server, kCoopKey, e, "accepted", 0);
             t.ownVal = StoredNumber<uint16_t>(m_server, kCoopKey, e, "ownVal", 0);
             t.partnerVal = StoredNumber<uint16_t>(m_server, kCoopKey, e, "partnerVal", 0);
@@ -453,6 +455,7 @@ public:
                            {"taskId", t.taskId},
                            {"partner", t.partner},
                            {"state", t.state},
+                           {"partnerState", t.partnerState},
                            {"accepted", t.accepted},
                            {"ownVal", t.ownVal},
                            {"partnerVal", t.partnerVal},
@@ -512,12 +515,13 @@ public:
         return std::nullopt;
     }
 
-    std::shared_ptr<net::PCooperateInfo> Record(const Coop& t) {
+    // The task as `viewer` sees it: the partner's state is its own claim.
+    std::shared_ptr<net::PCooperateInfo> Record(const Coop& t, uint64_t viewer) {
         auto r = Make<net::PCooperateInfo>();
         r->uid = t.uid;
         r->taskId = t.taskId;
         r->ownerId = t.owner;
-        r->state = t.state;
+        r->state = viewer != t.owner && viewer == t.partner ? t.partnerState : t.state;
         r->acceptTime = t.accepted;
         r->remainTime = SecondsToDayTurn(NowSeconds());
         r->friendId = t.partner;
@@ -528,13 +532,13 @@ public:
 
     void CoopList(Client& c) {
         auto r = Make<net::ScCooperateTask>();
-        for (const auto& t : OwnTasks(c.role->roleId)) r->cooList.push_back(Record(t));
+        for (const auto& t : OwnTasks(c.role->roleId)) r->cooList.push_back(Record(t, c.role->roleId));
         std::vector<uint64_t> still;
         for (const auto uid : Joined(c.role->roleId)) {
             const auto found = FindTask(uid);
             if (!found || found->first[found->second].partner != c.role->roleId) continue;
             still.push_back(uid);
-            r->cooList.push_back(Record(found->first[found->second]));
+            r->cooList.push_back(Record(found->first[found->second], c.role->roleId));
         }
         SaveJoined(c.role->roleId, still);
         c.Send(*r);
@@ -578,7 +582,7 @@ public:
         auto joined = Joined(me);
         if (std::find(joined.begin(), joined.end(), uid) == joined.end()) joined.push_back(uid);
         SaveJoined(me, joined);
-        r->cooperate = Record(t);
+        r->cooperate = Record(t, me);
         c.Send(*r);
         if (Client* owner = m_server.EnteredClient(t.owner)) {
             auto s = Make<net::ScCooperateInviteSucced>();
@@ -635,18 +639,25 @@ public:
         }
         auto& [tasks, at] = *found;
         Coop& t = tasks[at];
-        // The owner claims the task's reward; a partner's share is not kept apart in this sample.
-        if (t.owner != me) r->result = 4;
-        else if (t.state == 2) r->result = kTaken;
-        else if (t.state != 1) r->result = kNotDue;
+        // Each of the two claims the task's reward once, the partner its own share.
+        int8_t& state = t.owner == me ? t.state : t.partnerState;
+        if (state == 2) r->result = kTaken;
+        else if (state != 1) r->result = kNotDue;
         if (r->result != kOk) {
             c.Send(*r);
             return;
         }
-        t.state = 2;
+        state = 2;
         SaveCoop(t.owner, tasks);
-        GiveMoney(m_server, c, CoopOf(t.taskId)->coin, 0);
+        const int32_t coin = CoopOf(t.taskId)->coin;
+        GiveMoney(m_server, c, coin, 0);
+        auto gold = Make<net::PItem2>();
+        gold->itemTypeId = 1;
+        gold->num = static_cast<uint32_t>(coin);
+        r->reward.push_back(gold);
         c.Send(*r);
+        m_server.Note("co-operation task " + std::to_string(uid) + " paid role " + std::to_string(me) + " " +
+                      std::to_string(coin) + " gold");
     }
 
     // A won stage's checked kills count for the role's running co-operation tasks, its own and those it joined.
@@ -671,7 +682,7 @@ public:
             uint16_t& val = own ? t.ownVal : t.partnerVal;
             val = static_cast<uint16_t>(std::min<uint32_t>(UINT16_MAX, val + n));
             const bool done = t.ownVal >= def->ownNumber && (def->type != 1 || t.partnerVal >= def->partnerNumber);
-            if (done) t.state = 1;
+            if (done) t.state = t.partnerState = 1;
             SaveCoop(t.owner, tasks);
             for (const uint64_t who : {t.owner, t.partner}) {
                 Client* to = who == me ? &c : (who ? m_server.EnteredClient(who) : nullptr);

@@ -152,6 +152,15 @@ std::shared_ptr<net::ScMatchInviteSuccess> FriendDuelRoom(GameServer& server, ui
 
 // The account is one the server was told is a GM (the setting "gm.accounts": named accounts, separated by commas).
 bool IsGmAccount(GameServer& server, const Client& c);
+// GM aids of the features that keep the state: wish coins added, a recharge of a product carried out as a paid
+// order is (false for an unknown product), the day's NPC touches given back.
+void GiveWishCoins(GameServer& server, Client& c, int64_t coins);
+bool GmRecharge(GameServer& server, Client& c, uint16_t product);
+void ResetNpcTouches(GameServer& server, Client& c);
+// A GM command line served by the feature that keeps its state, for the GM accounts only: `run` gets the line's
+// words (the keyword first) and is false for words that do not fit, which the GM answers refuse.
+void ServeGmCommand(GameServer& server, const std::string& keyword,
+                    std::function<bool(Client&, const std::vector<std::string>&)> run);
 // A system mail to post: its kind (201 and above name a text table), sender, title, body and attachments.
 struct Mail {
     uint8_t type = 0;

@@ -313,6 +313,22 @@ void Grant(GameServer& server, Client& c, ChargeState& s, uint64_t number) {
                 " granted (product " + std::to_string(p->id) + ")");
 }
 
+}  // namespace
+
+bool GmRecharge(GameServer& server, Client& c, uint16_t product) {
+    const Product* p = c.role ? FindProduct(product) : nullptr;
+    if (!p) return false;
+    ChargeState s = Load(server, c.role->roleId);
+    // An order of its own, past the numbers the platform hands out, granted at once as a paid one would be.
+    uint64_t number = uint64_t{1} << 62;
+    if (!s.orders.empty()) number = std::max(number, s.orders.rbegin()->first + 1);
+    s.orders[number] = Order{p->id, p->cost, false};
+    Grant(server, c, s, number);
+    return true;
+}
+
+namespace {
+
 // A payment the platform confirmed: granted when it matches an order of the role that is still open, at its price.
 void TakePaid(GameServer& server, const PlatformOrders::Paid& paid, std::vector<PlatformOrders::Paid>& later) {
     if (PlatformSigning::Sign(paid.SignedText()) != paid.signature)

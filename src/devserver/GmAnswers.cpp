@@ -1,9 +1,14 @@
 // The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
-// refused and logged. The server runs the commands whose state it keeps (items, gold and diamonds, experience, union
-// popularity) and notes the rest as not served here.
+// refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds, emblems,
+// adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps
+// other state serves its own commands through ServeGmCommand (the shops' refresh); the rest are noted as not served
+// here.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,9 +24,41 @@ namespace devserver {
 namespace {
 
 constexpr int64_t kMaxGrant = 1'000'000;  // one command's most of anything
-constexpr uint16_t kGold = 1, kDiamond = 2;
+constexpr uint16_t kGold = 1, kDiamond = 2, kEmblem = 3, kAdventureCoin = 4, kWishCoin = 7;
+
+// A rune item type "4ab0c" (a 0-1, b 1-4, c 1-6), as the rune aids grant.
+bool IsRuneType(const std::string& id) {
+    return id.size() == 5 && id[0] == '4' && (id[1] == '0' || id[1] == '1') && id[2] >= '1' && id[2] <= '4' &&
+           id[3] == '0' && id[4] >= '1' && id[4] <= '6';
+}
+
+// "Ns" or "Nl": the number before the one-letter suffix.
+std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo, int64_t hi);
+
+using GmCommand = std::function<bool(Client&, const std::vector<std::string>&)>;
+
+// The commands the features serve, per server (a server registers its answers once, when it is made).
+std::map<const GameServer*, std::map<std::string, GmCommand>>& FeatureCommands() {
+    static std::map<const GameServer*, std::map<std::string, GmCommand>> commands;
+    return commands;
+}
+std::mutex g_featureCommandsLock;
+
+std::optional<GmCommand> FeatureCommand(const GameServer& server, const std::string& keyword) {
+    const std::lock_guard lock(g_featureCommandsLock);
+    const auto& all = FeatureCommands();
+    const auto at = all.find(&server);
+    if (at == all.end()) return std::nullopt;
+    const auto it = at->second.find(keyword);
+    return it == at->second.end() ? std::nullopt : std::optional<GmCommand>(it->second);
+}
 
 }  // namespace
+
+void ServeGmCommand(GameServer& server, const std::string& keyword, GmCommand run) {
+    const std::lock_guard lock(g_featureCommandsLock);
+    FeatureCommands()[&server][keyword] = std::move(run);
+}
 
 bool IsGmAccount(GameServer& server, const Client& c) {
     if (!c.account) return false;
@@ -67,6 +104,11 @@ std::optional<int64_t> Number(const std::string& word, int64_t lo, int64_t hi) {
     return v;
 }
 
+std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo, int64_t hi) {
+    if (word.size() < 2 || word.back() != suffix) return std::nullopt;
+    return Number(word.substr(0, word.size() - 1), lo, hi);
+}
+
 }  // namespace
 
 void RegisterGmAnswers(GameServer& server) {
@@ -86,9 +128,35 @@ void RegisterGmAnswers(GameServer& server) {
             GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
         } else if (keyword == "money" && words->size() == 3) {
             const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
-            if (!type || !num || (*type != kGold && *type != kDiamond))
-                return c.Refuse("a GM money command without gold or diamonds and a count");
-            GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
+            const bool inBag = type && (*type == kEmblem || *type == kAdventureCoin);  // currencies held as items
+            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin && !inBag))
+                return c.Refuse("a GM money command without a currency the server keeps and a count");
+            if (*type == kWishCoin) GiveWishCoins(server, c, *num);
+            else if (inBag) GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
+            else GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
+        } else if (keyword == "rune" && words->size() == 5) {
+            // "rune id Ns Nl count": that many runes of the type at that star and level.
+            const auto star = Suffixed((*words)[2], 's', 1, 6), level = Suffixed((*words)[3], 'l', 0, 100);
+            const auto num = arg(4, 1, 100);
+            if (!IsRuneType((*words)[1]) || !star || !level || !num)
+                return c.Refuse("a GM rune command without a rune type, a star, a level and a count");
+            const auto type = static_cast<uint16_t>(std::stoi((*words)[1]));
+            for (int64_t i = 0; i < *num; ++i) {
+                GiveBagItems(server, c, {{type, 1}});
+                auto bag = BagItems(server, c);
+                const auto made =
+                    std::find_if(bag.rbegin(), bag.rend(), [&](const BagItem& b) { return b.type == type; });
+                if (made == bag.rend()) return c.Refuse("a GM rune command whose rune did not reach the bag");
+                made->star = static_cast<uint32_t>(*star);
+                made->level = static_cast<uint32_t>(*level);
+                SetBagItemGrowth(server, c, *made, true);
+            }
+        } else if (keyword == "recharge" && words->size() == 2) {
+            const auto product = arg(1, 1, UINT16_MAX);
+            if (!product || !GmRecharge(server, c, static_cast<uint16_t>(*product)))
+                return c.Refuse("a GM recharge command without a product of the catalogue");
+        } else if (keyword == "clean_daily" && words->size() == 1) {
+            ResetNpcTouches(server, c);
         } else if (keyword == "expr" && words->size() == 2) {
             const auto num = arg(1, 1, kMaxGrant);
             if (!num) return c.Refuse("a GM expr command without an amount");
@@ -108,6 +176,8 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "clean_bag" && words->size() == 1) {
             for (const auto& item : BagItems(server, c))
                 if (!item.worn) TakeBagItem(server, c, item.id, item.num);
+        } else if (const auto feature = FeatureCommand(server, keyword)) {
+            if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else {
             return server.Note("gm: '" + m.gmStr + "' is not served here" + role);
         }

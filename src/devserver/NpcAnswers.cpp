@@ -219,7 +219,9 @@ void AddBond(GameServer& server, Client& c, const Tables& t, uint16_t npc, int32
         lv->npcId = npc;
         lv->newLv = static_cast<int8_t>(std::min(to.first, 127));
         lv->curLvExpr = static_cast<uint32_t>(std::min<int64_t>(to.second, 0xFFFFFFFF));
-        lv->unlockType = 0;
+        // A new bond stage (every third level) unlocks what the unlock texts number by the stage.
+        const int32_t stage = (to.first - 1) / 3;
+        lv->unlockType = static_cast<int8_t>(stage > (from.first - 1) / 3 ? std::min(stage, 127) : 0);
         c.Send(*lv);
         return;
     }
@@ -241,6 +243,11 @@ int64_t Today() {
 }
 
 }  // namespace
+
+void ResetNpcTouches(GameServer& server, Client& c) {
+    if (!c.role) return;
+    for (uint16_t npc = 1; npc <= 7; ++npc) server.store().SaveState(c.role->roleId, TouchCountKey(npc), "0");
+}
 
 int64_t NpcBondExp(GameServer& server, Client& c, uint16_t npc) {
     return c.role ? StoredNumber(server.store().LoadState(c.role->roleId, BondKey(npc))) : 0;

@@ -301,6 +301,27 @@ public:
         c.Send(*r);
     }
 
+    // A GM's refresh of one random shop, or of all: free, as a paid one is told. False for a shop that is not one.
+    bool GmRefresh(Client& c, const std::optional<uint16_t>& shopId) {
+        bool any = false;
+        for (const auto& s : m_table.shops) {
+            if (!s.random() || (shopId && s.id != *shopId)) continue;
+            Purchases p = Load(c);
+            ++p.refreshes[s.id];
+            auto info = Make<net::ScRandomShopInfo>();
+            info->shopId = s.id;
+            for (const auto& e : Offered(s, p)) info->itemList.push_back(Record(s, e, p));
+            info->refreshCount = p.refreshes[s.id];
+            info->refreshCurrencyType = s.refreshCurrency;
+            info->refreshCurrencyNum = s.refreshPrice;
+            info->nextRefreshTimeSec = NextRefresh(s);
+            Save(c, p);
+            c.Send(*info);
+            any = true;
+        }
+        return any;
+    }
+
     int8_t FreeBuy(Client& c, const net::CsFreeBuy& m) {
         const auto it = m_table.diamondPrices.find(m.itemTypeId);
         if (it == m_table.diamondPrices.end() || m.num == 0 || m.num > kMaxFreeBuy) return kNotSold;
@@ -335,6 +356,19 @@ void RegisterShopAnswers(GameServer& server) {
     });
     server.On<net::CsRefreshShop>([shops](Client& c, net::CsRefreshShop& m) {
         if (c.role) shops->Refresh(c, m.shopId);
+    });
+    // "shop_refresh [id]": every random shop, or the one named.
+    ServeGmCommand(server, "shop_refresh", [shops](Client& c, const std::vector<std::string>& words) {
+        if (!c.role || words.size() > 2) return false;
+        std::optional<uint16_t> id;
+        if (words.size() == 2) {
+            const auto& w = words[1];
+            if (w.empty() || w.size() > 5 || w.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(w) > UINT16_MAX)
+                return false;
+            id = static_cast<uint16_t>(std::stoul(w));
+        }
+        return shops->GmRefresh(c, id);
     });
     server.On<net::CsFreeBuy>([shops](Client& c, net::CsFreeBuy& m) {
         if (!c.role) return;

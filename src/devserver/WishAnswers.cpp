@@ -64,6 +64,12 @@ const Drop& Draw() {
 
 }  // namespace
 
+void GiveWishCoins(GameServer& server, Client& c, int64_t coins) {
+    if (!c.role || coins <= 0) return;
+    SetCoins(server, c,
+             static_cast<uint32_t>(std::min<int64_t>(int64_t{Coins(server, c.role->roleId)} + coins, UINT32_MAX)));
+}
+
 void RegisterWishAnswers(GameServer& server) {
     server.OnRoleInfo([&server](Client& c, net::ScRoleInfo& info) {
         if (c.role && info.role) info.role->wishCoin = Coins(server, c.role->roleId);

@@ -144,10 +144,10 @@ TEST_F(GmPanelAgainstDevServer, AGmGrantsItemsAndStartsAStandaloneStageFromThePa
 
     // A rune with only its ID: star 1, level 0, count 1, shown in the inputs.
     ASSERT_TRUE(Tap(w, "Panel/runeOneByOne"));
-    Type(w, "addRunePanel/runeItemTypeId", "4001");
+    Type(w, "addRunePanel/runeItemTypeId", "40102");
     ASSERT_TRUE(Tap(w, "addRunePanel/sure"));
-    EXPECT_TRUE(RunUntil([&] { return !ServedLog("gm: 'rune 4001 1s 0l 1' is not served here").empty(); }))
-        << ServedLog("gm");
+    const std::string role = std::to_string(player::Module_Player::instance()->roleInfo()->roleId);
+    EXPECT_TRUE(RunUntil([&] { return Served("gm: rune 40102 1s 0l 1 for role " + role); })) << ServedLog("gm");
     EXPECT_EQ(w->InputText("addRunePanel/runeStar"), "1");
     EXPECT_EQ(w->InputText("addRunePanel/runeLevel"), "0");
     EXPECT_EQ(w->InputText("addRunePanel/runeNumber"), "1");
@@ -375,15 +375,12 @@ TEST_F(ConsoleAgainstDevServer, CommandsAnswerInTheLogAndAcceptedLinesEnterTheHi
     const std::string help = Run("help;clear");
     EXPECT_EQ(help.rfind("<b>Commands:</b> \n    <b>help:</b> ", 0), 0u) << help;
     EXPECT_NE(help.find("\n    <b>pvp:</b> "), std::string::npos);
+    EXPECT_NE(help.find("\nIgnored the extra words: clear\n"), std::string::npos) << help;
     EXPECT_EQ(console->m_history, (std::vector<std::string>{"help;clear", "clear"}));
     EXPECT_EQ(Run("clear"), "");
     EXPECT_EQ(Run("open window"), "Usage: open w|window name, open l|level id|name\n");
     Run("clear");
     EXPECT_EQ(Run("destroy nothing_here"), "Could not find any LogicObject named [nothing_here]\n");
-    // pvp alone and with an unknown word answer nothing.
-    Run("clear");
-    Run("pvp");
-    EXPECT_EQ(Run("pvp foo"), "");
     EXPECT_TRUE(console->m_input->text().empty());
     // The game log: "on" switches it on, any other word (ON too) off.
     Run("set log ON");
@@ -393,6 +390,32 @@ TEST_F(ConsoleAgainstDevServer, CommandsAnswerInTheLogAndAcceptedLinesEnterTheHi
     // The console opens windows by name.
     Run("open w window_gm");
     EXPECT_TRUE(Shown<Window_Gm>());
+}
+
+TEST_F(ConsoleAgainstDevServer, MissingWordsGiveTheUsageAndExtraWordsAreToldIgnored) {
+    const std::string session = "Usage: session connect [id [port]], session disconnect\n";
+    const std::string pvp = "Usage: pvp connect|kill|test\n";
+    const struct {
+        const char* line;
+        std::string answer;
+    } cases[] = {
+        {"session", session},  // read past its words once
+        {"session foo", session},
+        {"pvp", pvp},
+        {"pvp foo", pvp},
+        {"set", "Usage: set server id [port], set log on|off\n"},
+        {"destroy", "Usage: destroy name\n"},
+        {"open w", "Usage: open w|window name, open l|level id|name\n"},
+        {"clear now", "Ignored the extra words: now\n"},
+        {"set log on now", "Ignored the extra words: now\n"},
+        {"destroy nothing_here too",
+         "Could not find any LogicObject named [nothing_here]\nIgnored the extra words: too\n"},
+    };
+    for (const auto& c : cases) {
+        Run("clear");
+        EXPECT_EQ(Run(c.line), c.answer) << c.line;
+    }
+    EXPECT_TRUE(core::Logger::enabled);
 }
 
 TEST_F(ConsoleAgainstDevServer, TheServerSwitchTakesOnlyAListedEntrysAddress) {

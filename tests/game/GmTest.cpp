@@ -1,11 +1,15 @@
 // GM commands of the composed client against the development server: the server runs them only for the named
 // accounts it was told are GMs, and refuses every other sender's.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "DevServerClient.h"
 #include "features/gm/Module_Gm.h"
 #include "features/items/Module_Equip.h"
 #include "features/player/Module_Player.h"
+#include "features/shop/Module_Shop.h"
+#include "net/messages/Records.h"
 
 namespace {
 
@@ -17,6 +21,21 @@ protected:
         const bool in = client->LogIn({false, name, "gm-password"}, failure, created);
         EXPECT_TRUE(failure.empty()) << failure;
         return in;
+    }
+    bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
+    // The bag's runes of that type at that star and level.
+    static int Runes(int32_t type, int star, int level) {
+        int n = 0;
+        for (const auto& r : items::Module_Equip::instance()->List(items::BagCollectionType::RuneProps))
+            if (r && r->itemTypeId == type && r->growAttr && r->growAttr->runeAttr &&
+                r->growAttr->runeAttr->star == star && r->growAttr->runeAttr->level == level)
+                n += static_cast<int>(r->num);
+        return n;
+    }
+    // The paid refreshes of the sample's random shop, as the client holds them.
+    static int RandomShopRefreshes() {
+        const auto shop = shop::Module_Shop::instance()->GetTargetShop(201);
+        return shop ? static_cast<int>(shop->refreshCount) : -1;
     }
     static uint32_t Gold() { return player::Module_Player::instance()->coinCount(); }
 };
@@ -33,8 +52,55 @@ TEST_F(GmAgainstDevServer, AGmAccountsGrantsArriveAsTheFeaturesOwnMessages) {
     const int stones = bag->GetPropCount(10101);
     gm->AddProp(10101, 2);  // an item
     ASSERT_TRUE(RunUntil([&] { return bag->GetPropCount(10101) == stones + 2; })) << ServedLog("gm");
-    gm->SendCleanToday();
-    EXPECT_TRUE(RunUntil([&] { return !ServedLog("gm: 'clean_daily' is not served here").empty(); }));
+}
+
+TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsRun) {
+    game->SetAnswerSetting("gm.accounts", "gmdeveloper");
+    ASSERT_TRUE(LogInAs("gmdeveloper"));
+    const auto gm = gm::Module_Gm::instance();
+    const auto bag = items::Module_Equip::instance();
+    const auto player = player::Module_Player::instance();
+    const uint64_t role = player->roleInfo()->roleId;
+    const auto wishCoins = [&] { return player->GetMoneyCount(static_cast<items::CurrencySubType>(7)); };
+    ASSERT_TRUE(RunUntil([] { return RandomShopRefreshes() >= 0; }));
+    const int refreshes = RandomShopRefreshes();
+    const uint32_t emblems = player->GetMoneyCount(items::CurrencySubType::Emblem);
+    const struct {
+        const char* line;
+        std::function<void()> send;
+        std::function<bool()> done;  // what the command changed, as the client sees it
+    } cases[] = {
+        {"money 7 30", [&] { gm->SendAddMoney(7, 30); },
+         [&, before = wishCoins()] { return wishCoins() == before + 30; }},
+        {"money 3 5", [&] { gm->AddProp(3, 5); },
+         [&] { return player->GetMoneyCount(items::CurrencySubType::Emblem) == emblems + 5; }},
+        {"rune 40201 3s 2l 2", [&] { gm->SendAddRune(40201, 3, 2, 2); }, [&] { return Runes(40201, 3, 2) == 2; }},
+        {"recharge 1", [&] { gm->SendCharge(1); },
+         [&, gems = player->gemCount()] { return player->gemCount() == gems + 600; }},
+        {"shop_refresh", [&] { gm->SendRefreshAllShop(); }, [&] { return RandomShopRefreshes() == refreshes + 1; }},
+        {"shop_refresh 201", [&] { gm->SendRefreshShop(201); }, [&] { return RandomShopRefreshes() == refreshes + 2; }},
+        {"clean_daily",
+         [&] {
+             ASSERT_TRUE(store.SaveState(role, "npc.touches.4", "3"));
+             gm->SendCleanToday();
+         },
+         [&] { return store.LoadState(role, "npc.touches.4") == std::optional<std::string>("0"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        c.send();
+        EXPECT_TRUE(RunUntil([&] {
+            return Served(std::string("gm: ") + c.line + " for role " + std::to_string(role));
+        })) << ServedLog("gm");
+        EXPECT_TRUE(RunUntil(c.done)) << ServedLog();
+    }
+    // Lines that do not fit are refused, not run.
+    gm->SendAddRune(4001, 1, 0, 1);
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM rune command without a rune type, a star, a level and a count"); }));
+    gm->SendRefreshShop(202);  // a fixed shop
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM shop_refresh command whose words do not fit"); }));
+    gm->SendCharge(999);
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM recharge command without a product of the catalogue"); }));
 }
 
 TEST_F(GmAgainstDevServer, AnotherAccountsCommandsAreRefused) {

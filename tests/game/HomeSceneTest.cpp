@@ -23,7 +23,9 @@
 #include "engine/scene/Texture.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventExecutor.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
@@ -80,6 +82,42 @@ TEST_F(HomeAgainstDevServer, TheDragAreaTurnsTheCameraOrInPhotoModeTheCharacter)
     Menu()->m_photoToggle->SetIsOn(false);
     EXPECT_EQ(drag->m_target.lock(), camera->gameObject()->transform());
     EXPECT_FALSE(drag->m_isInPhoto);
+}
+
+TEST_F(HomeAgainstDevServer, TheMenusLockLabelsAndItsPhotoAndPetTogglesTellTheirTexts) {
+    ASSERT_TRUE(AtHome());
+    const auto menu = Menu();
+    const auto label = [&](const char* path) {
+        const auto go = menu->gameObject()->Find(path);
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    };
+    EXPECT_EQ(label("main/middle_right/street/lock/streetlcokframe/attacklocktext"), "Street locked");
+    EXPECT_EQ(label("dungeons/sprite/lock/blackmask/lock_text"), "Pets locked");
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    ASSERT_TRUE(menu->m_photoToggle && menu->m_showPetToggle);
+    menu->m_photoToggle->SetIsOn(true);
+    menu->m_photoToggle->SetIsOn(false);
+    // No pet fights for a new role: showing it is refused with a toast.
+    menu->m_showPetToggle->SetIsOn(false);
+    menu->m_showPetToggle->SetIsOn(true);
+    EXPECT_EQ(*toasts, (std::vector<std::string>{"Photo mode: drag to turn, tap the camera to take a photo.",
+                                                 "No pet fights for you yet."}));
+}
+
+TEST_F(HomeAgainstDevServer, ASubPanelComesBackShownAtOnce) {
+    ASSERT_TRUE(AtHome());
+    ASSERT_TRUE(Tap(Menu(), "main/middle_right/street") && Tap(Menu(), "commercialstreet/wish"));
+    std::shared_ptr<ui::Window> wish;
+    ASSERT_TRUE(RunUntil([&] {
+        wish = ui::Window::GetOpenedWindow("window_wish");
+        return wish && wish->actived() && !wish->animating();
+    }));
+    global::Module_Global::OnGlobalReturnButton();
+    std::shared_ptr<home::Window_Home> home;
+    ASSERT_TRUE(RunUntil([&] { return (home = ui::Window::GetOpenedWindow<home::Window_Home>()) && home->actived(); }));
+    EXPECT_EQ(home->m_current, home::Window_Home::CommStreet);
+    EXPECT_FALSE(home->animating()) << "the street panel waited for an entry animation";
 }
 
 TEST_F(HomeAgainstDevServer, PhotosAreSavedNumberedBlackOutsideTheViewportAndGoToTheAlbum) {

@@ -10,6 +10,8 @@
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/WallClock.h"
 #include "features/charge/Window_Wish.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
@@ -137,6 +139,24 @@ TEST_F(NpcTouchAgainstDevServer, TheStreetButtonOpensTheGoodFeelingScreenWithThe
     const int32_t proto = player::Module_Player::instance()->proto();
     EXPECT_EQ(image->image(), "dialog_avatar_player_0" + std::to_string(proto) + "_01");
     ASSERT_TRUE(client->Close(screen));
+}
+
+TEST_F(NpcTouchAgainstDevServer, TheDailyGreetingFollowsThePlayersDayNotTheUtcDay) {
+    ASSERT_TRUE(LogIn());
+    // A zone whose date is not UTC's now: 14 hours ahead late in the UTC day, 12 behind early in it.
+    constexpr int64_t kDayMs = 86400000, kHourMs = 3600000;
+    const int64_t utc = engine::WallClock::UtcNowMs();
+    const bool late = utc % kDayMs >= 10 * kHourMs;
+    engine::WallClock::SetLocalOffsetMinutes(late ? 14 * 60 : -12 * 60);
+    const int64_t playersDay = utc / kDayMs + (late ? 1 : -1);
+    const auto wish = OpenWish();
+    ASSERT_TRUE(wish);
+    const auto mono = wish->gameObject()->Find("content/role_render")->GetComponent<NpcMono>();
+    ASSERT_TRUE(mono && RunUntil([&] { return mono->npc_creatrue() != nullptr; }));
+    EXPECT_EQ(State(mono), "StateNpcGreet");
+    EXPECT_EQ(engine::KeyValueStore::Shared().GetString(NpcMono::GreetingKey(NpcTypeID::WishNpc)),
+              std::to_string(playersDay));
+    engine::WallClock::SetLocalOffsetMinutes(0);
 }
 
 }  // namespace

@@ -247,6 +247,19 @@ TEST_F(NpcBondAtStageOne, TheChartDrawsItsLineTheDetailOpensItsSecondAttributeAn
     ASSERT_TRUE(run.RunUntil([&] { return chart->_detailWindow->_npcId == npc::NpcTypeID::WishNpc; }));
     EXPECT_EQ(AttributeRows(chart), (std::vector<Row>{{"Attack", "50", true}, {"Defence", "30", true}}));
     EXPECT_EQ(chart->_detailWindow->_desc->color(), AttributeColour(false));
+    // The bond texts: the stage's name under the icon, the activate button's caption.
+    EXPECT_EQ(wish->_relationships->text(), "Acquaintances");
+    const auto activate = chart->gameObject()->Find("npcInfo_Panel/active_Btn");
+    const auto caption = activate ? activate->GetComponentInChildren<engine::Text>() : nullptr;
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "Activate");
+    // The destiny window from the opened detail.
+    ASSERT_TRUE(run.Tap(chart, "npcInfo_Panel/bottom/inject_Btn"));
+    const auto destiny = run.Shown<npc::Window_NpcDestiny>();
+    ASSERT_TRUE(destiny);
+    EXPECT_EQ(destiny->name, "window_npcdestiny4");
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(run.RunUntil([&] { return !destiny->actived(); }));
     global::Module_Global::OnGlobalReturnButton();
     ASSERT_TRUE(run.Close(chart));
 

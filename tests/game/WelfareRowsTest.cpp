@@ -125,6 +125,20 @@ TEST_F(WelfareRowsAgainstDevServer, ARechargeFromAListPanelTurnsARowOfEachRechar
     ASSERT_TRUE(RunUntil([&] { return Heard("a welfare claim of entry 8 row 2 that is not due"); }));
 }
 
+TEST_F(WelfareRowsAgainstDevServer, TheFirstPurchaseGoToButtonOpensTheRecharge) {
+    constexpr int32_t kFirstPurchase = 2;  // its go-to names the feature 12, as the diamonds spent's does
+    ASSERT_TRUE(LogIn());
+    const auto w = OpenWelfare(kTodaysRecharge);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(ChooseLabel(w, kFirstPurchase));
+    ASSERT_TRUE(Tap(w, "firstFlush_Panel/charge_Btn"));
+    const auto charge = Shown<charge::Window_Charge>();
+    ASSERT_TRUE(charge);
+    EXPECT_TRUE(charge->Panel<charge::ChargeWindow_Recharge>(charge::Window_Charge::ChargeType::Recharge));
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_TRUE(Shown<Window_Welfare>());
+}
+
 TEST_F(WelfareRowsAgainstDevServer, TheOnlineRowTurnsDueAfterAMinuteOnTheServersClock) {
     // The server's clock, moved on by the test; shared, as the server may read it until it stops.
     const auto later = std::make_shared<std::atomic<int64_t>>(0);

@@ -240,14 +240,14 @@ TEST_F(CoopAgainstDevServer, AFriendAcceptsTheInvitationLinkAndAStrangerIsRefuse
     EXPECT_EQ(active->CoopInvateList->front(), friendId);
     ASSERT_TRUE(active->TickFriend(friendId, 1));
     EXPECT_FALSE(active->TickFriend(strangerId, 1)) << "the panel's limit is strict";
-    active->SendInvatePlayer(32616, 10);
+    active->SendInvatePlayer(32618, 2);
     std::shared_ptr<net::ScChatPrivate> line;
     ASSERT_TRUE(RunUntil([&] {
         return (line = friendPlayer.Next<net::ScChatPrivate>(std::chrono::milliseconds(10))) != nullptr;
     })) << ServedLog();
     const std::string link = "coop:" + std::to_string(task->uid) + ":" + std::to_string(me);
     EXPECT_NE(line->content.find("{a\xC2\xA0href=" + link + "}"), std::string::npos) << line->content;
-    EXPECT_NE(line->content.find("<color=#FFD700>Help me kill 10 training dummies!</color>"), std::string::npos)
+    EXPECT_NE(line->content.find("<color=#FFD700>Help me kill 2 gate guards!</color>"), std::string::npos)
         << line->content;
 
     // A stranger who copied the link is refused by the server; the friend joins, and the owner hears of it.
@@ -435,8 +435,8 @@ TEST_F(CoopPageAgainstDevServer, TheRowsShowTheCountedKillsAndAFinishedTaskPays)
     ASSERT_TRUE(tasks.is_array() && tasks.size() == 2u) << *stored;
     for (auto& t : tasks) {
         if (t["taskId"] == 1) {
-            t["ownVal"] = 4;
-            t["partnerVal"] = 7;
+            t["ownVal"] = 1;
+            t["partnerVal"] = 0;
         } else {
             t["ownVal"] = 5;
             t["state"] = 1;
@@ -463,10 +463,10 @@ TEST_F(CoopPageAgainstDevServer, TheRowsShowTheCountedKillsAndAFinishedTaskPays)
         return at(index, path)->GetComponent<engine::Image>()->fillAmount();
     };
     // The friend task: the owner's kills on the first bar, the partner's on the second.
-    EXPECT_EQ(value(0, "task_1/bg/value"), "4/10");
-    EXPECT_FLOAT_EQ(fill(0, "task_1/bg/progress"), 0.4f);
-    EXPECT_EQ(value(0, "task_2/bg/value"), "7/10");
-    EXPECT_FLOAT_EQ(fill(0, "task_2/bg/progress"), 0.7f);
+    EXPECT_EQ(value(0, "task_1/bg/value"), "1/2");
+    EXPECT_FLOAT_EQ(fill(0, "task_1/bg/progress"), 0.5f);
+    EXPECT_EQ(value(0, "task_2/bg/value"), "0/2");
+    EXPECT_FLOAT_EQ(fill(0, "task_2/bg/progress"), 0.0f);
     EXPECT_FALSE(ShownIn(win->m_coopView, 0, "player/reward"));
     // The solo task is finished: one bar, full, and its claim.
     EXPECT_EQ(value(1, "task_1/bg/value"), "5/5");

@@ -14,6 +14,7 @@ namespace action {
 
 core::Hook<void(StateMachineState&)> StateMachineState::frameEvents{"StateMachineState::frameEvents"};
 core::Hook<void(StateMachineState&)> StateMachineState::clearAttackBox{"StateMachineState::clearAttackBox"};
+core::Hook<void(StateMachineState&)> StateMachineState::refreshFrameState{"StateMachineState::refreshFrameState"};
 core::Hook<double(int32_t skill, int32_t level, bool usePrev)> StateMachineState::overrideDamage{
     "StateMachineState::overrideDamage"};
 core::Hook<void(const std::shared_ptr<void>&)> StateMachineState::destroyInherited{

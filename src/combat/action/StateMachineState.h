@@ -39,6 +39,9 @@ public:
     // Empties the owner's attack box at a state entry, so that the last action's box hits no one walking into it
     // later; bound by the frame-event runtime.
     static core::Hook<void(StateMachineState&)> clearAttackBox;
+    // Re-applies the current frame (attack box, weapons, layers, shadow, springs) to the owner after it switched its
+    // model; bound by the frame-event runtime.
+    static core::Hook<void(StateMachineState&)> refreshFrameState;
     // The attack and bullet damage multiplier of a skill at a level (usePrev: fall back to lower
     // levels); bound by character growth.
     static core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage;

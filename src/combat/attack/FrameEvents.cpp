@@ -20,6 +20,7 @@ core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::State
     FrameEventViews::playEffect{"FrameEventViews::playEffect"};
 core::Hook<void(Creature&, bool visible, bool off)> FrameEventViews::weaponVisibility{
     "FrameEventViews::weaponVisibility"};
+core::Hook<void(Creature&, int32_t shakeID)> FrameEventViews::cameraShake{"FrameEventViews::cameraShake"};
 
 namespace {
 
@@ -69,15 +70,18 @@ void UpdateRimLightState(State& s, int32_t hold) {
 void RefreshCurrentFrameState(State& s) {
     Creature* c = Creature::Of(s.owner());
     action::StateMachine* m = s.stateMachine();
-    auto box = c ? c->attackCollider.lock() : nullptr;
-    if (!box || !m || !s.info) return;
-    const int32_t last = s.m_curSectionIdx - 1;
-    if (last >= 0 && static_cast<std::size_t>(last) < Count(s.info->sections))
-        box->SetAttackBox((*s.info->sections)[static_cast<std::size_t>(last)].attackBox, m->GetHitEffect(-1),
-                          c->isForward());
-    else
-        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(),
-                          c->isForward());
+    if (!c || !m || !s.info) return;
+    if (auto box = c->attackCollider.lock()) {
+        const int32_t last = s.m_curSectionIdx - 1;
+        if (last >= 0 && static_cast<std::size_t>(last) < Count(s.info->sections))
+            box->SetAttackBox((*s.info->sections)[static_cast<std::size_t>(last)].attackBox, m->GetHitEffect(-1),
+                              c->isForward());
+        else
+            box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(),
+                              c->isForward());
+    }
+    // The view reads the cursors: the last weapon-hiding and invisibility entries reached decide.
+    c->ResetStateView(s);
 }
 
 void ClearAttackBox(State& s) {
@@ -99,8 +103,10 @@ void HandleFrameEvents(State& s) {
         ++s.m_curSectionIdx;
         m->SetParam(P::section, static_cast<int64_t>(s.m_curSectionIdx));
     }
-    // Render layers are the view's; the cursor keeps the list's order.
-    if (Next(d.invisibles, s.m_curInvisibleIndex, f)) ++s.m_curInvisibleIndex;
+    if (auto* hidden = Next(d.invisibles, s.m_curInvisibleIndex, f)) {
+        c->SetInvisible(hidden->invisible);
+        ++s.m_curInvisibleIndex;
+    }
     if (auto* w = Next(d.weaks, s.m_curWeakIndex, f)) {
         if (w->weak) {
             c->weakCount(c->weakCount() + 1);
@@ -212,7 +218,10 @@ void HandleFrameEvents(State& s) {
         UpdateRimLightState(s, 0);
         ++s.m_curRimIndex;
     }
-    if (Next(d.cameraShakes, s.m_curShakeIdx, f)) ++s.m_curShakeIdx;
+    if (auto* shake = Next(d.cameraShakes, s.m_curShakeIdx, f)) {
+        FrameEventViews::cameraShake(*c, shake->shakeID);
+        ++s.m_curShakeIdx;
+    }
     if (auto* hide = Next(d.hideWeapons, s.m_curHideIdx, f)) {
         FrameEventViews::weaponVisibility(*c, !hide->hide, s.off);
         ++s.m_curHideIdx;

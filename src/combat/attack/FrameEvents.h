@@ -2,7 +2,7 @@
 // The frame events of an action beyond its frame markers: attack sections, invisibility,
 // weakness, the invincible, tough and ethereal ranges, buffs, effects, flying effects, sounds,
 // darkening, rim light, camera shakes and weapon hiding, in that order, for the state's current
-// frame. The logic parts run on every client alike; the view's parts only keep their cursors.
+// frame. The logic parts run on every client alike; the view's parts touch only the local view.
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +24,9 @@ struct FrameEventViews {
         playEffect;
     // A hide-weapon entry: the weapons of the owner's view shown or hidden (off: the off-hand set's state).
     static core::Hook<void(Creature&, bool visible, bool off)> weaponVisibility;
+    // A camera-shake entry: the shake record of that ID shakes the battle camera on the owner's behalf; an ID
+    // without a record shakes nothing.
+    static core::Hook<void(Creature&, int32_t shakeID)> cameraShake;
 };
 
 void HandleFrameEvents(action::StateMachineState& state);
@@ -32,8 +35,9 @@ void ClearAttackBox(action::StateMachineState& state);
 // Changes the number of held rim-light ranges by `hold` and brings the owner's rim counter in
 // line: it always holds the state's count while the rim light is allowed, 0 while it is not.
 void UpdateRimLightState(action::StateMachineState& state, int32_t hold);
-// Re-applies the current frame's attack box (the section last started, or none) after the owner's
-// model was switched; weapons, layers, shadow and springs are the view's.
+// Re-applies the current frame to the owner after its model was switched: the attack box of the section last
+// started (or none), then the view's weapons, binds, layers, shadow and springs as the entries reached so far
+// leave them.
 void RefreshCurrentFrameState(action::StateMachineState& state);
 
 }  // namespace combat

@@ -14,6 +14,8 @@ namespace combat {
 core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row, Buff* source)>
     Buff::playEffect{"Buff::playEffect"};
 core::Hook<void(const std::shared_ptr<void>& effect)> Buff::destroyEffect{"Buff::destroyEffect"};
+core::Hook<void(double r, double g, double b, double a)> Buff::maskColor{"Buff::maskColor"};
+core::Hook<void()> Buff::resetMaskColor{"Buff::resetMaskColor"};
 
 namespace {
 

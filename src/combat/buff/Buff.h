@@ -168,6 +168,9 @@ public:
     static core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row, Buff* source)>
         playEffect;
     static core::Hook<void(const std::shared_ptr<void>& effect)> destroyEffect;
+    // The battle camera's mask colour set (red, green, blue, alpha) or put back; bound by the presentation.
+    static core::Hook<void(double r, double g, double b, double a)> maskColor;
+    static core::Hook<void()> resetMaskColor;
     // The effects of this round's trigger steps.
     std::vector<std::shared_ptr<void>> stepEffects;
 

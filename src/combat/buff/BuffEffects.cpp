@@ -444,6 +444,12 @@ bool DarkScreen(Buff& b, Slot&, const Row& row, bool reverse) {
     return true;
 }
 
+bool MaskColor(Buff&, Slot&, const Row& row, bool reverse) {
+    if (reverse) Buff::resetMaskColor();
+    else Buff::maskColor(row.param0, row.param1, row.param2, row.param3);
+    return true;
+}
+
 // On the pet the buff was made on, not on the resolved owner.
 bool ResetPetSkill(Buff& b, Slot&, const Row& row, bool) {
     if (auto* pet = dynamic_cast<PetCreature*>(b.buffOwner().get())) pet->ResetSkill(Int(row.param0), Int(row.param1));
@@ -481,7 +487,7 @@ const std::array<Buff::EffectHandler, 31>& Buff::effectHandlers() {
         SlowClock,          // SlowClock
         HawkEye,            // HawkEye
         Mark,               // Mark
-        Counts,             // MaskColor
+        MaskColor,          // MaskColor
         SwitchMorph,        // SwitchMorph
         DarkScreen,         // DarkScreen
         SwitchMorphModel,   // SwitchMorphModel

@@ -220,6 +220,7 @@ void Creature::OnCreate(const std::optional<core::SmallVector<int32_t>>& buffs) 
         const Avatar a = playerAvatar();
         avatar = a.avatar;
         avatarBox = a.avatarBox == 0 ? DEFAULT_AVATAR_BOX : a.avatarBox;
+        CreatureViews::selfShadow(*this);
         Raise("OnPlayerAddToScene");
     }
     m_direction = core::CreatureDirection::BACK;
@@ -252,7 +253,7 @@ void Creature::OnAddedToScene() {
     // The normal node's boxes, placed by the logic position below, and its view.
     bindBoxes(*this);
     bindView(*this);
-    CreatureViews::initSprings(*this);
+    CreatureViews::enterScene(*this);
     bodyColliderRemoved = false;
     bodyColliderEnabled = true;
     UpdateAllColliderState(true);
@@ -526,6 +527,7 @@ void Creature::clearAttackCount(int32_t value) { SetCounter(m_clearAttackCount, 
 void Creature::UpdateRimLight() {
     if (destroyed()) return;
     m_rimMode = !rim ? 0 : invincible && tough ? 3 : invincible ? 1 : 2;
+    CreatureViews::rimLight(*this, m_rimMode);
 }
 
 void Creature::maxEnergy(int32_t value) {
@@ -568,7 +570,7 @@ void Creature::direction(core::CreatureDirection value) {
     m_isForward = value == core::CreatureDirection::FORWARD;
     // The node's forward axis points along +x facing forward, along -x facing back.
     eulerAngles(engine::Vector3{0, m_isForward ? 90.0f : 270.0f, 0});
-    CreatureViews::weaponInvert(*this);
+    CreatureViews::facing(*this);
     position(engine::Vector3{static_cast<float>(position_.x()), static_cast<float>(position_.y()),
                              static_cast<float>(position_.z())});
     Raise("OnCreatureDirectionChanged");
@@ -673,7 +675,7 @@ void Creature::SwitchMorphModel(CreatureMorph morph) {
     if (old) old->SetActive(false);
     m_activeRootNode = node;
     node->SetActive(true);
-    SwitchViewTo();
+    SwitchViewTo(old);
     Raise("OnCreatureMorphModelChanged");
 }
 

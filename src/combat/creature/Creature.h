@@ -335,6 +335,9 @@ public:
     void ResetLayers();
     // A negative layer resets; otherwise model, hair, shadow, effects and both weapons take it.
     void SetLayer(int32_t layer, bool ignoreLock = false);
+    // An action's invisibility: every part on the invisible layer (with the lock override), or back on its own.
+    static constexpr int32_t INVISIBLE_LAYER = 21;
+    void SetInvisible(bool invisible) { invisible ? SetLayer(INVISIBLE_LAYER, true) : SetLayer(-1); }
     const engine::Vector2& modelOffset() const { return m_modelOffset; }
     // Stores a new offset (unless equal within the engine's tolerance) and moves the model node to it.
     void modelOffset(const engine::Vector2& v);
@@ -581,7 +584,7 @@ private:
     void UpdateElementAffected();
     // The view half of a morph model switch: the old view's boxes off, the new root's view bound with its
     // weapons, boxes, mirroring, model offset and the current state's weapon binds.
-    void SwitchViewTo();
+    void SwitchViewTo(const std::shared_ptr<engine::GameObject>& oldRoot);
     engine::Vector3 m_baseScale{1, 1, 1};
 };
 

@@ -95,15 +95,15 @@ std::shared_ptr<engine::Transform> Creature::morphRootNode() const {
     return node ? node->transform() : nullptr;
 }
 
-void Creature::SwitchViewTo() {
+void Creature::SwitchViewTo(const std::shared_ptr<engine::GameObject>& oldRoot) {
     leaveBoxes(*this);
     bindBoxes(*this);
     bindView(*this);
     // The render hook advances the model's animator itself.
     if (auto a = animator()) a->SetEnabled(false);
     enterBoxes(*this);
-    CreatureViews::enterView(*this);
-    if (m_currentState) ResetStateView(*m_currentState);
+    CreatureViews::enterView(*this, oldRoot);
+    if (m_currentState) action::StateMachineState::refreshFrameState(*m_currentState);
     UpdateRimLight();
     UpdateColliders();
     UpdateModelOffset();

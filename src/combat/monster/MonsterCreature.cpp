@@ -7,8 +7,10 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "core/text/Utf16.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -217,11 +219,18 @@ void MonsterCreature::UpdateConfig(const MonsterSpec& spec, const MonsterAttribu
     base.gender = spec.gender == 1 || spec.gender == 2 ? spec.gender : 1;
     base.icon = spec.avatar;
     base.info = spec.info;
-    base.scale = spec.scale == 0 ? 1.0f : spec.scale;
+    base.scale = 1;
     base.weaponID = spec.montserStateMachineId;
     base.maxHealth = CeilSingle(row.health * defensive);
     base.health = base.maxHealth;
     Creature::UpdateConfig(base);
+    // The record's size is the model's: the scene object, and the health bar under it, keep theirs. The boxes take
+    // their sizes from the slots, never from a node's scale.
+    localScale(engine::Vector3{1, 1, 1});
+    if (auto m = model()) {
+        const float scale = spec.scale == 0 ? 1.0f : spec.scale;
+        m->transform()->SetLocalScale(engine::Vector3{scale, scale, scale});
+    }
     avatar = spec.montserAvatar;
     avatarBox = spec.avatarBox;
     attack(row.attack * aggressive);
@@ -262,6 +271,8 @@ void MonsterCreature::SetCreatureEnable(bool enable) {
 void MonsterCreature::OnEnterState(action::StateMachineState* old, action::StateMachineState* now,
                                    float overrideBlendTime) {
     Creature::OnEnterState(old, now, overrideBlendTime);
+    // Presentation only: the model plays at the monster's own pace.
+    if (auto a = animator()) a->speed = static_cast<float>(localTimeScale());
 }
 
 void MonsterCreature::PoolReset() {

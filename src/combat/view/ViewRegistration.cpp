@@ -7,6 +7,8 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/assets/MoveSetAssets.h"
+#include "combat/attack/FrameEvents.h"
+#include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/levels/Level_Sneak.h"
@@ -59,6 +61,13 @@ void BindBattleCamera() {
     S::cameraAudioListenerOff.Set([] { Camera_Combat::EnableDisableAudioListener(false); });
     // A state's or a buff's screen darkening steps on the current combat camera.
     Creature::darkScreen.Set(&Camera_Combat::Dark);
+    combat::Buff::maskColor.Set(&Camera_Combat::SetMaskColor);
+    combat::Buff::resetMaskColor.Set(&Camera_Combat::ResetMaskColor);
+    // A state's camera-shake entry: an ID without a record shakes nothing.
+    combat::FrameEventViews::cameraShake.Set([](Creature& c, int32_t shakeID) {
+        if (const auto shake = boot::ConfigManager::Get<CameraShakeInfo>(shakeID))
+            shake->ShakeFrom(std::static_pointer_cast<core::SceneObject>(c.shared_from_this()));
+    });
     Camera_Combat::shotSubject.Set([](const core::SceneObject& o) -> std::optional<Camera_Combat::ShotSubject> {
         const auto* c = dynamic_cast<const Creature*>(&o);
         const auto* state = c ? c->currentState() : nullptr;

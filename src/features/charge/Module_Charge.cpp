@@ -153,7 +153,7 @@ void Module_Charge::LockDeal(bool rLock) {
         const uint64_t key = m_currentOrder != 0 ? m_currentOrder : kLocalOrders + ++m_localOrder;
         m_pending[key] = p;
     } else {
-        if (m_currentOrder != 0) m_pending.erase(m_currentOrder);
+        // Only what the counts show counted goes: the current order may already be a later purchase's.
         Reconcile();
     }
     DispatchModuleEvent(NoticeChargeCountChange);

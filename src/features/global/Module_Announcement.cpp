@@ -302,6 +302,7 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
             if (lable != -1) Services::unionBossPage(true);
             return SkipWindow(unlocked, "window_union", lable);
         }
+        case 12:  // the welfare's first-purchase and diamonds-spent rewards: buy diamonds
         case 32:
             if (Active(32)) return Services::openRecharge(lable >= 0 && lable <= 4 ? lable : 0);
             return Locked();

@@ -133,11 +133,20 @@ void Window_Debug::OnCommand(const std::string& command) {
     } else if (word == "session") {
         OnSessionCommand(words, *info);
     } else if (word == "pvp") {
-        OnPVPCommand(words);
+        OnPVPCommand(words, *info);
     } else {
         ran = false;
     }
     if (!ran) m_sb += Replace0(unknown ? unknown->comment : kUnknownFormat, word);
+    // Words past those a command reads are ignored, and said to be, so that a typo does not pass unseen.
+    const bool usageShown = ran && !info->usage.empty() && m_sb.size() >= info->usage.size() &&
+                            m_sb.compare(m_sb.size() - info->usage.size(), std::string::npos, info->usage) == 0;
+    if (ran && !usageShown && n > UsedWords(words)) {
+        if (!m_sb.empty() && m_sb.size() != before) m_sb += "\n";
+        std::string extra;
+        for (std::size_t i = UsedWords(words); i < n; ++i) extra += (extra.empty() ? "" : " ") + words[i];
+        m_sb += "Ignored the extra words: " + extra;
+    }
     if (m_sb.size() != before && !m_sb.empty()) m_sb += "\n";
     if (m_log) m_log->SetText(m_sb);
     m_sb.clear();
@@ -161,6 +170,17 @@ bool Window_Debug::IsInteger(const std::string& word) {
     return true;
 }
 
+std::size_t Window_Debug::UsedWords(const std::vector<std::string>& words) {
+    if (words.empty()) return 0;
+    const std::string& w = words[0];
+    const std::string second = words.size() >= 2 ? words[1] : std::string();
+    if (w == "open") return 3;
+    if (w == "destroy" || w == "pvp") return 2;
+    if (w == "set") return second == "server" ? 4 : 3;
+    if (w == "session") return second == "connect" ? 4 : 2;
+    return 1;
+}
+
 void Window_Debug::OnSetCommand(const std::vector<std::string>& words, const CommandInfo& info) {
     if (words.size() < 3) {
         m_sb += info.usage;
@@ -182,6 +202,10 @@ void Window_Debug::OnSetCommand(const std::vector<std::string>& words, const Com
 }
 
 void Window_Debug::OnSessionCommand(const std::vector<std::string>& words, const CommandInfo& info) {
+    if (words.size() < 2) {
+        m_sb += info.usage;
+        return;
+    }
     auto s = net::Session::instance();
     if (words[1] == "connect") {
         if (!s) return;
@@ -197,15 +221,19 @@ void Window_Debug::OnSessionCommand(const std::vector<std::string>& words, const
     }
 }
 
-void Window_Debug::OnPVPCommand(const std::vector<std::string>& words) {
-    if (words.size() < 2) return;
+void Window_Debug::OnPVPCommand(const std::vector<std::string>& words, const CommandInfo& info) {
+    // A word missing or unknown is told, not passed over in silence.
+    if (words.size() < 2 || (words[1] != "connect" && words[1] != "kill" && words[1] != "test")) {
+        m_sb += info.usage;
+        return;
+    }
     auto pvp = level::battle::Module_PVP::instance();
     if (!pvp) return;
     if (words[1] == "connect") {
         if (!pvp->connected()) static_cast<net::Session&>(*pvp).Connect([](net::Session&) {});
     } else if (words[1] == "kill") {
         if (pvp->connected()) pvp->Disconnect();
-    } else if (words[1] == "test") {
+    } else {
         pvp->Send(net::PacketObject::Create<net::CsEnterGame>());
     }
 }

@@ -56,7 +56,9 @@ protected:
 private:
     void OnSetCommand(const std::vector<std::string>& words, const CommandInfo& info);
     void OnSessionCommand(const std::vector<std::string>& words, const CommandInfo& info);
-    void OnPVPCommand(const std::vector<std::string>& words);
+    void OnPVPCommand(const std::vector<std::string>& words, const CommandInfo& info);
+    // How many of a line's words its command reads; the rest are ignored.
+    static std::size_t UsedWords(const std::vector<std::string>& words);
     static bool IsInteger(const std::string& word);
     float m_savedHeight = 0;
 };

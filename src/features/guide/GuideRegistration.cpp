@@ -56,6 +56,9 @@ void RegisterGuide() {
         auto m = Module_Guide::instance();
         if (!m) return;
         m->RefreshUnlockBtns(w);
+        // The overlay's buttons lock and unlock with the home's.
+        if (const auto overlay = ui::Window::GetOpenedWindow(global::Module_Global::kOverlayWindow))
+            m->RefreshUnlockBtns(overlay);
         m->RefreshBtnUnlockState();
     });
     // The role's PVP count: the guide's PVP-challenge condition is replaced (the same condition twice is one).

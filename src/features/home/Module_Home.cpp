@@ -168,20 +168,21 @@ std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchProcessInfo
 }
 
 std::shared_ptr<Creature> Module_Home::CreatNpc(int32_t npcInfoId, const engine::Vector3& pos,
-                                                const engine::Vector3& rot, const std::string& name) {
-    return CreateNpc(npcInfoId, pos, rot, StartNode(), name);
+                                                const engine::Vector3& rot, const std::string& name,
+                                                const std::string& model) {
+    return CreateNpc(npcInfoId, pos, rot, StartNode(), name, model);
 }
 
 std::shared_ptr<Creature> Module_Home::CreateNpc(int32_t npcInfoId, const engine::Vector3& pos,
                                                  const engine::Vector3& rot,
                                                  const std::shared_ptr<engine::GameObject>& node,
-                                                 const std::string& name) {
-    const auto model = npcModel(npcInfoId);
-    if (!model) {
+                                                 const std::string& name, const std::string& model) {
+    const auto look = npcModel(npcInfoId);
+    if (!look) {
         core::Logger::LogError("could not find npcInfo config [{0}]", npcInfoId);
         return nullptr;
     }
-    auto info = ModelRecord(model->first, model->second);
+    auto info = ModelRecord(model.empty() ? look->first : model, look->second);
     auto c = info ? Creature::Create(info, pos, false, name, name, false) : nullptr;
     if (!c) return nullptr;
     if (auto go = c->gameObject()) go->transform()->SetLocalEulerAngles(rot);

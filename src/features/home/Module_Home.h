@@ -79,12 +79,14 @@ public:
                                                    core::CreatureDirection direction, bool buff, bool skill);
     std::shared_ptr<combat::Creature> CreatePlayer(const net::PMatchProcessInfo& pi, const engine::Vector3& pos,
                                                    core::CreatureDirection direction, bool buff, bool skill);
+    // `model`, when given, dresses the NPC in that model instead of the one it wears (an outfit's preview).
     std::shared_ptr<combat::Creature> CreatNpc(int32_t npcInfoId, const engine::Vector3& pos,
-                                               const engine::Vector3& rot, const std::string& name);
+                                               const engine::Vector3& rot, const std::string& name,
+                                               const std::string& model = {});
     std::shared_ptr<combat::Creature> CreateNpc(int32_t npcInfoId, const engine::Vector3& pos,
                                                 const engine::Vector3& rot,
                                                 const std::shared_ptr<engine::GameObject>& node,
-                                                const std::string& name);
+                                                const std::string& name, const std::string& model = {});
     std::shared_ptr<combat::Creature> CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo,
                                                 const std::string& name, bool fighting);
     std::shared_ptr<combat::Creature> CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo,

@@ -369,6 +369,8 @@ void Window_Home::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
     auto home = Module_Home::instance();
     if (m_current != Main) {
         if (home) home->ResetCamera();
+        // A sub-panel comes back as it was left, with no entry animation to wait for.
+        if (const auto& b = behaviour()) b->Show(0.0f);
     } else {
         UpdateMain();
         if (!oldState) Module_Global::OnGlobalTween(false, 0);

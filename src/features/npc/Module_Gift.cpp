@@ -94,6 +94,8 @@ void Module_Gift::_Packet(net::ScNpcGift& p) {
         const uint16_t npcId = npcs && npcs->curNpc ? npcs->curNpc->npcId() : 0;
         const uint16_t type = curGift ? curGift->itemTypeId : 0;
         DispatchModuleEvent(EventGiveGiftSuccess, npcId, type);
+    } else {
+        isClickSend = false;  // nothing was taken: the next bond change is no thank-you
     }
     const int32_t text = p.result == 1 ? 8 : p.result == 2 ? 9 : 10;
     global::Module_Global::ShowMessage(kGiftUIText, text, -1.0f);

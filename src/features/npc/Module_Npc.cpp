@@ -22,6 +22,8 @@ core::Hook<void(int32_t storyId, NpcTypeID npc)> Module_Npc::startHintStory{"Mod
 core::Hook<std::optional<NpcTypeID>()> Module_Npc::activeAwakeNpc{"Module_Npc::activeAwakeNpc"};
 core::Hook<void(NpcTypeID npc, bool active)> Module_Npc::requestNpcActive{"Module_Npc::requestNpcActive"};
 core::Hook<void(NpcTypeID npc)> Module_Npc::requestNpcPerfusion{"Module_Npc::requestNpcPerfusion"};
+core::Hook<void(const std::shared_ptr<Module_Npc::NpcMessage>& record, int32_t unlockType)> Module_Npc::levelPassed{
+    "Module_Npc::levelPassed"};
 
 namespace {
 
@@ -267,6 +269,7 @@ void Module_Npc::_Packet(net::ScNpcLv& p) {
     auto msg = std::static_pointer_cast<net::ScNpcLv>(p.shared_from_this());
     DispatchParams(NpcLvUpEvent, msg, false);
     DispatchModuleEvent(NpcLvUpEvent, std::static_pointer_cast<net::PacketObject>(msg));
+    if (levelPassed) levelPassed(record, p.unlockType);
 }
 
 void Module_Npc::_Packet(net::ScNpcExpr& p) {

@@ -158,6 +158,8 @@ public:
     static core::Hook<std::optional<NpcTypeID>()> activeAwakeNpc;
     static core::Hook<void(NpcTypeID npc, bool active)> requestNpcActive;
     static core::Hook<void(NpcTypeID npc)> requestNpcPerfusion;
+    // A bond level passed: the level-up announcement with what the level unlocks (0 for nothing).
+    static core::Hook<void(const std::shared_ptr<NpcMessage>& record, int32_t unlockType)> levelPassed;
 
     void OnGameDataReset() override;
     void PoolReset() override;

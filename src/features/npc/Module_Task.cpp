@@ -234,6 +234,9 @@ std::shared_ptr<Task> Module_Task::CreateTask(const net::PMission& info) {
             c.progress = server->progress;
         }
         task->AddCondition(c);
+        // The server's count is the truth: a mission listed at its target after a reconnection completes, since
+        // the server tells no further change once its count stops there.
+        if (server && task->conditions().back()) task->conditions().back()->m_curValue = server->progress;
     }
     Hold(task);
     return task;

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/time/WallClock.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/npc/Dating.h"
@@ -57,8 +58,10 @@ std::string NpcMono::GreetingKey(NpcTypeID npc) { return "NpcGreetingDay_" + std
 
 int64_t NpcMono::Today() {
     if (today) return today();
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::hours>(now).count() / 24;
+    // The player's day, not the UTC one: a greeting a day of the device's calendar.
+    constexpr int64_t kDayMs = 86400000;
+    const int64_t local = engine::WallClock::LocalNowMs();
+    return local >= 0 ? local / kDayMs : (local - kDayMs + 1) / kDayMs;
 }
 
 bool NpcMono::GreetingDue(NpcTypeID npc, int64_t epochDay) {

@@ -106,6 +106,11 @@ void RegisterNpc() {
     Module_Npc::startHintStory.Set([](int32_t storyId, NpcTypeID) {
         if (auto m = Module_DatingEventItemConfig::instance()) m->DoLogic(storyId);
     });
+    // A bond level passed is announced; closing the announcement starts the NPC's unlock dating event.
+    Module_Npc::levelPassed.Set([](const std::shared_ptr<NpcMessage>& record, int32_t unlockType) {
+        Window_NpcUpLv::ShowUpWindow(record, unlockType,
+                                     [](const std::shared_ptr<NpcMessage>& msg) { NpcMono::OnClickUpWindow(msg); });
+    });
     // A gift item consumed: the gift list is read again.
     items::Module_Equip::Services::refreshGiftList.Set([] {
         if (auto gift = Module_Gift::instance()) gift->GetGiftList();

@@ -311,12 +311,13 @@ void Window_Gift::ChangeNpcMode(const std::string& mode) {
     auto assets = std::make_shared<std::vector<std::string>>();
     if (const auto npcs = Module_Npc::instance()) *assets = npcs->PrepareAssets(npc->npcType(), mode);
     const uint16_t npcId = npc->npcId();
-    level::Level::PrepareAssetsStatic(*assets, [assets, name, npcId](bool ok) {
+    level::Level::PrepareAssetsStatic(*assets, [assets, name, npcId, mode](bool ok) {
         global::Module_Global::UnLockUI();
         const auto h = home::Module_Home::instance();
         if (!ok || !h) return;
         h->HideOthers(static_cast<const std::vector<std::string>*>(nullptr));
-        if (const auto model = h->CreatNpc(npcId, {0, 0, 0}, {0, 180, 0}, name)) {
+        // The clicked outfit's own model, not the one the NPC wears.
+        if (const auto model = h->CreatNpc(npcId, {0, 0, 0}, {0, 180, 0}, name, mode)) {
             if (const auto animator = model->animator()) animator->SetEnabled(false);
             if (const auto go = model->gameObject()) go->SetActive(true);
         }

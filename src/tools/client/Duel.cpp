@@ -114,7 +114,8 @@ void Duel::Step() {
                 return;
             }
             auto lobby = ui::Window::GetOpenedWindow<battleui::Window_PVP>();
-            if (!lobby || !lobby->actived() || paced()) return;
+            auto match = level::battle::Module_Match::instance();
+            if (!lobby || !lobby->actived() || (match && match->players())) return;
             // The lobby's matching runs out while nobody else asks: it is asked for again.
             if (lobby->state == battleui::Window_PVP::State::Normal && Tap(lobby->fastBtn)) {
                 Say(m_asked ? "matching again" : "asked for a free match");
@@ -163,6 +164,9 @@ void Duel::Step() {
 }
 
 bool Duel::paced() const {
+    // The lobby waits for the other client in wall time: a fast loop's frame time would run out the client's
+    // limit before a slower opponent has even logged in.
+    if (m_phase == Phase::Lobby) return true;
     auto match = level::battle::Module_Match::instance();
     return m_phase != Phase::Home && m_phase != Phase::Done && match && match->players();
 }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../core/CoreFixture.h"
 #include "../../util/LogCapture.h"
 #include "../CombatData.h"
 #include "AIFight.h"
 #include "boot/GeneralConfigInfo.h"
+#include "combat/attack/CreatureHitCollider.h"
 #include "combat/monster/MonsterCreature.h"
 #include "combat/monster/PetCreature.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/TemplateNode.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -115,6 +120,34 @@ TEST_F(MonsterKindsTest, NoBarWithoutASizeATemplateOrTheAsking) {
 
     EXPECT_EQ(MonsterCreature::CreateMonster(424242, 0, 1, {}, {}, std::nullopt, "", ""), nullptr);
     EXPECT_EQ(log.Count("MonsterCreature::Create: Create monster failed, could not find monster [424242]"), 1);
+}
+
+// The record's scale is the model's: the scene object, the health bar under it and the boxes keep their size. The
+// model's animator plays at the monster's own pace from each state it enters.
+TEST_F(MonsterKindsTest, TheRecordsScaleIsTheModelsAndItsAnimatorKeepsTheMonstersPace) {
+    ASSERT_TRUE(PreloadBar());
+    const auto* slime = level::Level::current->FindPreloadObject("model_slime");
+    ASSERT_TRUE(slime && slime->object);
+    engine::GameObject::CreateChild(slime->object, "model")->AddComponent<engine::Animator>();
+    auto big = Spec();
+    big.scale = 2;
+    auto m = Make(big);
+    auto plain = Make(Spec());
+    ASSERT_TRUE(m && m->model() && m->healthBarParent() && plain && plain->model());
+    const engine::Vector3 one{1, 1, 1};
+    EXPECT_EQ(m->gameObject()->transform()->localScale(), one);
+    EXPECT_EQ(m->healthBarParent()->transform()->lossyScale(), one);
+    EXPECT_EQ(m->model()->transform()->localScale(), (engine::Vector3{2, 2, 2}));
+    EXPECT_EQ(plain->model()->transform()->localScale(), one) << "a scale of 0 is 1";
+    EXPECT_EQ(m->hitCollider.lock()->size(), plain->hitCollider.lock()->size());
+
+    auto& machine = *m->stateMachine();
+    const auto other = std::find_if(machine.states.begin(), machine.states.end(),
+                                    [&](const auto& st) { return st.get() != machine.currentState.get(); });
+    ASSERT_NE(other, machine.states.end());
+    m->localTimeScale(0.5);
+    ASSERT_TRUE(machine.TranslateTo((*other)->name, false));
+    EXPECT_FLOAT_EQ(m->animator()->speed, 0.5f);
 }
 
 TEST_F(MonsterKindsTest, MapMonstersComeFromTheirServerRecord) {

@@ -160,4 +160,43 @@ TEST_F(FrameEventsTest, DarkeningAndInterruptingSoundsEndWithTheirState) {
     s->info->soundEffects.reset();
 }
 
+// Invisibility puts every part of the model on the invisible layer and back; a shake entry shakes the combat camera
+// with its record, an ID without one is passed over; a model switch re-applies the invisibility reached.
+TEST_F(FrameEventsTest, InvisibilityAndShakesReachTheView) {
+    ASSERT_TRUE(combattest::LoadDataWith(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+                                         {{"config_camerashakeinfos", "CameraShakeInfo",
+                                           "<item ID=\"5\" intensity=\"0.3\" duration=\"400\" range=\"-1\" />"}}));
+    auto go = engine::GameObject::Create("battle camera");
+    go->AddComponent<engine::Camera>();
+    auto camera = go->AddComponent<view::Camera_Combat>();
+    arena->eng->Tick(0.0f);
+    ASSERT_EQ(view::Camera_Combat::current(), camera);
+    auto root = hero->activeRootNode();
+    auto model = engine::GameObject::CreateChild(root, "model");
+    auto shadow = engine::GameObject::CreateChild(root, "shadow");
+
+    auto& m = *hero->stateMachine();
+    ASSERT_TRUE(m.TranslateTo("attack01", false));
+    auto* s = m.currentState.get();
+    auto& d = *s->info;
+    d.invisibles = std::vector<action::StateMachineInfo::Invisible>{{1, true}, {3, false}};
+    d.cameraShakes = std::vector<action::StateMachineInfo::CameraShake>{{1, 9}, {2, 5}};
+    while (s->currentFrame() < 1) Frames(1);
+    EXPECT_EQ(model->layer(), Creature::INVISIBLE_LAYER);
+    EXPECT_EQ(shadow->layer(), Creature::INVISIBLE_LAYER);
+    EXPECT_EQ(camera->shakeAmount(), 0.0f) << "shake 9 has no record";
+    EXPECT_EQ(s->m_curShakeIdx, 1) << "but its entry is consumed";
+    while (s->currentFrame() < 2) Frames(1);
+    EXPECT_FLOAT_EQ(camera->shakeAmount(), 0.4f) << "record 5: 400 ms";
+
+    hero->SetLayer(-1);  // as a new model shows
+    combat::RefreshCurrentFrameState(*s);
+    EXPECT_EQ(model->layer(), Creature::INVISIBLE_LAYER) << "the invisibility reached holds over a model switch";
+    while (s->currentFrame() < 3) Frames(1);
+    EXPECT_EQ(model->layer(), 8);
+    EXPECT_EQ(shadow->layer(), 8);
+    d.invisibles.reset();
+    d.cameraShakes.reset();
+}
+
 }  // namespace

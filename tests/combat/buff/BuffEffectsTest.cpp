@@ -14,7 +14,10 @@
 #include "combat/buff/Buff.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "core/Event.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 
@@ -172,6 +175,22 @@ TEST_F(BuffEffectsTest, DispelAndAddBuff) {
     Buff::Create(dispel, hero, nullptr, 1000);
     EXPECT_TRUE(g->pendingDestroy());
     EXPECT_EQ(g->interrupted(), 1);
+}
+
+// A mask colour buff tints the combat camera's mask while it lasts and puts the camera's own back as it ends.
+TEST_F(BuffEffectsTest, MaskColorTintsTheCombatCameraWhileItLasts) {
+    auto go = engine::GameObject::Create("battle camera");
+    go->AddComponent<engine::Camera>();
+    auto camera = go->AddComponent<view::Camera_Combat>();
+    arena->eng->Tick(0.0f);
+    ASSERT_EQ(view::Camera_Combat::current(), camera);
+    const engine::Color own = camera->maskColor();
+    auto b = Buff::Create(Row(E::MaskColor, {1, 0, 0, 0.5}), hero, nullptr, 1000);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(camera->maskColor(), (engine::Color{1, 0, 0, 0.5f}));
+    b->Remove(0);
+    hero->UpdateBuffs(33);
+    EXPECT_EQ(camera->maskColor(), own);
 }
 
 TEST_F(BuffEffectsTest, AConditionThatDoesNotParseNeverHolds) {

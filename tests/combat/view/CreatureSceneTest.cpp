@@ -8,11 +8,14 @@
 
 #include "../machine/MachineFixture.h"
 #include "boot/config/ConfigManager.h"
+#include "combat/action/CombatConfig.h"
 #include "combat/attack/AttackCollider.h"
 #include "combat/attack/CreatureCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/action/WeaponInfo.h"
+#include "combat/view/render/InvertHelper.h"
+#include "combat/view/render/Projector.h"
 #include "combat/view/render/SpringBones.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Engine.h"
@@ -395,6 +398,109 @@ TEST_F(CreatureSceneTest, SpringBonesFollowTheWeaponAndTheStates) {
     ASSERT_TRUE(plain->stateMachine()->TranslateTo("rush", false));
     ASSERT_TRUE(plain->stateMachine()->TranslateTo("idle", false));
     EXPECT_FALSE(still.manager->enabled());
+}
+
+// The model's mirroring component starts from its defaults in the scene, mirrors the model while the creature does
+// not face forward and shows the rim light its protection asks for.
+TEST_F(CreatureSceneTest, TheModelMirrorsWithTheFacingAndShowsItsRimLight) {
+    // A pooled model left mirrored and rim-lit.
+    auto stale = GameObject::CreateChild(Preloaded("model_hero_sword"), "model")->AddComponent<view::InvertHelper>();
+    stale->invert(true);
+    stale->UpdateRimLight(view::RimType::Both);
+    auto c = arena->Fighter(1, 2);
+    ASSERT_TRUE(c && c->model());
+    auto inverter = c->model()->GetComponent<view::InvertHelper>();
+    ASSERT_TRUE(inverter);
+    EXPECT_FALSE(inverter->invert());
+    EXPECT_EQ(inverter->rimLight(), view::RimType::None) << "the defaults as it enters the scene";
+
+    c->direction(core::CreatureDirection::BACK);
+    EXPECT_TRUE(inverter->invert());
+    c->TurnBack();
+    EXPECT_FALSE(inverter->invert());
+
+    struct Case {
+        int invincible, tough, rim;
+        view::RimType shown;
+    };
+    for (const Case& k : {Case{1, 0, 1, view::RimType::Invincible}, Case{1, 1, 1, view::RimType::Both},
+                          Case{0, 1, 1, view::RimType::Tough}, Case{1, 1, 0, view::RimType::None}}) {
+        c->invincibleCount(k.invincible);
+        if (k.tough && c->toughCount() == 0) c->AddToughState(1);
+        if (!k.tough) c->ClearToughState();
+        c->rimCount(k.rim);
+        EXPECT_EQ(inverter->rimLight(), k.shown) << k.invincible << k.tough << k.rim;
+    }
+}
+
+// The shadow shows unless the state hides it; a player's shadow takes the level's self-shadow material and keeps
+// it on the other form's model.
+TEST_F(CreatureSceneTest, TheShadowFollowsTheStateAndKeepsAPlayersMaterial) {
+    for (const char* form : {"model_hero_sword", "model_hero_sword_awake"})
+        GameObject::CreateChild(Preloaded(form), "shadow")->AddComponent<view::Projector>();
+    const std::string selfShadow = action::CombatConfig::sdefaultSelfShadow();
+    auto material = std::make_shared<engine::Material>("Projector/Shadow");
+    level::Level::current->AppednPreloadObject(selfShadow, std::make_shared<view::MaterialAsset>(selfShadow, material));
+    auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
+    auto own =
+        combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, true, "own", "", true, false);
+    auto other = arena->Fighter(1, 2);
+    ASSERT_TRUE(own && other);
+    const auto shadowOf = [](const combat::Creature& c) {
+        auto node = c.shadow();
+        return node ? node->GetComponent<view::Projector>() : nullptr;
+    };
+    ASSERT_TRUE(shadowOf(*own) && shadowOf(*other));
+    EXPECT_EQ(shadowOf(*own)->material, material);
+    EXPECT_FALSE(shadowOf(*other)->material) << "only players take the self shadow";
+
+    auto& m = *own->stateMachine();
+    auto rush = m.GetState("rush");
+    ASSERT_TRUE(rush);
+    rush->info->hideShadow = true;
+    ASSERT_TRUE(m.TranslateTo("rush", false));
+    EXPECT_FALSE(shadowOf(*own)->enabled());
+    rush->info->hideShadow = false;
+    ASSERT_TRUE(m.TranslateTo("idle", false));
+    EXPECT_TRUE(shadowOf(*own)->enabled());
+
+    const auto normal = shadowOf(*own);
+    own->SwitchMorphModel(combat::CreatureMorph::Awake);
+    const auto awake = shadowOf(*own);
+    ASSERT_TRUE(awake && awake != normal);
+    EXPECT_EQ(awake->material, material) << "the other form keeps the material";
+}
+
+// A model switch in the middle of an action shows the new model as the action's frames left the old one: the last
+// section's attack box, the weapons a hide entry hid, the invisibility reached.
+TEST_F(CreatureSceneTest, AModelSwitchKeepsTheActionsFrameState) {
+    auto awake = hero->gameObject()->FindChild("awake");
+    ASSERT_TRUE(awake);
+    GameObject::CreateChild(awake, "model");
+    for (const auto& sw : action::WeaponInfo::GetSingleWeapons(hero->weaponID(), hero->weaponItemID()))
+        if (!sw.model.empty()) Preloaded(sw.model);
+    auto& m = *hero->stateMachine();
+    ASSERT_TRUE(m.TranslateTo("attack01", false));
+    auto* s = m.currentState.get();
+    ASSERT_TRUE(s && s->info->sections && !s->info->sections->empty());
+    const int32_t sectionAt = (*s->info->sections)[0].startFrame;
+    auto& d = *s->info;
+    d.hideWeapons = std::vector<action::StateMachineInfo::HideWeapon>{{1, true}};
+    d.invisibles = std::vector<action::StateMachineInfo::Invisible>{{1, true}};
+    while (s->currentFrame() < sectionAt) Frames(1);
+    const int32_t attackInfo = hero->attackCollider.lock()->attackInfo();
+    ASSERT_NE(attackInfo, 0);
+
+    hero->SwitchMorphModel(combat::CreatureMorph::Awake);
+    auto box = hero->attackCollider.lock();
+    auto view = view::CreatureBehaviour::Of(*hero);
+    ASSERT_TRUE(box && view && hero->model());
+    EXPECT_EQ(box->attackInfo(), attackInfo) << "the new form's box carries the section";
+    ASSERT_FALSE(view->weapons().empty());
+    for (const auto& w : view->weapons()) EXPECT_FALSE(w->activeSelf()) << w->name();
+    EXPECT_EQ(hero->model()->layer(), combat::Creature::INVISIBLE_LAYER);
+    d.hideWeapons.reset();
+    d.invisibles.reset();
 }
 
 }  // namespace

@@ -202,6 +202,19 @@ TEST_F(ChargeModuleTest, APaymentIsPendingUntilTheServerCountsIt) {
     Catalogue({counted});
     EXPECT_EQ(charge->PendingPurchases(1, false), 0);
     EXPECT_EQ(pending(), 4);
+    // Two payments before either is confirmed: the first confirmation settles the first only.
+    for (const char* order : {"15", "16"}) {
+        charge->RequestBuyProduct(charge->GetProduct(1));
+        Order(std::stoull(order));
+        Paid(order);
+    }
+    EXPECT_EQ(charge->PendingPurchases(1, false), 2);
+    Confirm(1, 5);
+    EXPECT_EQ(charge->PendingPurchases(1, false), 1);
+    EXPECT_EQ(pending(), 6);
+    Confirm(1, 6);
+    EXPECT_EQ(charge->PendingPurchases(1, false), 0);
+    EXPECT_EQ(pending(), 6);
 
     // A confirmation of a product the catalogue lacks counts nothing but is still told.
     events.clear();

@@ -197,12 +197,13 @@ TEST_F(TaskTest, GoldSpentIsCountedFromCreationAndWraps) {
 
 TEST_F(TaskTest, AllMustHoldAnyOneSufficesAndEveryConditionIsEvaluated) {
     Bond(4, 60, 0);
-    List({Mission(1, {{C::MoodValue, 0}, {C::FinishAllEvent, 2}}),
+    List({Mission(1, {{C::MoodValue, 0}, {C::FinishAllEvent, 1}}),
           Mission(2, {{C::FinishAllEvent, 0}, {C::FinishSceneEvent, 0}}), Mission(3, {})});
     const auto all = tasks->GetTask(1), any = tasks->GetTask(2), none = tasks->GetTask(3);
     ASSERT_TRUE(all && any && none);
     Update();
-    // The list's progress is not taken: only progress updates set current values.
+    // The list's progress is taken: 1 of 2 events listed, so not yet finished.
+    EXPECT_EQ(all->conditions()[1]->m_curValue, 1u);
     EXPECT_EQ(all->taskState(), EnumTaskState::Runing);
     EXPECT_EQ(all->taskCurProgess(), 1);                  // the mood was evaluated though the fold could stop earlier
     EXPECT_EQ(none->taskState(), EnumTaskState::Finish);  // no conditions, all of them: finished at once

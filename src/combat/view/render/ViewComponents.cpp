@@ -5,6 +5,7 @@
 #include "combat/view/camera/DebugCameras.h"
 #include "combat/view/camera/ImageEffects.h"
 #include "combat/view/render/InvertHelper.h"
+#include "combat/view/render/Projector.h"
 #include "combat/view/render/SpringBones.h"
 #include "engine/assets/ComponentRegistry.h"
 
@@ -22,6 +23,7 @@ void RegisterCameraAndRenderComponents() {
     ComponentRegistry::RegisterOnce<InvertHelper>();
     ComponentRegistry::RegisterOnce<EffectInvertHelper>();
     ComponentRegistry::RegisterOnce<DebugParticleInvert>();
+    ComponentRegistry::RegisterOnce<Projector>();
     ComponentRegistry::RegisterOnce<SpringManager>();
     ComponentRegistry::RegisterOnce<SpringBone>();
     ComponentRegistry::RegisterOnce<SpringCollider>();
