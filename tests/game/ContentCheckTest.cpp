@@ -25,6 +25,7 @@
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/chase/Module_Chase.h"
 #include "features/forging/Module_Furnace.h"
 #include "features/forging/Window_Equipinfo.h"
 #include "features/forging/Window_Evolution.h"
@@ -125,6 +126,8 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
     {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
+    {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
+     "an attribute row shows the points put on it only while they wait to be saved"},
 };
 
 // The areas whose content is filled with their windows' own work: a finding there names the area, so that the
@@ -285,9 +288,21 @@ protected:
         findings.insert(window + " " + path + ": " + what + (area.empty() ? "" : "  [content of the " + area + "]"));
     }
 
-    // The window is shown, its opening done and no answer it asked for awaited.
+    // The window is shown, its opening done, no answer it asked for awaited and the data it shows come in.
     static bool Settled(const std::shared_ptr<ui::Window>& w) {
-        return w && w->actived() && !w->animating() && engine::AwaitedReply::pending() == 0 && !level::Level::loading;
+        return w && w->actived() && !w->animating() && engine::AwaitedReply::pending() == 0 && !level::Level::loading &&
+               DataIn(*w);
+    }
+
+    // The data the window shows are in: the campaign's level list follows its info's answer, which a player waits
+    // for, and a shown list given rows lays them out in a frame after.
+    static bool DataIn(const ui::Window& w) {
+        for (const auto& list : w.gameObject()->GetComponentsInChildren<ui::ScrollView>())
+            if (list->isActiveAndEnabled() && list->dataCount() > 0 && !(list->poolCreated() && list->layoutRebuilt()))
+                return false;
+        if (w.name != "window_chase") return true;
+        const auto chase = chase::Module_Chase::instance();
+        return chase && chase->chaseInfo;
     }
 
     // Each tab of the window in turn, its page scanned once it settles.

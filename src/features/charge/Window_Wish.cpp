@@ -359,6 +359,12 @@ void Window_Wish::UpdateGemText(uint32_t rTimes, bool checkEnough) {
     const int64_t price = CoinPrice() * int64_t{rTimes};
     const uint32_t gems = Gems();
     SetText(m_buyCostNow, util::FormatFunctions::Format(Text(kPopupText, price > gems ? 5 : 4), price, gems));
+    // The layout keeps the popup hidden; asking for coins shows it.
+    SetPopupShown(true);
+}
+
+void Window_Wish::SetPopupShown(bool shown) {
+    if (const auto popup = gameObject() ? gameObject()->Find("topLayer/popup") : nullptr) popup->SetActive(shown);
 }
 
 void Window_Wish::Draw(uint8_t times) {
@@ -381,6 +387,7 @@ void Window_Wish::DrawTen() { Draw(10); }
 void Window_Wish::OnPopupYes() {
     const auto m = Module_Wish::instance();
     if (!m) return;
+    SetPopupShown(false);
     if (wishTimes == 0) {
         m->BuyWishCoin(currentTimes, true);
         return;

@@ -148,6 +148,7 @@ public:
     void DrawOnce();
     void DrawTen();
     void OnPopupYes();
+    void SetPopupShown(bool shown);
     void HighlightNpc(bool h);
 
 protected:

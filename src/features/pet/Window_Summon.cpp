@@ -195,7 +195,7 @@ void Window_Summon::MultiLanguage() {
     const auto root = gameObject();
     const auto set = [&](const char* path, int32_t table, int32_t index) { Label(root, path, Txt(table, index)); };
     set("summon_01/summon_btn/summon_txt", kText, 0);
-    set("summon_01/cost_txt", kText, 1);
+    set("main/summon_01/cost_txt", kText, 1);
     set("popup/top/equipinfo", kText, 3);
     set("popup/content1/cost", kText, 4);
     set("tipsignsccced/success/signsucced/up", kText, 6);
@@ -266,6 +266,8 @@ void Window_Summon::UpdateGemText(int32_t count) {
     const auto root = gameObject();
     Label(root, "popup/content1/cost/icon/now", util::FormatFunctions::Format(Txt(kText, 5), price, Gems()));
     Label(root, "popup/content1/info", util::FormatFunctions::Format(Txt(kText, 2), count));
+    // The layout keeps the popup hidden; asking for stones shows it.
+    if (const auto popup = root ? root->Find("popup") : nullptr) popup->SetActive(true);
 }
 
 void Window_Summon::OnBuyConfirm() {
@@ -274,6 +276,7 @@ void Window_Summon::OnBuyConfirm() {
         global::Module_Global::ShowMessage(kBuyText, 1);
         return;
     }
+    if (const auto popup = gameObject() ? gameObject()->Find("popup") : nullptr) popup->SetActive(false);
     if (auto m = Module_Pet::instance()) m->BuySummonStone(true, buyTimes);
 }
 
