@@ -28,6 +28,7 @@
 #include "engine/ui/Selectable.h"
 #include "util/TextLookup.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
 
@@ -204,8 +205,17 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     auto tip = run.Shown<global::Window_Global>();
     ASSERT_TRUE(tip && tip->m_newRuneEquip);
     ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneEquip->gameObject()->activeInHierarchy(); }));
+    // Its slot's quality frames are left turned; the slot, once filled, draws its shown frame upright.
+    const auto frames = window->currentDressTrans[2]->Find("qualityRune");
+    ASSERT_TRUE(frames);
+    for (const auto& frame : frames->children()) frame->transform()->SetLocalEulerAngles(engine::Vector3{0, 0, 90});
     ClientRun::Press(tip->m_newRuneEquip);
     ASSERT_TRUE(run.RunUntil([&] { return window->currentDressTrans[2]->activeSelf(); })) << ServedLog();
+    const auto& frameList = frames->children();
+    const auto upright =
+        std::find_if(frameList.begin(), frameList.end(), [](const auto& f) { return f->activeSelf(); });
+    ASSERT_NE(upright, frameList.end());
+    EXPECT_FLOAT_EQ((*upright)->transform()->localEulerAngles().z, 0.0f);
     EXPECT_TRUE(Holds(runes->currentEquip(), capped));
     EXPECT_FALSE(Holds(window->shownRunes(), capped));
 
