@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "boot/GeneralConfigInfo.h"
 #include "combat/action/WeaponAttribute.h"
 #include "devserver/DevStore.h"
 #include "engine/log/Console.h"
@@ -183,6 +184,11 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     ASSERT_TRUE(merge);
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(run.Tap(merge, "insoul"));
     EXPECT_EQ(forge->InsouTimes(), 2);
+    // Both click effects play: the config keeps up to three at once.
+    ASSERT_TRUE(merge->Ins_content);
+    int playing = 0;
+    for (const auto& effect : merge->Ins_content->children()) playing += effect->activeSelf() ? 1 : 0;
+    EXPECT_EQ(playing, 2);
     EXPECT_EQ(merge->Ins_mesback.size(), 2u);
     EXPECT_EQ(merge->elementFenzi->text(), "50");
     EXPECT_FALSE(Served("insoul 1 x2: 0"));
@@ -206,6 +212,8 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     const auto upload = run.Shown<forging::Window_Upload>();
     ASSERT_TRUE(upload);
     EXPECT_EQ(upload->m_propHave->text(), "6");
+    EXPECT_EQ(upload->m_propHave->color(), boot::GeneralConfigInfo::defaultConfig()->PropEnough);
+    EXPECT_GT(upload->m_propHave->color().a, 0.0f) << "enough debris shows in a colour one can see";
     EXPECT_EQ(upload->m_propNeed->text(), "2");
     EXPECT_EQ(upload->m_hurtLeft->text(), "120");
     EXPECT_EQ(upload->m_hurtRight->text(), "150");
