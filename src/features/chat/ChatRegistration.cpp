@@ -1,5 +1,7 @@
 #include "features/chat/ChatRegistration.h"
 
+#include <utility>
+
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -18,6 +20,7 @@
 #include "features/chat/Window_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "features/team/Module_AwakeMatch.h"
@@ -31,6 +34,11 @@ namespace chat {
 namespace {
 
 void BindChatServices() {
+    home::Window_Home::Services::takeAssistFriendPoints.Set([]() -> int32_t {
+        const auto f = Module_Friend::instance();
+        if (!f) return 0;
+        return std::exchange(f->offlineGetFriendPoint, 0);
+    });
     global::Module_Global::Services::sysChatMes.Set([](const std::string& content) {
         if (auto c = Module_Chat::instance()) c->SysChatMes(content);
     });
