@@ -52,8 +52,9 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "widgets\n"
         "tap3d monster_1 4\n"
         "drag window_x/movementPad -1 0.5 2\n"
-        "fight by ai\n");
-    ASSERT_EQ(file.steps.size(), 16u);
+        "fight by ai\n"
+        "expect? \"Maybe\" 4\n");
+    ASSERT_EQ(file.steps.size(), 17u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -76,6 +77,11 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[8].text, "100");
     EXPECT_EQ(file.steps[9].text, "Chapter 1");
     EXPECT_EQ(file.steps[9].seconds, -1);
+    EXPECT_EQ(file.steps[16].kind, K::Expect);
+    EXPECT_TRUE(file.steps[16].optional) << "an expected text that may not come";
+    EXPECT_EQ(file.steps[16].text, "Maybe");
+    EXPECT_EQ(file.steps[16].seconds, 4);
+    EXPECT_FALSE(file.steps[7].optional);
     EXPECT_TRUE(file.steps[10].optional);
     EXPECT_EQ(file.steps[10].text, "auto_battle_on");
     EXPECT_TRUE(file.steps[11].byText);

@@ -6,6 +6,7 @@
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "features/battleui/AvatarCombat.h"
 #include "features/chase/Window_Chase.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Chatclick.h"
@@ -42,6 +43,11 @@ void BindChatServices() {
     global::Module_Global::Services::sysChatMes.Set([](const std::string& content) {
         if (auto c = Module_Chat::instance()) c->SysChatMes(content);
     });
+    // The HUD's portraits are the class portraits.
+    battleui::AvatarCombat::classAvatar.Set(
+        [](const std::shared_ptr<engine::Image>& image, const std::shared_ptr<combat::Creature>& c) {
+            Module_Avatar::SetClassAvatar(image->gameObject(), c, false);
+        });
     // The window router sets the friend list and the chat up before their windows open.
     global::Module_Announcement::Services::prepare.Set([](int32_t type, int32_t) {
         if (type == 6) {
