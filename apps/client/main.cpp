@@ -342,16 +342,19 @@ void TwinKeys(engine::InputState& input, engine::TerminalKeyboard& keys, bool& a
 
 // Each time another window comes on top, the pressable widgets of the shown windows with their play-file paths.
 void ListWidgets(tools::TerminalScreen& screen, std::string& listed) {
+    // A dialog above the windows (the launch's update dialog) is on top while it is up.
+    const auto dialogs = tools::ShownDialogs();
     const auto top = ui::Window::current();
-    if (!top || !top->actived() || top->animating()) return;
+    if (dialogs.empty() && (!top || !top->actived() || top->animating())) return;
+    const std::string name = dialogs.empty() ? top->name : dialogs.front()->name();
     const auto widgets = tools::PressableWidgets();
     // Listed again when the top window or its own widgets change.
-    std::string key = top->name;
+    std::string key = name;
     for (const auto& w : widgets)
-        if (w.window == top->name) key += "\n" + w.path;
+        if (w.window == name) key += "\n" + w.path;
     if (key == listed) return;
     listed = key;
-    screen.Print("[widgets] " + top->name + " is on top; the widgets a play file can tap:");
+    screen.Print("[widgets] " + name + " is on top; the widgets a play file can tap:");
     for (const auto& w : widgets) screen.Print("[widgets]   " + w.path + "  \"" + w.label + "\"");
 }
 
@@ -439,6 +442,7 @@ int main(int argc, char** argv) {
     tools::KeyboardNavigation navigation;
     if (keyboard.active()) tools::KeyboardNavigation::shown = &navigation;
     std::string widgetsOf;  // the window whose widgets --widgets listed last
+    size_t urlsSaid = 0;    // the browser pages already said
 
     std::optional<tools::PlayRunner> play;
     if (playFile && !options.playAfterLogin) {
@@ -519,6 +523,9 @@ int main(int argc, char** argv) {
         const double gameTime = engine.clock().realtimeSinceStartup();
         launch.Poll(screen);
         if (launch.bar && reachedLogin()) launch.Done(screen);
+        // A page the game opens in the browser (the update dialog's download page): this device has none.
+        for (const auto& urls = engine::Platform::openedUrls(); urlsSaid < urls.size(); ++urlsSaid)
+            screen.Print("[browser] the game opens " + urls[urlsSaid]);
         if (keyboard.active()) {
             navigation.Step(engine.input());
             for (const auto& line : navigation.TakeLines()) screen.Print("[keys] " + line);
@@ -603,6 +610,11 @@ int main(int argc, char** argv) {
         engine.Tick(step);
     }
     if (options.widgets) ListWidgets(screen, widgetsOf);
+    // A launch left at the update dialog waits for the player's answer: its buttons say what it asks.
+    std::string unanswered;
+    if (const auto dialogs = tools::ShownDialogs(); !dialogs.empty())
+        for (const auto& w : tools::PressableWidgets())
+            if (w.window == dialogs.front()->name()) unanswered += (unanswered.empty() ? "" : ", ") + w.label;
     snapshot("the last frame");
     screen.Finish();
     const auto shown = ui::Window::current();
@@ -759,6 +771,11 @@ int main(int argc, char** argv) {
     else if (!boot::Updater::passed)
         std::fprintf(stderr, "client: the server does not let this client in: %s\n",
                      boot::Updater::serverStatus.message.c_str());
+    else if (!unanswered.empty())
+        std::fprintf(stderr,
+                     "client: the launch waits for an answer to the update dialog (%s; a play file or the keys "
+                     "answer it) (stopped after %lld frames)\n",
+                     unanswered.c_str(), frame);
     else std::fprintf(stderr, "client: the launch did not finish (stopped after %lld frames)\n", frame);
     return 1;
 }

@@ -159,16 +159,24 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    std::vector<std::string> Args(std::vector<std::string> extra) const {
-        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(),           "--data",
-                                        kData.string(),  "--home",   (dir / "home").string()};
+    // The server again, with its own options (a newer client offered, a status), on the same state.
+    ::testing::AssertionResult Restart(const std::vector<std::string>& extra) {
+        server.Stop();
+        std::error_code ec;
+        fs::remove(dir / "url", ec);  // the new one's address, not the last one's
+        return server.Start(dir, extra);
+    }
+    std::vector<std::string> Args(std::vector<std::string> extra, const std::string& home = "home") const {
+        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(),         "--data",
+                                        kData.string(),  "--home",   (dir / home).string()};
         all.insert(all.end(), extra.begin(), extra.end());
         return all;
     }
     // A run without a terminal; its output in `out`.
-    int Piped(const std::vector<std::string>& extra, std::string& out, const std::string& name) {
+    int Piped(const std::vector<std::string>& extra, std::string& out, const std::string& name,
+              const std::string& home = "home") {
         const fs::path log = dir / (name + ".log");
-        const pid_t pid = clienttest::Spawn(Args(extra), log);
+        const pid_t pid = clienttest::Spawn(Args(extra, home), log);
         if (pid <= 0) return -2;
         const int status = clienttest::Wait(pid, Clock::now() + std::chrono::seconds(300));
         out = Read(log);
@@ -301,6 +309,58 @@ TEST_F(TerminalPlay, ErrorsEndTheRunAtOnceCtrlCSaysItStoppedAndAPlayFileGoesOnFr
     EXPECT_NE(out.find("[play] in the game"), std::string::npos) << out;
     EXPECT_NE(out.find("line 2: passed over"), std::string::npos) << out;
     EXPECT_NE(out.find("[play] widget window_chase/"), std::string::npos) << out;
+}
+
+TEST_F(TerminalPlay, TheLaunchsUpdateDialogIsDrawnAndTheKeysAnswerIt) {
+    using std::chrono::seconds;
+    ASSERT_TRUE(Restart({"--version", "1.2.13.0-1.2.14.600"}));
+    Terminal t(Args({"--no-login"}));
+    ASSERT_TRUE(t.started());
+    // A newer client is offered: the update panel's texts and buttons, the selection on its first button.
+    ASSERT_TRUE(t.WaitFor(R"(updater: A new version is out\r?\n +This is version 1\.2\.13\.514, the newest is )"
+                          R"(1\.2\.14\.600\. Update\?\r?\n +\[Update now\] \[Later\]\r?\n +select \(Tab, Enter\):)",
+                          seconds(120)))
+        << t.output();
+    ASSERT_EQ(t.Selected(), "Update now") << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(t.WaitFor(R"(\[browser\] the game opens \S*/qorb_1\.2\.14\.600_dev\.apk)", seconds(10))) << t.Screen();
+    // Later: the message panel, whose button enters the game.
+    ASSERT_TRUE(t.TabTo("^Later$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(
+        t.WaitFor(R"(updater: Notice\r?\n +\[Enter the game\]\r?\n +select[^\n]*\[>Enter the game<\])", seconds(10)))
+        << t.Screen();
+    t.Tap("\r");
+    EXPECT_EQ(t.Exit(seconds(120)), 0) << t.Screen();
+    EXPECT_NE(t.output().find("client: loaded the login level"), std::string::npos) << t.Screen();
+    EXPECT_NE(t.output().find("pressed Later (updater/panel/update/inner/quit)"), std::string::npos) << t.output();
+}
+
+TEST_F(TerminalPlay, ARunWithoutATerminalSeesTheUpdateDialogAndAFreshInstallOnStatusTwoShowsTheMessageAndEnters) {
+    std::string out;
+    // Unanswered, the dialog is written into the log with its widgets, and the run says what it waits for.
+    ASSERT_TRUE(Restart({"--version", "1.2.13.0-1.2.14.600"}));
+    EXPECT_EQ(Piped({"--fast", "--no-login", "--widgets", "--timeout", "20"}, out, "unanswered"), 1) << out;
+    EXPECT_NE(out.find("[screen] level -1, updater: A new version is out | This is version 1.2.13.514, the newest is "
+                       "1.2.14.600. Update? | [Update now] [Later]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("[widgets]   updater/panel/update/inner/quit  \"Later\""), std::string::npos) << out;
+    EXPECT_NE(out.find("client: the launch waits for an answer to the update dialog (Update now, Later;"),
+              std::string::npos)
+        << out;
+
+    // Status 2 lets every client in but updates only white-listed devices. A fresh install ships no bundles: it
+    // still fetches the ones it loads, shows the server's message and enters on its button.
+    ASSERT_TRUE(Restart({"--status", "2", "--message", "Server maintenance until noon"}));
+    const fs::path play = dir / "notice.play";
+    std::ofstream(play) << "expect \"Server maintenance until noon\" 60\n"
+                           "widgets\n"
+                           "tap \"Enter the game\" 10\n"
+                           "wait level 0 60\n";
+    EXPECT_EQ(Piped({"--fast", "--play", play.string()}, out, "status2", "fresh"), 0) << out;
+    EXPECT_NE(out.find("[play] widget updater/panel/message/inner/ok \"Enter the game\""), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_directory(dir / "fresh" / "persistent" / "DownloadAssets")) << out;
 }
 
 }  // namespace

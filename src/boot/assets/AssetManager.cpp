@@ -135,7 +135,9 @@ std::optional<std::string> AssetManager::GetAssetPath(const std::string& asset) 
     std::error_code ec;
     const std::string downloaded = s().downloadAssetPath + "/" + file;
     if (!s().downloadAssetPath.empty() && std::filesystem::is_regular_file(downloaded, ec)) return downloaded;
-    if (HasInternalAsset(asset)) return s().streamingAssetPath + "/" + file;
+    // A bundle the package lists but does not hold (a client that ships none) is fetched as one it never listed.
+    const std::string shipped = s().streamingAssetPath + "/" + file;
+    if (HasInternalAsset(asset) && std::filesystem::is_regular_file(shipped, ec)) return shipped;
     return std::nullopt;
 }
 

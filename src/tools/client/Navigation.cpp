@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "boot/launch/Updater.h"
 #include "core/Live.h"
+#include "core/Root.h"
 #include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -53,7 +55,26 @@ std::vector<std::shared_ptr<ui::Window>> ShownWindows() {
     return open;
 }
 
+// Where the keys are: the shown dialog, else the current window; it changing starts the selection again.
+std::string FocusName() {
+    const auto dialogs = ShownDialogs();
+    if (!dialogs.empty()) return dialogs.front()->name();
+    const auto top = ui::Window::current();
+    return top ? top->name : std::string();
+}
+
 }  // namespace
+
+std::vector<std::shared_ptr<engine::GameObject>> ShownDialogs() {
+    std::vector<std::shared_ptr<engine::GameObject>> out;
+    const auto root = core::Root::uiRoot();
+    if (!root || !root->activeInHierarchy()) return out;
+    for (const auto& child : root->children())
+        if (engine::Live(child) && !child->pendingDestroy() && child->activeInHierarchy() &&
+            child->GetComponent<boot::UpdaterDialog>())
+            out.push_back(child);
+    return out;
+}
 
 std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engine::GameObject* root) {
     std::string path;
@@ -66,6 +87,13 @@ std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engi
 
 std::vector<Widget> PressableWidgets() {
     std::vector<Widget> out;
+    for (const auto& dialog : ShownDialogs())
+        dialog->Walk(
+            [&](const std::shared_ptr<engine::GameObject>& go) {
+                if (Pressable(go)) out.push_back({go, dialog->name(), PathOf(go, dialog.get()), Label(go)});
+                return true;
+            },
+            false);
     for (const auto& w : ShownWindows()) {
         const auto root = w->gameObject();
         if (!root->activeInHierarchy()) continue;
@@ -94,8 +122,7 @@ bool PressWidget(const std::shared_ptr<engine::GameObject>& object) {
 void KeyboardNavigation::Step(const engine::InputState& input) {
     using K = engine::KeyCode;
     m_widgets = PressableWidgets();
-    const auto top = ui::Window::current();
-    const std::string window = top ? top->name : std::string();
+    const std::string window = FocusName();
     if (window != m_window) {
         m_window = window;
         m_selected.reset();

@@ -25,7 +25,10 @@ struct Widget {
     std::string label;  // its first shown text, or its object's name
 };
 
-// The pressable widgets in navigation order.
+// The dialogs shown under the UI root that are not windows (the launch's update dialog): above every window while
+// they are up, so the screen draws them and the keys reach them first.
+std::vector<std::shared_ptr<engine::GameObject>> ShownDialogs();
+// The pressable widgets in navigation order: a shown dialog's first, then the windows'.
 std::vector<Widget> PressableWidgets();
 // The object's path from `root` (from the root of its tree when `root` is not above it).
 std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engine::GameObject* root = nullptr);

@@ -98,6 +98,38 @@ std::string WindowLine(const ui::Window& w) {
     return line;
 }
 
+// A dialog above the windows is read whole, as a player reads it before answering: its name and first text, its
+// other texts a line each, then its buttons' labels.
+std::vector<std::string> DialogLines(const engine::GameObject& dialog) {
+    std::vector<std::string> texts, buttons;
+    for (const auto& text : dialog.GetComponentsInChildren<engine::Text>()) {
+        if (!text->isActiveAndEnabled()) continue;
+        std::string plain = engine::MarkupToTerminal(text->text(), false);
+        if (plain.find_first_not_of(' ') == std::string::npos) continue;
+        bool onButton = false;
+        for (auto go = text->gameObject(); go && go.get() != &dialog && !onButton; go = go->parent())
+            onButton = go->GetComponent<engine::Button>() != nullptr;
+        if (onButton) {
+            buttons.push_back("[" + Cut(plain, kTextWidth) + "]");
+            continue;
+        }
+        // A server's message keeps its own lines.
+        for (size_t from = 0; from <= plain.size();) {
+            const size_t end = std::min(plain.find('\n', from), plain.size());
+            std::string piece = plain.substr(from, end - from);
+            if (piece.find_first_not_of(" \r\t") != std::string::npos)
+                texts.push_back(Cut(piece, 4 * TerminalScreen::kWidth));
+            from = end + 1;
+        }
+    }
+    std::vector<std::string> out{dialog.name() + (texts.empty() ? std::string() : ": " + texts.front())};
+    for (size_t i = 1; i < texts.size(); ++i) out.push_back("  " + texts[i]);
+    std::string row;
+    for (const auto& b : buttons) row += (row.empty() ? "" : " ") + b;
+    if (!row.empty()) out.push_back("  " + row);
+    return out;
+}
+
 std::string Seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1fs", s);
@@ -169,6 +201,15 @@ std::vector<std::string> TerminalScreen::Compose() {
     if (lv) head += " " + lv->map;
     if (level::Level::loading) head += " (loading)";
     out.push_back(head);
+    // A dialog above the windows first, the keys' selection under it.
+    const auto dialogs = ShownDialogs();
+    for (const auto& dialog : dialogs) {
+        for (const auto& line : DialogLines(*dialog)) out.push_back("  " + line);
+        if (dialog == dialogs.front() && KeyboardNavigation::shown) {
+            const std::string select = KeyboardNavigation::shown->Line(kWidth);
+            if (!select.empty()) out.push_back("    " + select);
+        }
+    }
     // The current window on top, then the others newest first.
     std::vector<std::shared_ptr<ui::Window>> open;
     for (const auto& w : ui::Window::windows())
@@ -180,7 +221,7 @@ std::vector<std::string> TerminalScreen::Compose() {
     }
     for (const auto& w : open) {
         out.push_back("  " + WindowLine(*w));
-        if (w == open.front() && KeyboardNavigation::shown) {
+        if (w == open.front() && dialogs.empty() && KeyboardNavigation::shown) {
             const std::string select = KeyboardNavigation::shown->Line(kWidth);
             if (!select.empty()) out.push_back("    " + select);
         }
@@ -241,7 +282,13 @@ void TerminalScreen::Frame(double now) {
         }
     } else {
         auto top = ui::Window::current();
-        const std::string head = lines[0] + (top ? ", " + top->name : std::string());
+        std::string head = lines[0] + (top ? ", " + top->name : std::string());
+        // A dialog is written whole into a file: its texts are what the run waits on.
+        if (const auto dialogs = ShownDialogs(); !dialogs.empty()) {
+            const auto dialog = DialogLines(*dialogs.front());
+            head += ", " + dialog.front();
+            for (size_t i = 1; i < dialog.size(); ++i) head += " |" + dialog[i].substr(1);
+        }
         if (head != m_lastHead) {
             // The fight as it stood when the screen changed: a log keeps each fighter's end.
             for (const auto& line : m_fight) std::printf("[fight] %s\n", line.c_str());

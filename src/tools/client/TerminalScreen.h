@@ -1,10 +1,11 @@
 #pragma once
-// The headless client's screen on the terminal: the level in force, the windows open (top first) with their main
-// texts, among them the toasts and message boxes of the overlay, and during a fight each fighter's health and
-// rage. On a terminal it is drawn in place, at most ten times a second, below the lines printed so far; the
-// game's log lines (with --log) and the client's own lines go above it, their colour markup turned into terminal
-// colours. Into a file or a pipe only the lines are written, plain, and of the screen its level and top window
-// when they change, after the fighters' lines as they stood then. It shows what is there and drives nothing.
+// The headless client's screen on the terminal: the level in force, a dialog above the windows (the launch's update
+// dialog) whole, the windows open (top first) with their main texts, among them the toasts and message boxes of the
+// overlay, and during a fight each fighter's health and rage. On a terminal it is drawn in place, at most ten times
+// a second, below the lines printed so far; the game's log lines (with --log) and the client's own lines go above
+// it, their colour markup turned into terminal colours. Into a file or a pipe only the lines are written, plain, and
+// of the screen its level and top window (and a dialog up, whole) when they change, after the fighters' lines as
+// they stood then. It shows what is there and drives nothing.
 #include <memory>
 #include <mutex>
 #include <string>

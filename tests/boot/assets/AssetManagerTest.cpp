@@ -172,12 +172,15 @@ TEST_F(AssetManagerTest, OnlyTheOwnBundleFoldersAreLocalFileAddresses) {
     for (const auto& c : cases) EXPECT_EQ(AssetManager::IsOwnFolderURI(c.uri), c.own) << c.uri;
 }
 
-TEST_F(AssetManagerTest, DownloadFolderWinsOverBuiltInCopy) {
+TEST_F(AssetManagerTest, DownloadFolderWinsOverBuiltInCopyAndAListedCopyThePackageLacksIsNone) {
     const std::string file = AssetManager::FileNameOf("b");
     WriteFile(engine::Folders::Root(engine::DataFolder::Data) / "resources" / "internal_assetlist.xml",
               "<internal_assetlist><asset file=\"" + file + "\" hash=\"00\"/></internal_assetlist>");
     AssetManager::Initialize();
     ASSERT_TRUE(AssetManager::HasInternalAsset("b"));
+    // Listed, but not in the package: no local file, so a load fetches it from the server.
+    EXPECT_FALSE(AssetManager::GetAssetPath("b").has_value());
+    WriteFile(fs::path(AssetManager::streamingAssetPath()) / file, BundleXml("b", ""));
     EXPECT_EQ(*AssetManager::GetAssetPath("b"), AssetManager::streamingAssetPath() + "/" + file);
     WriteBundle("b");
     EXPECT_EQ(*AssetManager::GetAssetPath("b"), AssetManager::downloadAssetPath() + "/" + file);
