@@ -81,7 +81,9 @@ progress() {
 }
 # Said before the build starts, so its progress follows the line that names it.
 echo "run.sh: building the client and the development server in $build (full output: $log)"
-if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "$log" | progress; then
+# A job a core, fewer when the memory free is short: a build beside another one must not run out of it.
+source scripts/build-config.sh
+if ! cmake --build "$build" -j "$(build_jobs)" --target client devserver 2>&1 | tee "$log" | progress; then
   grep -E 'error|FAILED' "$log" | head -n 20 >&2 || true
   echo "run.sh: the build failed; its full output is in $log" >&2
   exit 1
