@@ -685,6 +685,8 @@ int main(int argc, char** argv) {
                                            {"kills", r.kills},
                                            {"rewardGold", r.rewardCoin},
                                            {"rewardExp", r.rewardExp},
+                                           {"newStars", r.newStars},
+                                           {"rewardStarGold", r.starCoin},
                                            {"gold", r.coinAfter},
                                            {"goldBefore", r.coinBefore},
                                            {"exp", r.expAfter},
