@@ -51,6 +51,14 @@ void DevServerClients(benchmark::State& state) {
                     ++failed;
                     return;
                 }
+                // A role of level 10 may clear the sample stage within the server's clock slack: its wins, sent
+                // at once, are paid as a fight's.
+                auto raised = *store.RoleOf(p.accountId);
+                raised.level = 10;
+                if (!store.UpdateRole(raised) || !p.Rejoin(store, p.accountId)) {
+                    ++failed;
+                    return;
+                }
                 auto& mine = times[static_cast<std::size_t>(i)];
                 const auto timed = [&](auto&& request) {
                     const auto t = Clock::now();
@@ -70,9 +78,7 @@ void DevServerClients(benchmark::State& state) {
                     timed([&] {
                         p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
                             m.state = 0;
-                            m.overData = net::PacketObject::Create<net::PPveOverData>();
-                            m.overData->health = 80;
-                            m.overData->gameTime = 30;
+                            m.overData = devservertest::SampleStageWin(0.2f);
                         });
                         return p.Next<net::ScChaseTaskOver>() != nullptr;
                     });

@@ -18,6 +18,7 @@ using Reply = engine::LocalHttpServer::Reply;
 namespace {
 
 constexpr int kWrongPassword = 1101, kNoAccount = 1102, kTaken = 1103, kBadInput = 1104, kBadRequest = 1201;
+constexpr size_t kMaxPlatformBody = 16 * 1024;
 
 Reply Answer(const json& j) {
     Reply r;
@@ -228,6 +229,10 @@ void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, cons
         const auto r = store.Bind(it->get<uint32_t>(), Text(*j, "name"), name, digest);
         return Code(r == DevStore::Result::Ok ? 0 : r == DevStore::Result::Exists ? kTaken : kNoAccount);
     });
+    // A platform request is a short form: a longer body is refused before it is read.
+    for (const char* path : {"/user", "/user/auth", "/user/guest", "/user/exist", "/sdk/order/vivo", "/sdk/order/jl",
+                             "/sdk/order/pay", "/user/bind"})
+        server.LimitBody(path, kMaxPlatformBody);
 }
 
 }  // namespace devserver

@@ -5,6 +5,8 @@
 // with statistics that back it, and only then are its rewards and score given.
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
+#include "devserver/Claims.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group10_OpenField.h"
 #include "net/messages/Records.h"
@@ -161,20 +164,35 @@ void Answer(GameServer::Client& c, int8_t result) {
     c.Send(*r);
 }
 
-// A claimed win: a fight this server granted and has not settled, on a monster still fighting, with health left.
-const char* WinRefusal(GameServer::Client& c, json& s, const net::CsNmlSceneFightWin& m) {
+// A claimed win: a fight this server granted and has not settled, on a monster still fighting, with health left,
+// that the fight's stage could have held in the `seconds` since the grant.
+std::string WinRefusal(GameServer& server, GameServer::Client& c, json& s, const net::CsNmlSceneFightWin& m,
+                       double seconds) {
     const uint64_t uid = s["fight"].get<uint64_t>();
     if (uid == 0) return "no fight was granted";
     const json* monster = FindMonster(s, uid);
     if (!monster || monster->value("state", kIdle) != kFighting) return "the monster is not fighting";
     if (!m.overData || !PossibleFight(c, *m.overData, kMaxStageSeconds) || !(m.overData->health > 0))
         return "the statistics show no win";
-    return nullptr;
+    FightClaim claim;
+    claim.stage = kStage;
+    claim.stats = m.overData.get();
+    claim.won = true;
+    claim.level = c.role->level;
+    claim.wallSeconds = seconds;
+    if (auto why = ImpossibleFight(FightTablesOf(server), claim); !why.empty()) {
+        c.Refuse("the bordlands win cannot be true: " + why);
+        return "a fight that cannot have happened";
+    }
+    return {};
 }
 
 }  // namespace
 
 void RegisterBordlandsAnswers(GameServer& server) {
+    // When each role's fight was granted, on the server's clock (a grant from before a restart is not known).
+    using Clock = std::chrono::steady_clock;
+    const auto granted = std::make_shared<std::map<uint64_t, Clock::time_point>>();
     const auto openTime = [](Client& c) {
         auto r = Make<net::ScNmlOpenTime>();
         r->startTime = kServerStart - 60;
@@ -230,7 +248,7 @@ void RegisterBordlandsAnswers(GameServer& server) {
     });
 
     // ---- fights ----
-    server.On<net::CsNmlSceneFightMonster>([&server](Client& c, net::CsNmlSceneFightMonster& m) {
+    server.On<net::CsNmlSceneFightMonster>([&server, granted](Client& c, net::CsNmlSceneFightMonster& m) {
         if (!c.role) return;
         auto s = Load(server, c);
         json* monster = FindMonster(s, m.uid);
@@ -242,6 +260,7 @@ void RegisterBordlandsAnswers(GameServer& server) {
         }
         (*monster)["state"] = kFighting;
         s["fight"] = m.uid;
+        (*granted)[c.role->roleId] = server.Now();
         Save(server, c, s);
         r->result = 0;
         r->overTimes = 1;
@@ -249,16 +268,20 @@ void RegisterBordlandsAnswers(GameServer& server) {
         SendState(c, m.uid, kFighting);
         server.Note("bordlands fight granted on monster " + std::to_string(m.uid));
     });
-    server.On<net::CsNmlSceneFightWin>([&server](Client& c, net::CsNmlSceneFightWin& m) {
+    server.On<net::CsNmlSceneFightWin>([&server, granted](Client& c, net::CsNmlSceneFightWin& m) {
         if (!c.role) return;
         auto s = Load(server, c);
         auto r = Make<net::ScNmlSceneFightWin>();
-        if (const char* refusal = WinRefusal(c, s, m)) {
+        const auto at = granted->find(c.role->roleId);
+        const double seconds =
+            at == granted->end() ? 0 : std::chrono::duration<double>(server.Now() - at->second).count();
+        if (const auto refusal = WinRefusal(server, c, s, m, seconds); !refusal.empty()) {
             r->result = 1;
             c.Send(*r);
-            server.Note(std::string("bordlands win refused: ") + refusal);
+            server.Note("bordlands win refused: " + refusal);
             return;
         }
+        granted->erase(c.role->roleId);
         const uint64_t uid = s["fight"].get<uint64_t>();
         const bool boss = FindMonster(s, uid)->value("type", kNormal) == kBoss;
         s["fight"] = 0u;

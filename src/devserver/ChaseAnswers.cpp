@@ -20,6 +20,7 @@
 
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
+#include "devserver/Claims.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
@@ -39,6 +40,9 @@ const std::vector<uint16_t> kFatiguePrices = {10, 20, 50};
 constexpr int8_t kNoStartFatigue = 1, kNoTries = 2, kLocked = 3, kUnknown = 5, kNotOffered = 7;
 // Fatigue purchase refusals: 1 none left today, 2 too few diamonds.
 constexpr int8_t kNoPurchases = 1, kFewPurchaseDiamonds = 2;
+// Result refusals (the client's result error texts): 1 no run started (or its time ran out), 2 a fight that cannot
+// have happened.
+constexpr int8_t kNoRun = 1, kImpossible = 2;
 // Sweep refusals: 1 not a stage won as the sweep needs, 2 too few sweep tickets, 3 too little fatigue, 4 no tries.
 constexpr int8_t kNoSweep = 1, kNoTickets = 2, kNoFatigue = 3, kNoSweepTries = 4;
 // Try purchase refusals (the campaign's reset texts): 1 too few diamonds, 2 none left today, 3 not a hard stage.
@@ -459,7 +463,7 @@ public:
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
-            m_pending[c.role->roleId] = {taskId, m_server.Now()};
+            m_pending[c.role->roleId] = {taskId, m_server.Now(), partner != nullptr};
             // A granted stage costs its fatigue, won or not.
             campaign.fatigue -= std::max(row->fatigueCount, 0);
             Save(c, campaign);
@@ -476,12 +480,13 @@ public:
         auto r = Make<net::ScChaseTaskOver>();
         const auto pending = m_pending.find(c.role->roleId);
         if (pending == m_pending.end()) {
-            r->result = 1;  // no stage was started
+            r->result = kNoRun;
             c.Send(*r);
             return;
         }
         const int32_t taskId = pending->second.task;
         const auto started = pending->second.at;
+        const bool partner = pending->second.partner;
         m_pending.erase(pending);
         // One result per started run, within the time a run can take, with statistics a fight could produce.
         const double seconds = std::chrono::duration<double>(m_server.Now() - started).count();
@@ -490,12 +495,28 @@ public:
         if (late || (m.overData && !PossibleFight(c, *m.overData, kMaxStageSeconds)) ||
             (m.state == kSuccess && !m.overData)) {
             if (!late && !m.overData) c.Refuse("a won run of task " + std::to_string(taskId) + " without statistics");
-            r->result = 1;
+            r->result = kNoRun;
             c.Send(*r);
             return;
         }
-        Campaign campaign = Load(c);
         const auto* row = m_tables.Task(taskId);
+        // A win pays only for a fight the stage could have held.
+        if (m.state == kSuccess && row) {
+            FightClaim claim;
+            claim.stage = row->stageId;
+            claim.stats = m.overData.get();
+            claim.won = true;
+            claim.level = c.role->level;
+            claim.helpers = partner ? 2 : 1;
+            claim.wallSeconds = seconds;
+            if (const auto why = ImpossibleFight(FightTablesOf(m_server), claim); !why.empty()) {
+                c.Refuse("the win of task " + std::to_string(taskId) + " cannot be true: " + why);
+                r->result = kImpossible;
+                c.Send(*r);
+                return;
+            }
+        }
+        Campaign campaign = Load(c);
         Held& held = campaign.tasks[taskId];
         ++held.times;
         const bool won = m.state == kSuccess;
@@ -599,8 +620,9 @@ public:
         m_server.Note("chase reset " + std::to_string(taskId) + ": " + std::to_string(r->result));
     }
 
-    // A sweep of a stage won as its stage asks (three stars, or once), paid per run with a sweep ticket and the
-    // task's fatigue, and for a hard stage with a daily try; the client's own check is not trusted.
+    // A sweep of a stage won as its stage asks (with three stars, or once: a run lost is no win), paid per run with
+    // a sweep ticket and the task's fatigue, and for a hard stage with a daily try; the client's own check is not
+    // trusted.
     void Sweep(Client& c, uint16_t taskId, uint8_t times) {
         Campaign campaign = Load(c);
         const auto* row = m_tables.Task(taskId);
@@ -608,8 +630,8 @@ public:
         auto r = Make<net::ScChaseMoppingUp>();
         const auto stage = row ? m_tables.stages.find(row->stageId) : m_tables.stages.end();
         const bool allowed = held != campaign.tasks.end() && stage != m_tables.stages.end() && times > 0 &&
-                             ((stage->second.rush == 2 && held->second.stars == 7) ||
-                              (stage->second.rush == 1 && held->second.times != 0));
+                             held->second.state == kPassed &&
+                             ((stage->second.rush == 2 && held->second.stars == 7) || stage->second.rush == 1);
         const int32_t fatigue = allowed ? row->fatigueCount * times : 0;
         if (!allowed) r->result = kNoSweep;
         else if (row->isRare == 1 && held->second.daily + times > row->challengeCount * (held->second.resets + 1))
@@ -634,6 +656,7 @@ public:
             GiveRoleExp(m_server, c, int64_t{stage->second.exp} * times);
         }
         c.Send(*r);
+        if (!allowed) c.Refuse("a sweep of task " + std::to_string(taskId) + ", not won as its stage asks");
         m_server.Note("chase sweep " + std::to_string(taskId) + " x" + std::to_string(times) + ": " +
                       std::to_string(r->result));
     }
@@ -734,6 +757,7 @@ private:
     struct Running {
         int32_t task = 0;
         std::chrono::steady_clock::time_point at;  // when its start was granted
+        bool partner = false;                      // a partner fights beside the role
     };
     std::map<uint64_t, Running> m_pending;  // role -> its running stage
 };

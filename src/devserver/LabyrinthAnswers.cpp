@@ -22,6 +22,7 @@
 
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
+#include "devserver/Claims.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Records.h"
@@ -152,6 +153,8 @@ struct Maze {
     // The roles that entered the map in run `entrantsRun`.
     int64_t entrantsRun = -1;
     std::set<uint64_t> entrants;
+    // When each role's challenge fight was granted, on the server's clock.
+    std::map<uint64_t, std::chrono::steady_clock::time_point> challenged;
 
     explicit Maze(GameServer& s) : server(s) {}
 
@@ -739,6 +742,7 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             r->overTimes = s.value("fights", 0u);
             s["challenge"] = true;
             s["state"] = kBattle | kInPve;
+            maze->challenged[c.role->roleId] = server.Now();
         }
         c.Send(*r);
         if (r->result == 0) SendOwnState(c, s);
@@ -751,15 +755,31 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         auto r = Make<net::ScMazeChallengeOver>();
         const bool granted = s["challenge"].get<bool>();
         const bool valid = m.overState == kSuccess || m.overState == 1 || m.overState == kGameOver;
-        // A claimed win needs statistics a fight could have produced, with health left.
-        const bool backed = m.overState != kSuccess ||
-                            (m.overData && PossibleFight(c, *m.overData, kMaxStageSeconds) && m.overData->health > 0);
+        // A claimed win needs statistics a fight could have produced, with health left, of a fight the challenge's
+        // stage could have held in the time since the grant (a grant from before a restart is not known: no time).
+        bool backed = m.overState != kSuccess ||
+                      (m.overData && PossibleFight(c, *m.overData, kMaxStageSeconds) && m.overData->health > 0);
+        if (granted && valid && backed && m.overState == kSuccess) {
+            const auto at = maze->challenged.find(c.role->roleId);
+            FightClaim claim;
+            claim.stage = kChallengeStage;
+            claim.stats = m.overData.get();
+            claim.won = true;
+            claim.level = c.role->level;
+            claim.wallSeconds =
+                at == maze->challenged.end() ? 0 : std::chrono::duration<double>(server.Now() - at->second).count();
+            if (const auto why = ImpossibleFight(FightTablesOf(server), claim); !why.empty()) {
+                c.Refuse("the labyrinth win cannot be true: " + why);
+                backed = false;
+            }
+        }
         if (!granted || !valid || !backed) {
             r->result = granted ? 3 : 1;  // 3: refused, 1: no fight
             c.Send(*r);
             server.Note("labyrinth challenge result refused");
             return;
         }
+        maze->challenged.erase(c.role->roleId);
         s["challenge"] = false;
         s["state"] = kBattle;
         SendOwnState(c, s);

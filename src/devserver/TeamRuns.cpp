@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "devserver/Answers.h"
+#include "devserver/Claims.h"
 #include "net/messages/Group03_Room.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Records.h"
@@ -250,6 +252,7 @@ void TeamRuns::End(GameServer::Client& c, const net::CsTeamRequestEnd& m) {
     }
     if (s.claim) return;  // the first claim stands
     s.claim = Claim{m.pveState, m.overData ? m.overData->gameTime : -1.0f};
+    s.stats = m.overData ? m.overData->Clone() : nullptr;
     m_server.Note("team run claim of role " + std::to_string(s.member.role) + ": state " +
                   std::to_string(static_cast<int>(m.pveState)));
     Decide(*run);
@@ -263,7 +266,13 @@ void TeamRuns::Decide(Run& run) {
         claims.push_back(*s.claim);
     }
     bool won = false;
-    const uint8_t result = Judge(claims, run.clockMs, won);
+    uint8_t result = Judge(claims, run.clockMs, won);
+    if (result == kStands && won) {
+        if (const auto why = ImpossibleWin(run); !why.empty()) {
+            m_server.Note("team run " + std::to_string(run.key) + ": the win cannot be true: " + why);
+            result = kRefused;
+        }
+    }
     std::vector<uint64_t> roles;
     for (const auto& s : run.slots)
         if (!s.member.standIn && s.online) roles.push_back(s.member.role);
@@ -271,6 +280,34 @@ void TeamRuns::Decide(Run& run) {
     const uint64_t key = run.key;
     Close(key, result, result == kStands ? (won ? "won" : "lost") : "claims refused");
     if (result == kStands) m_settle(task, won, roles);
+}
+
+std::string TeamRuns::ImpossibleWin(const Run& run) const {
+    FightClaim fight;
+    fight.stage = run.stage;
+    fight.won = true;
+    fight.fighters = 0;
+    fight.helpers = 0;
+    fight.ownDamage = 0;
+    for (const auto& s : run.slots) {
+        fight.level = std::max<int32_t>(fight.level, s.member.level);
+        // A stand-in helps as a pet does; a member who went offline fought with its pet before it went.
+        if (s.member.standIn) ++fight.helpers;
+        if (!s.member.standIn && !s.online) fight.helpers += 2;
+        if (s.member.standIn || !s.online) continue;
+        // Each member fights with its pet.
+        ++fight.fighters;
+        ++fight.helpers;
+        fight.ownDamage += s.stats ? s.stats->attack : 0;
+    }
+    // The room's clock bounds the battle time already; each won claim must name the kills of a clear.
+    for (const auto& s : run.slots) {
+        if (s.member.standIn || !s.online || !s.claim || s.claim->state != kSuccess) continue;
+        if (!s.stats) return "a won claim without statistics";
+        fight.stats = s.stats.get();
+        if (auto why = ImpossibleFight(FightTablesOf(m_server), fight); !why.empty()) return why;
+    }
+    return {};
 }
 
 void TeamRuns::Close(uint64_t key, uint8_t result, const char* why) {

@@ -10,12 +10,14 @@
 // as a frame action (the leader: the first member still online); anyone else's is dropped. Each member's end
 // request is a claim: the run is decided once every online member has claimed, and stands when the claims agree
 // (the same end and the same battle time, to the bit) and fit the room's clock (no more battle time than the
-// frames cut); see Judge. A member who goes offline leaves the run to the others; a run that never starts, or whose
+// frames cut); see Judge. A won run stands only for a fight its stage could have held: the kills every won claim
+// names, and the members' damage together (see Claims.h; a stand-in helps as a pet does). A member who goes offline leaves the run to the others; a run that never starts, or whose
 // claims do not come in time, is closed with nothing paid.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ struct CsTeamRoomEnter;
 struct CsTeamRoomLoading;
 struct CsTeamRequestEnd;
 struct CScTeamBehaviour;
+struct PPveOverData;
 }  // namespace net
 
 namespace devserver {
@@ -93,6 +96,7 @@ private:
         int32_t progress = 0;
         int32_t input = 0;
         std::optional<Claim> claim;
+        std::shared_ptr<const net::PPveOverData> stats;  // the claim's
     };
     struct Run {
         uint64_t key = 0, seed = 0;
@@ -116,6 +120,8 @@ private:
     // A frame action goes out: the clients run a frame of its own for it.
     static void AddAction(Run& run);
     void Decide(Run& run);
+    // Why the won run's claims cannot be true of its stage; empty when they can.
+    std::string ImpossibleWin(const Run& run) const;
     void Close(uint64_t key, uint8_t result, const char* why);
 
     GameServer& m_server;

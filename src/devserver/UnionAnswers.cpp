@@ -21,6 +21,7 @@
 
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
+#include "devserver/Claims.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group24_Union.h"
 #include "net/messages/Group01_Login.h"
@@ -1108,7 +1109,7 @@ void RegisterUnionBoss(GameServer& server) {
         }
         Save(server, all);
     });
-    server.On<net::CsUnionBossOver>([&server, mine](Client& c, net::CsUnionBossOver&) {
+    server.On<net::CsUnionBossOver>([&server, mine](Client& c, net::CsUnionBossOver& m) {
         auto all = Load(server);
         auto* u = mine(c, all);
         auto r = Make<net::ScUnionBossOver>();
@@ -1116,8 +1117,32 @@ void RegisterUnionBoss(GameServer& server) {
         if (!f || f->started == 0) {
             r->result = 1;
         } else {
-            // The result's own damage figures are not read: the reports made during the fight count.
+            // The reports made during the fight count; the result must be one that fight could end in: the
+            // statistics back the damage reported, in the time since the fight was granted, and a win is claimed
+            // only once the boss has fallen. One that cannot be true ends the fight, and its damage no longer
+            // counts for the member.
+            std::string why;
+            if (m.overState != 0 && m.overState != 2) why = "no end state " + std::to_string(m.overState);
+            else if (!m.overdata) why = "no statistics";
+            else if (!PossibleFight(c, *m.overdata, kMaxStageSeconds)) why = "statistics no fight produces";
+            else if (m.overState == 0 && u->bossBlood > 0) why = "a win while the boss stands";
+            else {
+                FightClaim claim;
+                claim.stage = kBossStage;
+                claim.stats = m.overdata.get();
+                claim.level = c.role->level;
+                claim.tableHealth = false;  // the boss has the union's health
+                claim.dealt = f->fightHurt;
+                claim.wallSeconds = static_cast<double>(Seconds(server) - f->started + 1);
+                why = ImpossibleFight(FightTablesOf(server), claim);
+            }
+            if (!why.empty()) {
+                c.Refuse("the union boss result cannot be true: " + why);
+                f->hurt -= f->fightHurt;
+                r->result = 3;
+            }
             f->started = 0;
+            f->fightHurt = 0;
             f->cooledAt = Seconds(server) + kBossCoolSeconds;
             r->cooltime = kBossCoolSeconds;
             r->remiablood = static_cast<int32_t>(u->bossBlood);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -155,5 +156,38 @@ private:
     net::FrameCutter m_cutter;
     std::deque<std::shared_ptr<net::PacketObject>> m_in;
 };
+
+// The server's clock, moved on by the test alone: a fight lasts as long as the test says, whatever the machine.
+class TestClock {
+public:
+    explicit TestClock(devserver::GameServer& server) {
+        server.SetClock([at = m_at, base = std::chrono::steady_clock::now()] {
+            return base + std::chrono::milliseconds(at->load());
+        });
+    }
+    void Pass(std::chrono::milliseconds d) { *m_at += d.count(); }
+    void Pass(float seconds) { Pass(std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000.0f))); }
+
+private:
+    // Shared with the server, which may read it until it stops.
+    std::shared_ptr<std::atomic<int64_t>> m_at = std::make_shared<std::atomic<int64_t>>(0);
+};
+
+// The statistics of a win of the sample campaign stage as a role fights it: the gate's four guards, the hall's
+// guard and its warden killed, with the damage their health takes, in `seconds` of fight.
+inline std::shared_ptr<net::PPveOverData> SampleStageWin(float seconds = 30) {
+    auto d = net::PacketObject::Create<net::PPveOverData>();
+    d->health = 80;
+    d->anger = 50;
+    d->gameTime = seconds;
+    d->attack = 5400;
+    for (const auto& [monster, num] : {std::pair<uint32_t, uint16_t>{111, 5}, {112, 1}}) {
+        auto k = net::PacketObject::Create<net::PMonsterData>();
+        k->monsterId = monster;
+        k->num = num;
+        d->killMonsters.push_back(k);
+    }
+    return d;
+}
 
 }  // namespace devservertest

@@ -133,7 +133,13 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
     ASSERT_EQ(mail->attachment.size(), 2u);
     EXPECT_EQ(mail->attachment[0]->num + mail->attachment[1]->num, 500u);
     EXPECT_FALSE(NextMail(a, 0, 300ms)) << "a member who did not fight gets none";
-    b.Send<net::CsUnionBossOver>([](net::CsUnionBossOver& m) { m.overState = 0; });
+    b.Send<net::CsUnionBossOver>([](net::CsUnionBossOver& m) {
+        m.overState = 0;
+        m.overdata = net::PacketObject::Create<net::PPveOverData>();
+        m.overdata->health = 50;
+        m.overdata->gameTime = 14;
+        m.overdata->attack = 2000;
+    });
     const auto over = b.Next<net::ScUnionBossOver>();
     ASSERT_TRUE(over);
     EXPECT_EQ(over->result, 0);
@@ -151,6 +157,47 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
     ASSERT_TRUE(tomorrow && tomorrow->bossinfo);
     EXPECT_EQ(tomorrow->result, 0);
     EXPECT_EQ(tomorrow->bossinfo->remianblood, 2000);
+}
+
+// A boss fight's result must fit the fight: one that cannot be true is refused, ends the fight, and the damage it
+// reported no longer counts for the member's ranking.
+TEST_F(RewardMail, ABossResultNoFightCouldProduceIsRefusedAndItsDamageNoLongerCounts) {
+    Player a(server->port());
+    ASSERT_TRUE(a.Enter(store, "alice"));
+    a.Send<net::CsUnionCreate>([](net::CsUnionCreate& m) { m.name = "Owls"; });
+    ASSERT_TRUE(a.Next<net::ScUnionCreate>());
+    a.Send<net::CsUnionBossOpen>([](net::CsUnionBossOpen&) {});
+    const auto open = a.Next<net::ScUnionBossOpen>();
+    ASSERT_TRUE(open && open->bossinfo);
+    ASSERT_EQ(open->result, 0);
+    const auto fight = [&](bool won, uint32_t attack) {
+        a.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = open->bossinfo->bossid; });
+        const auto granted = a.Next<net::ScUnionBossKill>();
+        if (!granted || granted->result != 0) return -1;
+        offset += 3;
+        a.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 500; });
+        if (!a.Next<net::ScUnionBossHurt>()) return -1;
+        a.Send<net::CsUnionBossOver>([&](net::CsUnionBossOver& m) {
+            m.overState = won ? 0 : 2;
+            m.overdata = net::PacketObject::Create<net::PPveOverData>();
+            m.overdata->health = 50;
+            m.overdata->gameTime = 3;
+            m.overdata->attack = attack;
+        });
+        const auto over = a.Next<net::ScUnionBossOver>();
+        offset += 61;  // the fight's cool-down
+        return over ? int{over->result} : -1;
+    };
+    const auto ranked = [&] {
+        a.Send<net::CsBossHurtSort>([](net::CsBossHurtSort&) {});
+        const auto sort = a.Next<net::ScBossHurtSort>();
+        return sort && !sort->player.empty() ? sort->player[0]->hurt : -1;
+    };
+    EXPECT_EQ(fight(false, 100), 3) << "less damage than it reported";
+    EXPECT_EQ(fight(true, 500), 3) << "a win while the boss stands";
+    EXPECT_EQ(ranked(), 0) << "neither fight's damage counts";
+    EXPECT_EQ(fight(false, 500), 0) << "a loss that fits the fight";
+    EXPECT_EQ(ranked(), 500);
 }
 
 TEST_F(RewardMail, TheBossStaysClosedWhenItsScheduleDoesNotNameTheTime) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GamePlayer.h"
@@ -28,6 +29,10 @@ using devservertest::Player;
 
 class RoleAnswers : public devservertest::ServedGame {
 protected:
+    void SetUp() override {
+        ServedGame::SetUp();
+        clock.emplace(*server);
+    }
     // A new role made on a first connection; `change` then changes its stored record before it enters again.
     std::unique_ptr<Player> Enter(const std::string& name, const std::function<void(devserver::Role&)>& change = {}) {
         uint64_t roleId = 0;
@@ -55,12 +60,11 @@ protected:
         return r ? r->result : int8_t{-1};
     }
     bool Win(Player& p) {
+        // A won run carries statistics of a fight its stage could hold, fought for its time, or the server refuses it.
+        clock->Pass(30.0f);
         p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
             m.state = 0;
-            // A won run carries statistics a fight could produce, or the server refuses it.
-            m.overData = net::PacketObject::Create<net::PPveOverData>();
-            m.overData->health = 80;
-            m.overData->gameTime = 30;
+            m.overData = devservertest::SampleStageWin();
         });
         const auto r = p.Next<net::ScChaseTaskOver>();
         return r && r->result == 0;
@@ -68,6 +72,7 @@ protected:
 
     uint64_t roleId = 0;
     std::shared_ptr<net::ScRoleInfo> entered;
+    std::optional<devservertest::TestClock> clock;
 };
 
 TEST_F(RoleAnswers, AStageCostsItsFatigueAndAWonEventRunCountsItsTryUpToTheLimit) {

@@ -100,6 +100,24 @@ protected:
             m.overData->gameTime = gameTime;
         });
     }
+    // A won claim of the team task's stage, the sample stage's kills with the member's share of the damage.
+    static void ClaimWin(Player& p, float gameTime, uint32_t attack) {
+        p.Send<net::CsTeamRequestEnd>([&](net::CsTeamRequestEnd& m) {
+            m.pveState = 0;
+            m.overData = devservertest::SampleStageWin(gameTime);
+            m.overData->attack = attack;
+        });
+    }
+    // Whether the run's frames, seen by `p` from now on, carried its clock past `seconds`.
+    static bool ClockPast(Player& p, float seconds) {
+        int64_t ms = 0;
+        while (ms < static_cast<int64_t>(seconds * 1000)) {
+            const auto frame = p.Next<net::ScFrameUpdateInput>();
+            if (!frame) return false;
+            ms += frame->diff;
+        }
+        return true;
+    }
     static std::shared_ptr<net::PChaseTask> Task(const net::ScTeamPveTaskInfo& info, uint16_t id) {
         for (const auto& t : info.stageInfo)
             if (t && t->taskId == id) return t;
@@ -445,9 +463,10 @@ TEST_F(TeamRooms, ARunCutsFramesWithEveryWordTransportsForAllAndAgreeingClaimsPa
     EXPECT_EQ(step->intParams, (std::vector<int32_t>{5, 2001, 0, 1}));
 
     // Both claim the same won run: it stands, the task is passed, the next one opens and the stage's gold is paid.
-    Claim(a, 0, 0.25f);
+    ASSERT_TRUE(ClockPast(a, 1.0f));
+    ClaimWin(a, 1.0f, 2700);
     EXPECT_FALSE(a.Next<net::ScTeamRequestEnd>(200ms)) << "the other claim is awaited";
-    Claim(b, 0, 0.25f);
+    ClaimWin(b, 1.0f, 2700);
     for (auto* p : {&a, &b}) {
         const auto end = p->Next<net::ScTeamRequestEnd>();
         ASSERT_TRUE(end);
@@ -515,6 +534,50 @@ TEST_F(TeamRooms, ClaimsThatDisagreeDecideNothingAndPayNothing) {
     EXPECT_FALSE(Task(*info, 42));
 }
 
+// With the stand-in, the one real member's claim decides the run: a win no fight of the stage could produce is
+// refused and passes nothing.
+TEST_F(TeamRooms, AWinWithTheStandInThatNoFightCouldProduceIsRefused) {
+    Player a(server->port());
+    const uint64_t ra = a.Enter(store, "ilse");
+    ASSERT_TRUE(ra);
+    a.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = true;
+        m.stageId = 41;
+    });
+    const auto matched = a.Next<net::ScTeamPveMatchSuccess>(std::chrono::seconds(30));
+    ASSERT_TRUE(matched);
+    a.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = ra;
+        m.roomId = matched->roomId;
+        m.isReady = true;
+    });
+    const auto announced = a.Next<net::ScTeamRoom>();
+    ASSERT_TRUE(announced && announced->room);
+    a.Send<net::CsTeamRoomEnter>([&](net::CsTeamRoomEnter& m) {
+        m.roleId = ra;
+        m.roomKey = announced->room->room_key;
+    });
+    ASSERT_TRUE(a.Next<net::ScTeamStartLoading>());
+    a.Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+        m.progress = 100;
+        m.type = 1;
+    });
+    ASSERT_TRUE(a.Next<net::ScTeamStart>());
+    Claim(a, 0, 0.0f);  // at once, with no kill
+    const auto end = a.Next<net::ScTeamRequestEnd>();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->result, devserver::TeamRuns::kRefused);
+    const auto log = server->log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+        return l.find("the win cannot be true: a win of stage 3 without the kills that clear it") != std::string::npos;
+    }));
+    EXPECT_FALSE(a.Next<net::ScRoleMoneyInfo>(200ms)) << "nothing paid";
+    a.Send<net::CsTeamPveTaskInfo>([](net::CsTeamPveTaskInfo& m) { m.type = 2; });
+    const auto info = a.Next<net::ScTeamPveTaskInfo>();
+    ASSERT_TRUE(info && Task(*info, 41));
+    EXPECT_EQ(Task(*info, 41)->state, 1) << "not passed";
+}
+
 TEST_F(TeamRooms, TheStandInIsASlotOfTheRunWhoseWordsComeFromTheServer) {
     Player a(server->port());
     const uint64_t ra = a.Enter(store, "hilda");
@@ -564,7 +627,8 @@ TEST_F(TeamRooms, TheStandInIsASlotOfTheRunWhoseWordsComeFromTheServer) {
     EXPECT_EQ(frame->inputs[1]->guid, 1);
     EXPECT_EQ(frame->inputs[1]->input, 0);
     // The one real member's claim decides.
-    Claim(a, 0, 0.0f);
+    ASSERT_TRUE(ClockPast(a, 1.5f));
+    ClaimWin(a, 1.5f, 5400);
     const auto end = a.Next<net::ScTeamRequestEnd>();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->result, 0);

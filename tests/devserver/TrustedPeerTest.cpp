@@ -1,9 +1,13 @@
 // The development game server as a peer a client cannot take advantage of: numbers no fight produces and stored
 // states that do not read back are refused with a line while the server goes on, the connections of one account
 // share one role, a save that fails changes nothing and is not answered as done, a stage result counts once per
-// started run, a guest is bound only with its own credential, and a client that does not read or says nothing
+// started run, a win (of a stage, a sweep, the labyrinth, the bordlands) pays only for a fight that could have
+// happened, a platform post over its form's size is refused unread, a guest is bound only with its own credential, and a client that does not read or says nothing
 // holds up no one, nor does a connection over the cap.
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -13,11 +17,13 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <thread>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using devservertest::Player;
+using devservertest::SampleStageWin;
+using devservertest::TestClock;
 using namespace std::chrono_literals;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -59,6 +67,7 @@ public:
         ASSERT_TRUE(store.Open(dir.string(), error)) << error;
         server = std::make_unique<devserver::GameServer>(store);
         server->SetDataFolder((fs::path(GAME_SOURCE_DIR) / "data").string());
+        clock.emplace(*server);
         ASSERT_TRUE(server->Start());
     }
     void TearDown() override {
@@ -78,15 +87,17 @@ public:
         d->gameTime = seconds;
         return d;
     }
-    // Starts the first campaign task and reports its end; the answer to the report (null: none came).
+    // Starts the first campaign task and reports its end, the fight's time passed on `clock` when there is one;
+    // the answer to the report (null: none came).
     static std::shared_ptr<net::ScChaseTaskOver> PlayTask(Player& p, int8_t state,
                                                           const std::shared_ptr<net::PPveOverData>& stats,
-                                                          bool start = true) {
+                                                          bool start = true, TestClock* clock = nullptr) {
         if (start) {
             p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
             const auto started = p.Next<net::ScChaseTaskStart>();
             if (!started || started->result != 0) return nullptr;
         }
+        if (clock && stats) clock->Pass(stats->gameTime);
         p.Send<net::CsChaseTaskOver>([&](net::CsChaseTaskOver& m) {
             m.state = state;
             m.overData = stats;
@@ -104,9 +115,15 @@ public:
         return p.Next<net::ScPing>() != nullptr;
     }
 
+    // A win of the first task, its fight's time passed on the server's clock.
+    std::shared_ptr<net::ScChaseTaskOver> Win(Player& p, bool start = true) {
+        return PlayTask(p, 0, SampleStageWin(), start, &*clock);
+    }
+
     fs::path dir;
     devserver::DevStore store;
     std::unique_ptr<devserver::GameServer> server;
+    std::optional<TestClock> clock;
 };
 
 TEST_F(TrustedServer, StatisticsNoFightProducesAreRefusedWithTheFieldAndTheServerGoesOn) {
@@ -154,6 +171,127 @@ TEST_F(TrustedServer, StatisticsNoFightProducesAreRefusedWithTheFieldAndTheServe
     EXPECT_TRUE(Answers(other) && Answers(p));
 }
 
+// A stage win is paid only for a fight its stage could have held in the time since its start: the instant win, the
+// win claimed long before its fight could end and back-to-back start-and-win claims are refused and pay nothing.
+TEST_F(TrustedServer, AStageWinNoFightCouldProduceIsRefusedAndPaysNothing) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Claimer"), 0u);
+    const uint32_t coin = store.RoleOf(p.accountId)->coin;
+    const auto win = [](float seconds, const std::function<void(net::PPveOverData&)>& change = {}) {
+        auto d = SampleStageWin(seconds);
+        if (change) change(*d);
+        return d;
+    };
+    const auto kill = [](uint32_t monster, uint16_t num) {
+        return [=](net::PPveOverData& d) {
+            auto k = net::PacketObject::Create<net::PMonsterData>();
+            k->monsterId = monster;
+            k->num = num;
+            d.killMonsters.push_back(k);
+        };
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<net::PPveOverData> stats;
+        std::chrono::milliseconds wall;  // since the start
+        const char* line;
+    } cases[] = {
+        {"no kill, no time, 2 ms after the start", Stats(100, 50, 0), 2ms,
+         "a win of stage 2 without the kills that clear it"},
+        {"30 s of fight 1 ms after the start", win(30), 1ms, "30.000000 s of fight 0.001000 s after the grant"},
+        {"a monster the stage does not hold", win(30, kill(999, 1)), 30s, "monster 999 is not in stage 2"},
+        {"more guards than it spawns", win(30, kill(111, 1)), 30s, "6 kills of monster 111, stage 2 spawns 5"},
+        {"no warden, whose fall clears it", win(30, [](net::PPveOverData& d) { d.killMonsters.pop_back(); }), 30s,
+         "a win of stage 2 without the kills that clear it"},
+        {"less damage than their health", win(30, [](net::PPveOverData& d) { d.attack = 100; }), 30s,
+         "damage 100 for kills of 5000 health"},
+        {"a fight too short for their health", win(0.5f), 30s,
+         "0.500000 s of fight, the kills take 1.250000 s at least"},
+    };
+    for (const auto& c : cases) {
+        p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+        ASSERT_TRUE(p.Next<net::ScChaseTaskStart>()) << c.what;
+        clock->Pass(c.wall);
+        const auto over = PlayTask(p, 0, c.stats, false);
+        ASSERT_TRUE(over) << c.what;
+        EXPECT_EQ(over->result, 2) << c.what;
+        EXPECT_FALSE(over->reward) << c.what;
+        EXPECT_TRUE(Logged(std::string("cannot be true: ") + c.line)) << c.what;
+    }
+    // Starts and wins sent back to back, with no time between them for a fight.
+    for (int i = 0; i < 5; ++i) {
+        const auto over = PlayTask(p, 0, SampleStageWin());
+        ASSERT_TRUE(over);
+        EXPECT_EQ(over->result, 2);
+    }
+    EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin) << "nothing paid";
+    const auto honest = Win(p);
+    ASSERT_TRUE(honest);
+    EXPECT_EQ(honest->result, 0) << "a fight of the stage's monsters, fought for its time, is paid";
+    EXPECT_GT(store.RoleOf(p.accountId)->coin, coin);
+}
+
+TEST_F(TrustedServer, ASweepNeedsTheStageWonNotOnlyPlayed) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Sweeper"), 0u);
+    const auto sweep = [&] {
+        p.Send<net::CsChaseMoppingUp>([](net::CsChaseMoppingUp& m) {
+            m.taskId = kFirstTask;
+            m.times = 1;
+        });
+        const auto r = p.Next<net::ScChaseMoppingUp>();
+        return r ? r->result : -1;
+    };
+    const auto lost = PlayTask(p, 2, Stats(0, 0, 20), true, &*clock);
+    ASSERT_TRUE(lost && lost->result == 0);
+    EXPECT_EQ(sweep(), 1) << "a stage played and lost is not swept";
+    EXPECT_TRUE(Logged("a sweep of task 1, not won as its stage asks"));
+    ASSERT_TRUE(Win(p));
+    EXPECT_NE(sweep(), 1) << "once won it may be";
+}
+
+// The labyrinth's challenge and a bordlands fight pay a win only for a fight their stage could have held.
+TEST_F(TrustedServer, ALabyrinthOrBordlandsWinNoFightCouldProduceIsRefused) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Roamer"), 0u);
+    const auto challenge = [&](const std::shared_ptr<net::PPveOverData>& stats) {
+        p.Send<net::CsMazeChallenge>([](net::CsMazeChallenge&) {});
+        const auto granted = p.Next<net::ScMazeChallenge>();
+        if (!granted || granted->result != 0) return -1;
+        clock->Pass(stats->gameTime);
+        p.Send<net::CsMazeChallengeOver>([&](net::CsMazeChallengeOver& m) {
+            m.overState = 0;
+            m.overData = stats;
+        });
+        const auto r = p.Next<net::ScMazeChallengeOver>();
+        return r ? int{r->result} : -1;
+    };
+    EXPECT_EQ(challenge(Stats(100, 50, 0)), 3) << "an instant win with no kill";
+    EXPECT_TRUE(Logged("the labyrinth win cannot be true"));
+    EXPECT_EQ(challenge(SampleStageWin(30)), 0) << "the challenge still stands, and a fight for it is paid";
+
+    p.Send<net::CsNmlEnterScene>([](net::CsNmlEnterScene&) {});
+    const auto monsters = p.Next<net::ScNmlSceneMonster>();
+    ASSERT_TRUE(monsters && !monsters->monsterList.empty());
+    const uint64_t uid = monsters->monsterList[0]->uid;
+    const auto fight = [&](const std::shared_ptr<net::PPveOverData>& stats, std::chrono::milliseconds wall) {
+        p.Send<net::CsNmlSceneFightMonster>([&](net::CsNmlSceneFightMonster& m) { m.uid = uid; });
+        const auto granted = p.Next<net::ScNmlSceneFightMonster>();
+        if (!granted) return -1;
+        clock->Pass(wall);
+        p.Send<net::CsNmlSceneFightWin>([&](net::CsNmlSceneFightWin& m) { m.overData = stats; });
+        const auto r = p.Next<net::ScNmlSceneFightWin>();
+        return r ? int{r->result} : -1;
+    };
+    EXPECT_EQ(fight(SampleStageWin(30), 1ms), 1) << "30 s of fight 1 ms after the grant";
+    EXPECT_TRUE(Logged("the bordlands win cannot be true"));
+    EXPECT_EQ(fight(SampleStageWin(30), 30s), 0) << "the fight still stands, and a win fought for its time is paid";
+    p.Send<net::CsMazeSelfInfo>([](net::CsMazeSelfInfo&) {});
+    const auto self = p.Next<net::ScMazeSelfInfo>();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->mazeLayer, 1) << "only the win fought for raised the layer";
+}
+
 // States saved wrong (by an older server, by hand, or with a number that JSON writes as null) read back field by
 // field: the wrong ones take their defaults with a line, and the role's next requests are answered.
 TEST_F(TrustedServer, AStoredStateThatDoesNotReadBackIsNotedAndNeverStopsTheServer) {
@@ -192,7 +330,7 @@ TEST_F(TrustedServer, TwoConnectionsOfOneAccountShareTheRoleSoNoWinIsLost) {
     const auto before = *store.RoleOf(a.accountId);
     uint32_t paid = 0;
     for (Player* p : {&a, &b, &a, &b}) {
-        const auto over = PlayTask(*p, 0, Stats(80));
+        const auto over = Win(*p);
         ASSERT_TRUE(over && over->result == 0 && over->reward);
         paid += Paid(*over);
     }
@@ -217,9 +355,10 @@ TEST_F(TrustedServer, ASaveThatFailsIsLoggedChangesNothingAndIsNotAnsweredAsDone
     ASSERT_TRUE(campaign);
 
     store.SetWritable(false);
+    clock->Pass(30.0f);
     p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
         m.state = 0;
-        m.overData = Stats(80);
+        m.overData = SampleStageWin();
     });
     EXPECT_FALSE(p.Next<net::ScChaseTaskOver>(2s)) << "a win the store did not keep is not answered";
     EXPECT_TRUE(p.ClosedWithin(5s));
@@ -234,7 +373,7 @@ TEST_F(TrustedServer, ASaveThatFailsIsLoggedChangesNothingAndIsNotAnsweredAsDone
     const auto seen = again.Rejoin(store, p.accountId);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->coin, role.coin);
-    const auto won = PlayTask(again, 0, Stats(80));
+    const auto won = Win(again);
     ASSERT_TRUE(won && won->result == 0);
     EXPECT_GT(store.RoleOf(p.accountId)->coin, role.coin);
 }
@@ -243,24 +382,20 @@ TEST_F(TrustedServer, AStageResultCountsOncePerStartedRunWithinTheTimeARunTakes)
     Player p(server->port());
     ASSERT_NE(p.Enter(store, "Pell"), 0u);
     const uint32_t coin = store.RoleOf(p.accountId)->coin;
-    const auto unstarted = PlayTask(p, 0, Stats(80), false);
+    const auto unstarted = Win(p, false);
     ASSERT_TRUE(unstarted);
     EXPECT_NE(unstarted->result, 0) << "a win never started";
-    const auto won = PlayTask(p, 0, Stats(80));
+    const auto won = Win(p);
     ASSERT_TRUE(won && won->result == 0 && won->reward);
-    const auto again = PlayTask(p, 0, Stats(80), false);
+    const auto again = Win(p, false);
     ASSERT_TRUE(again);
     EXPECT_NE(again->result, 0) << "the same run claimed twice";
 
-    // A result that comes after longer than any run takes: the clock stands still but for the jump.
-    // Shared with the server, which may read it until it stops.
-    const auto minutes = std::make_shared<std::atomic<int64_t>>(0);
-    server->SetClock(
-        [minutes, base = std::chrono::steady_clock::now()] { return base + std::chrono::minutes(minutes->load()); });
+    // A result that comes after longer than any run takes.
     p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
     ASSERT_TRUE(p.Next<net::ScChaseTaskStart>());
-    *minutes = devserver::kMaxStageSeconds / 60 + 1;
-    const auto late = PlayTask(p, 0, Stats(80), false);
+    clock->Pass(std::chrono::seconds(devserver::kMaxStageSeconds + 60));
+    const auto late = PlayTask(p, 0, SampleStageWin(), false);
     ASSERT_TRUE(late);
     EXPECT_NE(late->result, 0) << "a result after its run's time";
     EXPECT_TRUE(Logged("came after its run's time"));
@@ -344,6 +479,8 @@ struct ServerProcess {
     ~ServerProcess() { Kill(); }
 };
 
+std::shared_ptr<net::PPveOverData> QuickWinAtLevelTen() { return SampleStageWin(0.2f); }
+
 // Killed while it settles wins, the server leaves a store where every counted win is paid and no payment lacks its
 // win: the campaign's tries and the role's gold agree after each kill.
 TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
@@ -361,9 +498,14 @@ TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
             const auto entered = p.Enter(store, "Kestrel");
             ASSERT_NE(entered, 0u);
             account = p.accountId;
+            // A role of level 10 may clear the sample stage within the clock's slack, so wins sent at once stand.
+            auto raised = *store.RoleOf(account);
+            raised.level = 10;
+            ASSERT_TRUE(store.UpdateRole(raised));
+            ASSERT_TRUE(p.Rejoin(store, account));
             startCoin = store.RoleOf(account)->coin;
-            const auto first = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
-            const auto second = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
+            const auto first = TrustedServer::PlayTask(p, 0, QuickWinAtLevelTen());
+            const auto second = TrustedServer::PlayTask(p, 0, QuickWinAtLevelTen());
             ASSERT_TRUE(first && second && first->result == 0 && second->result == 0);
             firstPaid = TrustedServer::Paid(*first);
             laterPaid = TrustedServer::Paid(*second);
@@ -376,7 +518,7 @@ TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
             p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
             p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
                 m.state = 0;
-                m.overData = TrustedServer::Stats(80);
+                m.overData = QuickWinAtLevelTen();
             });
         }
         for (int answers = 0; answers < 3 + 17 * kill; ++answers) ASSERT_TRUE(p.Next<net::ScChaseTaskOver>(10s));
@@ -510,7 +652,7 @@ TEST_F(TrustedServer, AConnectionOverTheCapIsRefusedWithALineAndTheOthersAreServ
     EXPECT_TRUE(noted("a new connection is refused: " + std::to_string(kCap) + " connections are served already"));
     EXPECT_FALSE(Logged("connection " + std::to_string(kCap + 1) + " accepted"));
     EXPECT_TRUE(Answers(served));
-    const auto won = PlayTask(served, 0, Stats(80));
+    const auto won = Win(served);
     EXPECT_TRUE(won && won->result == 0) << "a logged-in player is served at the cap";
 
     idle.pop_back();
@@ -534,6 +676,59 @@ TEST(DevGameServerLog, AReaderKeepsItsPlaceWhileTheOldestLinesGo) {
     ASSERT_EQ(read.size(), total);
     EXPECT_EQ(read.back(), "line " + std::to_string(total - 1));
     EXPECT_LE(server.log().size(), devserver::GameServer::kMaxLogLines);
+}
+
+// A platform post over the size of any form is answered from its headers: the server does not wait for the body,
+// so it never holds it, and keeps the request without it.
+TEST(LocalHttpServerMemory, APlatformPostOverItsLimitIsRefusedBeforeItsBodyIsRead) {
+    const fs::path dir = fs::temp_directory_path() / ("oversized-" + devserver::RandomHex(6));
+    devserver::DevStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(dir.string(), error)) << error;
+    engine::LocalHttpServer http;
+    devserver::GameAddress game{"127.0.0.1", 4242};
+    devserver::ServeAccountPlatform(http, store, game);
+    ASSERT_TRUE(http.Start());
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(http.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    // A mebibyte announced, a kilobyte sent: a server that read the body would wait for the rest.
+    const std::string head =
+        "POST /user/guest HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+        "Content-Length: 1048576\r\n\r\n" +
+        std::string(1024, 'x');
+    ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (answer.find("\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd r{fd, POLLIN, 0};
+        if (::poll(&r, 1, 20) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 413 Payload Too Large");
+    const auto kept = http.requests();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().path, "/user/guest");
+    EXPECT_TRUE(kept.back().body.empty()) << "the body is not kept";
+
+    // A form of its usual size is served.
+    const std::string body = login::ThirdpartyPlatform::EscapeBody(R"({"name":"someone"})");
+    auto r = engine::HttpRequest::PostRaw(http.Url("/user/exist"), std::vector<uint8_t>(body.begin(), body.end()));
+    r->timeoutSeconds = 10;
+    engine::HttpClient::SendBlocking(r);
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->text(), R"({"code":0,"data":false})");
+    http.Stop();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST(LocalHttpServerMemory, KeepsABoundedWindowOfRequestsAndCountsThemAll) {

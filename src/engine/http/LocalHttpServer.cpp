@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -29,8 +30,9 @@ struct LocalHttpServer::Impl {
     int inFlight = 0;
     int maxInFlight = 0;
     std::map<std::string, Handler> routes;
-    std::deque<Request> log;               // the newest kKeptRequests
-    std::map<std::string, size_t> counts;  // by path: the routes' and, up to a bound, others'
+    std::map<std::string, size_t> bodyLimits;  // by path
+    std::deque<Request> log;                   // the newest kKeptRequests
+    std::map<std::string, size_t> counts;      // by path: the routes' and, up to a bound, others'
     size_t total = 0;
 
     // Holds the calling server thread until released, stopped or timed out; false when the server is stopping.
@@ -42,6 +44,45 @@ struct LocalHttpServer::Impl {
                           [&] { return stopping || releaseGeneration != generation; });
         --stalled;
         return !stopping;
+    }
+
+    // Keeps the request, counted like any other.
+    void Keep(const Request& request) {
+        log.push_back(request);
+        if (log.size() > kKeptRequests) log.pop_front();
+        ++total;
+        if (routes.count(request.path) || counts.count(request.path) || counts.size() < kCountedPaths)
+            ++counts[request.path];
+    }
+
+    // Before the body is read: a body over its path's limit is refused from the headers alone.
+    bool Oversized(const httplib::Request& in, httplib::Response& out) {
+        size_t limit = 0;
+        {
+            std::lock_guard lock(mutex);
+            const auto it = bodyLimits.find(in.path);
+            if (it == bodyLimits.end()) return false;
+            limit = it->second;
+        }
+        const bool chunked = in.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+        const std::string length = in.get_header_value("Content-Length");
+        char* end = nullptr;
+        const unsigned long long bytes = length.empty() ? 0 : std::strtoull(length.c_str(), &end, 10);
+        const bool unread = chunked || (!length.empty() && (end == length.c_str() || *end != '\0'));
+        if (!unread && bytes <= limit) return false;
+        Request request;
+        request.method = in.method;
+        request.path = in.path;
+        {
+            std::lock_guard lock(mutex);
+            Keep(request);
+        }
+        Console::Warning("LocalHttpServer: a body of " + (unread ? std::string("no given length") : length + " bytes") +
+                         " to " + in.path + " is over its limit of " + std::to_string(limit) + "; refused unread");
+        out.status = 413;
+        out.set_header("Connection", "close");
+        out.set_content("body too large", "text/plain");
+        return true;
     }
 
     void Handle(const httplib::Request& in, httplib::Response& out) {
@@ -61,11 +102,7 @@ struct LocalHttpServer::Impl {
         {
             std::lock_guard lock(mutex);
             // A long-running server keeps a bounded window of requests and their counts, not every request.
-            log.push_back(request);
-            if (log.size() > kKeptRequests) log.pop_front();
-            ++total;
-            if (routes.count(request.path) || counts.count(request.path) || counts.size() < kCountedPaths)
-                ++counts[request.path];
+            Keep(request);
             maxInFlight = std::max(maxInFlight, ++inFlight);
             auto it = routes.find(request.path);
             if (it != routes.end()) handler = it->second;
@@ -111,6 +148,10 @@ bool LocalHttpServer::Start() {
     server.Delete(".*", handler);
     server.Options(".*", handler);
     server.Patch(".*", handler);
+    server.set_pre_routing_handler([this](const httplib::Request& in, httplib::Response& out) {
+        return impl_->Oversized(in, out) ? httplib::Server::HandlerResponse::Handled
+                                         : httplib::Server::HandlerResponse::Unhandled;
+    });
     // One request per connection: no idle keep-alive connection can hold Stop() up.
     server.set_keep_alive_max_count(1);
     // Enough workers to answer a client's full set of parallel requests at once: a request left waiting in the
@@ -157,6 +198,11 @@ std::string LocalHttpServer::Url(std::string_view path) const {
 void LocalHttpServer::Route(const std::string& path, Handler handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->routes[path] = std::move(handler);
+}
+
+void LocalHttpServer::LimitBody(const std::string& path, size_t bytes) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->bodyLimits[path] = bytes;
 }
 
 void LocalHttpServer::Serve(const std::string& path, Reply reply) {

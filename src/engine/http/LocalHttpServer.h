@@ -62,6 +62,9 @@ public:
     void Route(const std::string& path, Handler handler);
     void Serve(const std::string& path, Reply reply);
     void Serve(const std::string& path, int status, std::string body);
+    // A request to `path` whose body is longer than `bytes` (or of a length not given) is answered 413 from its
+    // headers: its body is never read, and the kept request has none.
+    void LimitBody(const std::string& path, size_t bytes);
 
     // Lets the responses held right now go on (a test waits for stalled() to see the hold begin).
     void ReleaseStalls();
