@@ -15,6 +15,7 @@ namespace net {
 struct PChaseTask;
 struct PPveOverData;
 struct PPrice;
+struct ScMatchInviteSuccess;
 struct ScSystemSetting;
 }  // namespace net
 
@@ -142,6 +143,12 @@ bool ChangeUnionSentiment(GameServer& server, uint64_t roleId, int64_t amount);
 // The union of a role as the union answers keep it, 0 for none: the union answers set it; unset, nobody is in a
 // union. The chat relays union lines by it, never by the union a client names.
 std::function<uint64_t(GameServer&, uint64_t roleId)>& UnionOfRole();
+// Whether `inviter` may invite `player` to its union: 0 yes, 1 the player is in a union, 2 the inviter manages
+// none (no president or vice president), 3 the union is full.
+int8_t UnionInvitation(GameServer& server, uint64_t inviter, uint64_t player);
+// A friend duel accepted: a live duel room of the two (the free matching's rooms), the pairing to send both; none
+// when either is offline or fighting.
+std::shared_ptr<net::ScMatchInviteSuccess> FriendDuelRoom(GameServer& server, uint64_t inviter, uint64_t invitee);
 
 // The account is one the server was told is a GM (the setting "gm.accounts": named accounts, separated by commas).
 bool IsGmAccount(GameServer& server, const Client& c);
@@ -155,6 +162,10 @@ struct Mail {
 uint64_t PostMail(GameServer& server, uint64_t roleId, const Mail& mail);
 // The role's friends, as the friend answers keep them.
 std::vector<uint64_t> FriendsOf(GameServer& server, uint64_t roleId);
+// Friend points a role earns each time a friend takes it along as a campaign stage's partner; kept for the role
+// until it asks (`CsAssistFriendPoint`, on entering), then added to its friend points.
+constexpr int32_t kFriendAssistPoints = 5;
+void NoteAssist(GameServer& server, uint64_t helper);
 
 // What the activity and welfare answers count, reported by the answers that checked it: a won stage (with its
 // checked statistics, or none), a purchase (the diamonds it cost), a level gained (`amount`: the level held before;

@@ -272,6 +272,8 @@ bool Met(const net::PPveOverData* d, int32_t type, int32_t target) {
     return type == 3 || type == 4 ? v < target : v >= target;
 }
 
+constexpr uint8_t kFriendPartner = 2;  // a partner of the role's friends
+
 // The partners a role without friends is offered: the NPCs and strangers of the sample (data/devserver/assist.xml).
 struct Offer {
     uint8_t type = 1;  // 1 NPC, 4 stranger
@@ -428,6 +430,15 @@ public:
             if (o.type != 1) p->playerInfo = Card(o);
             r->assistList.push_back(p);
         }
+        // The role's friends come along too, and earn friend points for it.
+        for (uint64_t id : FriendsOf(m_server, c.role->roleId))
+            if (auto card = PlayerCard(m_server, id)) {
+                auto p = Make<net::PAssistInfo>();
+                p->type = kFriendPartner;
+                p->addPoint = static_cast<uint8_t>(kFriendAssistPoints);
+                p->playerInfo = std::move(card);
+                r->assistList.push_back(p);
+            }
         c.Send(*r);
     }
 
@@ -459,7 +470,12 @@ public:
         else if (const auto limit = m_tables.EventLimit(row->level); limit && campaign.eventTries[row->level] >= *limit)
             r->result = kNoTries;
         else if (campaign.fatigue < row->fatigueCount) r->result = kNoStartFatigue;
-        if (r->result == 0 && partner && !Offered(*partner)) r->result = kNotOffered;
+        const bool friendPartner = partner && partner->type == kFriendPartner && partner->playerInfo && [&] {
+            const auto friends = FriendsOf(m_server, c.role->roleId);
+            return std::count(friends.begin(), friends.end(), partner->playerInfo->roleId) > 0;
+        }();
+        if (r->result == 0 && partner && !friendPartner && !Offered(*partner)) r->result = kNotOffered;
+        if (r->result == 0 && friendPartner) NoteAssist(m_server, partner->playerInfo->roleId);
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;

@@ -152,9 +152,29 @@ void DuelRooms::SendRoom(const Room& room, const net::PacketObject& message) {
 }
 
 void DuelRooms::Pair(uint64_t a, uint64_t b) {
+    const auto info = OpenRoom(a, b);
+    if (!info) return;
+    for (uint64_t role : {a, b}) m_server.EnteredClient(role)->Send(*info);
+    m_server.Note("matched roles " + std::to_string(a) + " and " + std::to_string(b) + " into a duel room");
+}
+
+std::shared_ptr<net::ScMatchInviteSuccess> DuelRooms::PairFriends(uint64_t inviter, uint64_t invitee) {
+    int slot = -1;
+    if (RoomOf(inviter, slot) || RoomOf(invitee, slot)) return nullptr;
+    const auto info = OpenRoom(inviter, invitee);
+    if (!info) return nullptr;
+    auto paired = Make<net::ScMatchInviteSuccess>();
+    paired->infoList = info->infoList;
+    paired->room = info->room;
+    m_server.Note("paired friends " + std::to_string(inviter) + " and " + std::to_string(invitee) +
+                  " into a duel room");
+    return paired;
+}
+
+std::shared_ptr<net::ScMatchInfo> DuelRooms::OpenRoom(uint64_t a, uint64_t b) {
     Client* first = m_server.EnteredClient(a);
     Client* second = m_server.EnteredClient(b);
-    if (!first || !second) return;
+    if (!first || !second) return nullptr;
     Room room;
     do room.key = Draw64();
     while (room.key == 0 || m_rooms.count(room.key));
@@ -187,9 +207,7 @@ void DuelRooms::Pair(uint64_t a, uint64_t b) {
     info->room->host = "127.0.0.1";
     info->room->port = static_cast<uint16_t>(m_server.port());
     m_rooms.emplace(room.key, room);
-    first->Send(*info);
-    second->Send(*info);
-    m_server.Note("matched roles " + std::to_string(a) + " and " + std::to_string(b) + " into a duel room");
+    return info;
 }
 
 void DuelRooms::Tick() {

@@ -21,7 +21,9 @@
 
 namespace net {
 struct PItem;
-}
+struct ScMatchInfo;
+struct ScMatchInviteSuccess;
+}  // namespace net
 
 namespace devserver {
 
@@ -41,6 +43,9 @@ public:
     // The matching and room answers, the frame clock, and the record on entering; the server keeps the rooms.
     void Register();
     void Tick();
+    // A friend duel accepted: the two in a room of their own, the pairing to send both; none when either is offline
+    // or in a room already.
+    std::shared_ptr<net::ScMatchInviteSuccess> PairFriends(uint64_t inviter, uint64_t invitee);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -65,6 +70,8 @@ private:
     };
 
     void Pair(uint64_t a, uint64_t b);
+    // A new room of the two with their match entries; none when either is offline.
+    std::shared_ptr<net::ScMatchInfo> OpenRoom(uint64_t a, uint64_t b);
     // The room the role is in, and its slot there.
     Room* RoomOf(uint64_t role, int& slot);
     void SendRoom(const Room& room, const net::PacketObject& message);

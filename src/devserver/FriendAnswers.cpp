@@ -28,6 +28,8 @@ using nlohmann::json;
 
 constexpr const char* kStateKey = "friends";
 constexpr const char* kCardKey = "friend.card";
+constexpr const char* kCoopKey = "coop";  // a role's co-operation tasks, kept by the activity answers
+constexpr int kCoopClaimed = 2;
 constexpr std::size_t kMaxFriends = 80;
 constexpr std::size_t kMaxApplications = 50;
 constexpr std::size_t kRecommended = 5;
@@ -36,7 +38,7 @@ constexpr int32_t kPointsPerGift = 5;
 constexpr int8_t kOk = 0;
 constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;  // applying
 constexpr int8_t kNoApplication = 1, kFull = 2;         // agreeing
-constexpr int8_t kNotFriends = 2;                       // deleting
+constexpr int8_t kPartnerNow = 1, kNotFriends = 2;      // deleting
 constexpr int8_t kGivenToday = 1, kNotAFriend = 2;      // giving points
 constexpr int8_t kNothingToCollect = 1;                 // collecting points
 constexpr int8_t kNotFound = 1;                         // searching
@@ -45,6 +47,7 @@ struct Friends {
     std::vector<uint64_t> friends, applies, sent, points, given;
     int64_t day = 0;
     int64_t balance = 0;  // friend points collected
+    int64_t assist = 0;   // friend points earned as a partner, not yet told
 };
 
 bool Has(const std::vector<uint64_t>& ids, uint64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -78,6 +81,7 @@ public:
         f.given = ids("given");
         f.day = StoredNumber<int64_t>(m_server, kStateKey, in, "day", 0);
         f.balance = StoredNumber<int64_t>(m_server, kStateKey, in, "balance", 0, 0, INT32_MAX);
+        f.assist = StoredNumber<int64_t>(m_server, kStateKey, in, "assist", 0, 0, INT32_MAX);
         if (const int64_t today = ServerDay(m_server); f.day != today) {  // a new day: points may be given again
             f.day = today;
             f.given.clear();
@@ -85,8 +89,8 @@ public:
         return f;
     }
     void Save(uint64_t roleId, const Friends& f) {
-        json s = {{"friends", f.friends}, {"applies", f.applies}, {"sent", f.sent},      {"points", f.points},
-                  {"given", f.given},     {"day", f.day},         {"balance", f.balance}};
+        json s = {{"friends", f.friends}, {"applies", f.applies}, {"sent", f.sent},       {"points", f.points},
+                  {"given", f.given},     {"day", f.day},         {"balance", f.balance}, {"assist", f.assist}};
         m_server.store().SaveState(roleId, kStateKey, s.dump());
     }
 
@@ -237,6 +241,11 @@ public:
             r->result = kNotFriends;
             return c.Send(*r);
         }
+        if (CoopPartners(me, other)) {
+            c.Refuse("deleting role " + std::to_string(other) + ": a co-operation task joins them");
+            r->result = kPartnerNow;
+            return c.Send(*r);
+        }
         Friends theirs = Load(other);
         std::erase(mine.friends, other);
         std::erase(mine.points, other);
@@ -281,13 +290,10 @@ public:
         c.Send(*r);
     }
 
-    // 0: the role's union may take that player (the role is in one, the player in none); 1 else.
+    // The union invitation's check (UnionInvitation's codes); a player unknown to the server counts as taken.
     void UnionCheck(Client& c, uint64_t roleId) {
-        const auto& unionOf = UnionOfRole();
         auto r = Make<net::ScFriendUnion>();
-        const bool can = unionOf && PlayerCard(m_server, roleId) && unionOf(m_server, c.role->roleId) != 0 &&
-                         unionOf(m_server, roleId) == 0;
-        r->result = can ? 0 : 1;
+        r->result = PlayerCard(m_server, roleId) ? UnionInvitation(m_server, c.role->roleId, roleId) : 1;
         c.Send(*r);
     }
 
@@ -344,7 +350,43 @@ public:
         c.Send(*r);
     }
 
+    void EarnAssist(uint64_t helper) {
+        Friends f = Load(helper);
+        f.assist = std::min<int64_t>(f.assist + kFriendAssistPoints, INT32_MAX);
+        Save(helper, f);
+    }
+
+    // The points earned as a partner since the last answer: told once, then counted with the collected ones.
+    void TellAssist(Client& c) {
+        Friends f = Load(c.role->roleId);
+        auto r = Make<net::ScAssistFriendPoint>();
+        r->result = 0;
+        r->points = static_cast<int32_t>(f.assist);
+        if (f.assist > 0) {
+            f.balance = std::min<int64_t>(f.balance + f.assist, INT32_MAX);
+            f.assist = 0;
+            Save(c.role->roleId, f);
+        }
+        c.Send(*r);
+    }
+
 private:
+    // A co-operation task of either role, not yet claimed, has the other as its partner (the activity answers'
+    // "coop" state of its owner).
+    bool CoopPartners(uint64_t a, uint64_t b) {
+        const auto partnerOf = [&](uint64_t owner, uint64_t partner) {
+            const json tasks = json::parse(m_server.store().LoadState(owner, kCoopKey).value_or("[]"), nullptr, false);
+            if (!tasks.is_array()) return false;
+            return std::any_of(tasks.begin(), tasks.end(), [&](const json& t) {
+                if (!t.is_object()) return false;
+                const auto p = t.find("partner"), st = t.find("state");
+                return p != t.end() && p->is_number_unsigned() && p->get<uint64_t>() == partner &&
+                       (st == t.end() || !st->is_number_integer() || st->get<int64_t>() < kCoopClaimed);
+            });
+        };
+        return partnerOf(a, b) || partnerOf(b, a);
+    }
+
     void TellState(uint64_t friendId, uint64_t roleId, int8_t state) {
         if (Client* to = m_server.EnteredClient(friendId)) {
             auto change = Make<net::ScFriendStateChange>();
@@ -418,7 +460,6 @@ void RegisterFriendAnswers(GameServer& server) {
     FRIEND_ANSWER(CsFriendAllPoint, AllPoints(c));
     FRIEND_ANSWER(CsFriendPoint, Give(c, m.friendId));
     FRIEND_ANSWER(CsFriendPointGet, Collect(c, m.friendId));
-#undef FRIEND_ANSWER
     // Another player's details, asked for by a touch on that player's head: the stored role's card.
     server.On<net::CsRoleDetailView>([&server, entered](Client& c, net::CsRoleDetailView& m) {
         if (!entered(c)) return;
@@ -431,13 +472,15 @@ void RegisterFriendAnswers(GameServer& server) {
         r->info = std::move(card);
         c.Send(*r);
     });
-    server.On<net::CsAssistFriendPoint>([entered](Client& c, net::CsAssistFriendPoint&) {
-        if (!entered(c)) return;
-        auto r = Make<net::ScAssistFriendPoint>();
-        r->result = 0;
-        r->points = 0;
-        c.Send(*r);
-    });
+    FRIEND_ANSWER(CsAssistFriendPoint, TellAssist(c));
+#undef FRIEND_ANSWER
+}
+
+void NoteAssist(GameServer& server, uint64_t helper) {
+    // Only a role some client plays earns: the campaign's sample strangers keep no friends.
+    const auto card = PlayerCard(server, helper);
+    if (!card || !server.store().LoadState(helper, kCardKey)) return;
+    FriendBook(server).EarnAssist(helper);
 }
 
 }  // namespace devserver

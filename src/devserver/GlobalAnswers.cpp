@@ -139,13 +139,12 @@ void RegisterGlobalAnswers(GameServer& server) {
         server.Note("role " + std::to_string(c.role->roleId) + " accepted the invitation of " +
                     std::to_string(m.roleId) + ": " + std::to_string(answer->result));
         if (!inviter) return;
-        // The room itself is not served here: the pairing names its key only.
-        auto paired = Make<net::ScMatchInviteSuccess>();
-        paired->infoList.push_back(MatchInfo(*inviter->role));
-        paired->infoList.push_back(MatchInfo(*c.role));
-        paired->room = Make<net::PRoomInfo>();
-        paired->room->room_key = inviter->role->roleId << 32 ^ c.role->roleId;
-        paired->room->host = "127.0.0.1";
+        // The duel is fought in a room of the free matching's kind.
+        auto paired = FriendDuelRoom(server, inviter->role->roleId, c.role->roleId);
+        if (!paired) {
+            server.Note("the friend duel of " + std::to_string(m.roleId) + " found no room");
+            return;
+        }
         inviter->Send(*paired);
         c.Send(*paired);
     });

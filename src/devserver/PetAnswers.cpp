@@ -20,6 +20,7 @@
 #include "devserver/Checked.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group19_Wish.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
 
@@ -36,6 +37,7 @@ constexpr uint16_t kMaxMood = 400;   // the points stop here
 constexpr uint32_t kFirstStones = 5;
 constexpr uint16_t kFirstFood = 15001;
 constexpr uint32_t kFirstFoodCount = 10;
+constexpr float kPetChance = 0.25f;  // a summon's chance of a pet
 constexpr int8_t kStoneCurrency = 5;
 constexpr size_t kSlots = 3;
 
@@ -352,6 +354,38 @@ private:
         c.Send(*r);
     }
 
+    // The summon's rates as its draw gives them: a pet one time in four, each pet alike; else pet food.
+    void SendDropRates(Client& c) {
+        auto r = Make<net::ScPetItemDropInfo>();
+        const float petShare = m_tables.pets.empty() ? 0.0f : kPetChance / static_cast<float>(m_tables.pets.size());
+        for (uint16_t type : m_tables.pets) {
+            auto d = Make<net::PWishItemDropInfo>();
+            d->itemID = type;
+            d->dropRate = petShare;
+            r->dropinfo.push_back(d);
+        }
+        auto food = Make<net::PWishItemDropInfo>();
+        food->itemID = kFirstFood;
+        food->dropRate = m_tables.pets.empty() ? 1.0f : 1.0f - kPetChance;
+        r->dropinfo.push_back(food);
+        c.Send(*r);
+    }
+
+    // Running tasks whose time is over are decided and told, without waiting for the client to ask.
+    void FinishDueTasks(Client& c) {
+        auto tasks = LoadTasks(c);
+        const int64_t now = Now();
+        std::vector<const Task*> due;
+        for (const auto& t : m_tables.tasks)
+            if (const auto it = tasks.find(t.id); it != tasks.end() && it->second.state == 1 && now >= it->second.endAt)
+                due.push_back(&t);
+        if (due.empty()) return;
+        const auto pets = LoadPets(c);
+        for (const Task* t : due) Settle(*t, tasks[t->id], pets, now);
+        SaveTasks(c, tasks);
+        for (const Task* t : due) SendTask(c, *t, tasks[t->id], pets);
+    }
+
     void SendTask(Client& c, const Task& t, const TaskState& s, const std::vector<Pet>& pets) {
         auto r = Make<net::ScPetTaskInfoChange>();
         r->info = InfoOf(t, s, pets, Now());
@@ -566,7 +600,9 @@ void PetServer::Operate(Client& c, net::CsPetTaskOperator& m) {
         return c.Send(*r);
     }
     auto& s = tasks[t->id];
+    const uint8_t before = s.state;
     Settle(*t, s, pets, now);
+    const bool decided = s.state != before;
     switch (m.operatorCode) {
         case 1:  // cancel: the pets come back, the use stays spent
             if (s.state != 1) {
@@ -625,7 +661,7 @@ void PetServer::Operate(Client& c, net::CsPetTaskOperator& m) {
     }
     SaveTasks(c, tasks);
     c.Send(*r);
-    if (r->response == kOk) SendTask(c, *t, s, pets);
+    if (r->response == kOk || decided) SendTask(c, *t, s, pets);
 }
 
 void PetServer::Summon(Client& c, net::CsPetSummon& m) {
@@ -640,11 +676,11 @@ void PetServer::Summon(Client& c, net::CsPetSummon& m) {
         auto pets = LoadPets(c);
         std::vector<std::pair<uint16_t, uint32_t>> items;
         // Each summon: a pet one time in four (a pet held already comes as pet food), else pet food.
-        std::uniform_int_distribution<int> draw(0, 3);
+        std::bernoulli_distribution draw(kPetChance);
         for (int i = 0; i < m.summonTimes; ++i) {
             auto result = Make<net::PItem2>();
             result->num = 1;
-            if (draw(m_random) == 0 && !m_tables.pets.empty()) {
+            if (draw(m_random) && !m_tables.pets.empty()) {
                 const uint16_t type =
                     m_tables.pets[std::uniform_int_distribution<size_t>(0, m_tables.pets.size() - 1)(m_random)];
                 const bool owned = std::any_of(pets.begin(), pets.end(), [&](const Pet& p) { return p.type == type; });
@@ -695,10 +731,19 @@ void PetServer::Register() {
     s.OnEnter([self](Client& c) {
         if (!c.role) return;
         self->SendList(c);
+        self->SendDropRates(c);
         auto m = Make<net::ScRoleMoneyInfo>();
         m->type = kStoneCurrency;
         m->num = self->Stones(c);
         c.Send(*m);
+    });
+    // Once a second, the tasks of the roles in the game that ran their time.
+    s.OnTick([self, last = std::chrono::steady_clock::time_point{}]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::seconds(1)) return;
+        last = now;
+        for (Client* c : self->m_server.EnteredClients())
+            if (c->role) self->FinishDueTasks(*c);
     });
     s.On<net::CsPetInfos>([self](Client& c, net::CsPetInfos&) {
         if (c.role) self->SendList(c);

@@ -262,7 +262,8 @@ void RegisterPlayerAnswers(GameServer& server) {
         c.Send(*r);
     });
 
-    // Gold for diamonds, a few times a day, by the settings the server announced.
+    // Gold for diamonds, a few times a day, by the settings the server announced. The client offers a purchase while
+    // the day's count is at most the limit, so the server takes that purchase too.
     server.On<net::CsRoleBuyCoin>([&server](Client& c, net::CsRoleBuyCoin&) {
         if (!c.entered || !c.role) return;
         const auto settings = ServerSettings();
@@ -270,7 +271,7 @@ void RegisterPlayerAnswers(GameServer& server) {
         const auto price = PriceAfter(settings->buyCoinPrice, bought.coin);
         uint32_t* wallet = price ? Wallet(*c.role, price->itemTypeId) : nullptr;
         auto r = Make<net::ScRoleBuyCoin>();
-        if (bought.coin >= settings->buyCoinLimit || !wallet) {
+        if (bought.coin > settings->buyCoinLimit || !wallet) {
             r->result = 1;
         } else if (*wallet < price->price) {
             r->result = 2;
@@ -289,7 +290,8 @@ void RegisterPlayerAnswers(GameServer& server) {
         c.Send(*r);
     });
 
-    // Sweep tickets for diamonds, a few times a day, by the settings the server announced.
+    // Sweep tickets for diamonds, a few times a day, by the settings the server announced: the same count as gold,
+    // a limit of 0 for none.
     server.On<net::CsBuyMoppingUp>([&server](Client& c, net::CsBuyMoppingUp&) {
         if (!c.entered || !c.role) return;
         const auto settings = ServerSettings();
@@ -297,7 +299,7 @@ void RegisterPlayerAnswers(GameServer& server) {
         const auto price = PriceAfter(settings->buySweepPrice, bought.sweep);
         uint32_t* wallet = price ? Wallet(*c.role, price->itemTypeId) : nullptr;
         auto r = Make<net::ScBuyMoppingUp>();
-        if (bought.sweep >= settings->buySweepLimit || !wallet) {
+        if ((settings->buySweepLimit != 0 && bought.sweep > settings->buySweepLimit) || !wallet) {
             r->result = kNoSweepPurchases;
         } else if (*wallet < price->price) {
             r->result = kFewSweepDiamonds;

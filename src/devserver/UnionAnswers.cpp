@@ -1233,9 +1233,25 @@ bool ChangeUnionSentiment(GameServer& server, uint64_t roleId, int64_t amount) {
     return true;
 }
 
+int8_t UnionInvitation(GameServer& server, uint64_t inviter, uint64_t player) {
+    Unions all = Load(server);
+    Union* u = all.Of(inviter);
+    const Member* me = u ? u->Find(inviter) : nullptr;
+    if (all.Of(player)) return 1;
+    if (!me || me->title > 1) return 2;
+    if (static_cast<int32_t>(u->members.size()) >= kMemberTop) return 3;
+    return 0;
+}
+
 void RegisterUnionAnswers(GameServer& server) {
     RegisterUnionCore(server);
     RegisterUnionBoss(server);
+    // The union of a role, for the chat's union lines and the friends' invitations; 0 for none.
+    UnionOfRole() = [](GameServer& s, uint64_t roleId) -> uint64_t {
+        Unions all = Load(s);
+        const Union* u = all.Of(roleId);
+        return u ? static_cast<uint64_t>(u->id) : 0;
+    };
 }
 
 }  // namespace devserver

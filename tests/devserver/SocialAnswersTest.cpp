@@ -2,11 +2,16 @@
 // health and the time fought allow, and a role sets only its own pets fighting, one at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
 #include "ServedGame.h"
+#include "devserver/Answers.h"
+#include "net/messages/Group09_Friend.h"
 #include "net/messages/Group23_Pet.h"
+#include "net/messages/Group28_Assist.h"
+#include "net/messages/Group15_Chase.h"
 #include "net/messages/Group24_Union.h"
 
 namespace devservertest {
@@ -24,7 +29,72 @@ protected:
         const auto joined = b.Next<net::ScUnionAdd>();
         return joined && joined->result == 0 ? id : 0;
     }
+    // B applies to A and A agrees.
+    static bool Befriend(Player& a, uint64_t ra, Player& b) {
+        b.Send<net::CsFriendAddApply>([&](net::CsFriendAddApply& m) { m.roleId = ra; });
+        const auto applied = a.Next<net::ScFriendApplyDetail>();
+        if (!applied || !applied->applyInfo) return false;
+        a.Send<net::CsFriendAgree>([&](net::CsFriendAgree& m) { m.applyId = applied->applyInfo->applyId; });
+        const auto agreed = a.Next<net::ScFriendAgree>();
+        return agreed && agreed->result == 0;
+    }
+    static int32_t AssistPoints(Player& p) {
+        p.Send<net::CsAssistFriendPoint>([](net::CsAssistFriendPoint&) {});
+        const auto r = p.Next<net::ScAssistFriendPoint>();
+        return r ? r->points : -1;
+    }
+    static int8_t Delete(Player& p, uint64_t other) {
+        p.Send<net::CsFriendDelete>([&](net::CsFriendDelete& m) { m.roleId = other; });
+        const auto r = p.Next<net::ScFriendDelete>();
+        return r ? r->result : int8_t{-1};
+    }
 };
+
+TEST_F(SocialAnswers, AFriendTakenAlongAsAStagePartnerEarnsFriendPointsTold) {
+    Player a(server->port()), b(server->port()), c(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb && c.Enter(store, "carol"));
+    ASSERT_TRUE(Befriend(a, ra, b));
+    EXPECT_EQ(AssistPoints(a), 0);
+
+    // Bob is offered his friend Alice, takes her along, and she earns the points, told once.
+    b.Send<net::CsAssistList>([](net::CsAssistList&) {});
+    const auto offers = b.Next<net::ScAssistList>();
+    ASSERT_TRUE(offers);
+    const auto alice = std::find_if(offers->assistList.begin(), offers->assistList.end(),
+                                    [&](const auto& o) { return o->playerInfo && o->playerInfo->roleId == ra; });
+    ASSERT_NE(alice, offers->assistList.end());
+    EXPECT_EQ((*alice)->type, 2);
+    const auto start = [&](Player& p, const std::shared_ptr<net::PAssistInfo>& partner) {
+        p.Send<net::CsChaseTaskStart>([&](net::CsChaseTaskStart& m) {
+            m.taskId = 1;
+            m.assistInfo = partner->Clone();
+        });
+        const auto r = p.Next<net::ScChaseTaskStart>();
+        return r ? r->result : int8_t{-1};
+    };
+    ASSERT_EQ(start(b, *alice), 0);
+    EXPECT_EQ(AssistPoints(a), devserver::kFriendAssistPoints);
+    EXPECT_EQ(AssistPoints(a), 0) << "told once";
+    // Carol, no friend of Alice's, cannot name her.
+    EXPECT_NE(start(c, *alice), 0);
+    EXPECT_EQ(AssistPoints(a), 0);
+}
+
+TEST_F(SocialAnswers, TheFriendOfARunningCoOperationTaskIsNotDeleted) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb && Befriend(a, ra, b));
+    const auto task = [&](int state) {
+        return "[{\"uid\":9,\"taskId\":1,\"partner\":" + std::to_string(rb) + ",\"state\":" + std::to_string(state) +
+               "}]";
+    };
+    ASSERT_TRUE(store.SaveState(ra, "coop", task(0)));
+    EXPECT_EQ(Delete(a, rb), 1) << "the owner keeps the partner";
+    EXPECT_EQ(Delete(b, ra), 1) << "and the partner the owner";
+    ASSERT_TRUE(store.SaveState(ra, "coop", task(2)));
+    EXPECT_EQ(Delete(b, ra), 0) << "a claimed task binds no one";
+}
 
 TEST_F(SocialAnswers, OnlyManagersManageTheUnion) {
     Player a(server->port()), b(server->port());

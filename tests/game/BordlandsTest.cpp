@@ -29,6 +29,8 @@
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
+#include "features/chat/Module_Chat.h"
+#include "features/chat/Window_Chat.h"
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/PVECreatureBehavior.h"
 #include "level/Level.h"
@@ -275,6 +277,20 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     }));
     EXPECT_TRUE(m->isLeaveBordland);
     EXPECT_TRUE(m->m_bordlandMonster.empty());
+}
+
+// The map's chat button opens world chat even when the chat window showed the system page last.
+TEST_F(BordlandsAgainstDevServer, TheMapsChatButtonOpensWorldChatWhateverWasShownLast) {
+    std::shared_ptr<bordlands::Level_Bordlands> map;
+    std::shared_ptr<bordlands::Window_Bordlands> window;
+    ASSERT_TRUE(LogInAndEnter(map, window));
+    const auto chat = chat::Module_Chat::instance();
+    ASSERT_TRUE(chat);
+    chat->opChatType = chat::OpenWhichChat::SysChat;  // what the chat window keeps once its system page was shown
+    ASSERT_TRUE(TapOn(window->m_chatBtn->gameObject()));
+    const auto shown = Shown<chat::Window_Chat>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->shown(), chat::OpenWhichChat::WorldChat);
 }
 
 // The movement pad measures a finger against its own rectangle, which spans the interface root's view: a quarter

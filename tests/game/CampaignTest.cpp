@@ -33,6 +33,7 @@
 #include "net/messages/Records.h"
 #include "stage/levels/Level_PVE.h"
 #include "tools/client/Road.h"
+#include "tools/client/Touches.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -252,6 +253,18 @@ TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonO
     EXPECT_EQ(player->roleInfo()->level, 2);
     EXPECT_TRUE(popup->activeSelf());
     EXPECT_FALSE(player->isLevelUp) << "the popup took the level-up";
+    const auto shown = [&](const std::string& path) {
+        const auto t = popup->Find(path);
+        const auto text = t ? t->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : std::string("<none>");
+    };
+    EXPECT_EQ(shown("dengji/Text"), "1");
+    EXPECT_EQ(shown("dengji/Text1"), "2");
+    EXPECT_EQ(shown("qiannengdian/Text1"), "3");
+    for (const char* row : {"liliang/Text1", "jiqiao/Text1", "tili/Text1"})
+        EXPECT_NE(shown(row).find_first_of("0123456789"), std::string::npos) << row << ": " << shown(row);
+    ASSERT_TRUE(tools::TouchObject(popup)) << "the summary is its own close button";
+    EXPECT_FALSE(popup->activeSelf());
 }
 
 // The overlay's purchase panels are answered at the server's prices, and a granted start costs the stage's fatigue.

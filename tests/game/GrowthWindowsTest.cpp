@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "DevServerClient.h"
 #include "boot/config/ConfigManager.h"
 #include "StepUntil.h"
+#include "core/Platform.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
@@ -23,12 +25,15 @@
 #include "features/chase/ChaseTask.h"
 #include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Window_Announcement.h"
+#include "features/growth/AwakeChart.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/growth/Module_Awake.h"
 #include "features/growth/Module_Skill.h"
 #include "features/growth/Window_Awake.h"
 #include "features/growth/Window_Skill.h"
 #include "features/home/HomeIcons.h"
+#include "features/home/Level_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/login/Module_Login.h"
@@ -40,6 +45,9 @@
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
+#include "tools/client/Touches.h"
+#include "ui/ColorGroup.h"
+#include "ui/widgets/DisplayComponents.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -93,6 +101,12 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
     ASSERT_TRUE(attrs && !attrs->power.empty());
     EXPECT_EQ(attrs->power[0], 21);
     ASSERT_TRUE(run.Close(attribute));
+    // Once closed, the page no longer answers the module: a point spent elsewhere shows no toast of the page's.
+    const auto toasts = ClientRun::Toasts(this);
+    ASSERT_TRUE(player::Module_Attribute::instance()->SendAddAttr(1, 0, 0));
+    ASSERT_TRUE(run.RunUntil([&] { return player->roleInfo()->attrPoint == 4; }));
+    run.Frame();
+    EXPECT_EQ(std::count(toasts->begin(), toasts->end(), "Points spent."), 0) << "the closed page stays quiet";
 
     // The skill window: the long sword's first skill raised from its slot's detail.
     press(HomeIcons::Skill);
@@ -126,6 +140,20 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
     auto tree = run.Shown<growth::Window_Awake>();
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->_numberPanel && tree->_numberPanel->isInit);
+    // The chart's point labels face the home's awakening camera.
+    std::shared_ptr<ui::Board> board;
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto chart = growth::AwakeHandle::current();
+        if (!chart) return false;
+        for (const auto& [layer, points] : chart->Points)
+            for (const auto& p : points ? points->Points : decltype(points->Points){})
+                if (const auto label = p ? p->Label() : nullptr; label && label->transform()->parent())
+                    board = label->transform()->parent()->gameObject()->GetComponent<ui::Board>();
+        return board != nullptr;
+    })) << "a point with a billboard on its label";
+    const auto home = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+    ASSERT_TRUE(home && home->awakeCamera);
+    EXPECT_EQ(board->camera.lock(), home->awakeCamera);
     auto awake = growth::Module_Awake::instance();
     const auto point = [](int32_t id) { return boot::ConfigManager::Get<growth::AwakeInfo>(id); };
     awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(1), int32_t{0});
@@ -146,10 +174,84 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
         return std::find(served.begin(), served.end(), "awakening point 3: 4") != served.end();
     }));
     EXPECT_FALSE(awake->Check(3)) << "no skill beads held";
+    // The detail of the activated point: its button greyed and named so; the bead-priced point's price in the
+    // not-enough colour of the colour group.
+    const auto detail = tree->_skillAwake;
+    awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(1), int32_t{-1});
+    ASSERT_TRUE(detail->opened);
+    EXPECT_FALSE(detail->awakeButton->interactable());
+    EXPECT_FLOAT_EQ(detail->awakeButton->GetComponent<engine::Image>()->saturation(), 0.0f) << "greyed";
+    EXPECT_EQ(detail->buttonText->text(), "Activated");
+    detail->Close();
+    awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(3),
+                               awake->CheckAwakeState(point(3).get()));
+    ASSERT_TRUE(detail->opened);
+    EXPECT_EQ(detail->costNum->color(), ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, false));
+    EXPECT_EQ(detail->costNum->text().find('<'), std::string::npos) << "a plain count: " << detail->costNum->text();
+    detail->Close();
     global::Module_Global::OnGlobalReturnButton();
     ASSERT_TRUE(run.RunUntil([&] { return !tree->actived() && entry->actived(); })) << "back to the entry window";
     EXPECT_TRUE(entry->numberPanel->isInit);
     ASSERT_TRUE(run.Close(entry));
+}
+
+// The attribute, skill, awakening and notice windows opened from the home show the sample's texts and pictures:
+// no missing text entry, no picture or atlas the update server lacks.
+TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPictures) {
+    MakeRole([](devserver::Role&) {});
+    std::vector<std::string> log;
+    core::Platform::log.Set([&log](core::LogSeverity, const std::string& line) { log.push_back(line); });
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+    const auto press = [](HomeIcons icon) { ClientRun::Menu()->m_homeIcons[static_cast<std::size_t>(icon)].Invoke(); };
+    const auto text = [](const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string("<none>");
+    };
+
+    press(HomeIcons::Role);
+    auto attribute = run.Shown<player::Window_Attribute>();
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(text(attribute, "bg/biaoti/text1"), "Attributes");
+    EXPECT_EQ(text(attribute, "right/ll_suxingkuang/liliang"), "Power");
+    EXPECT_EQ(text(attribute, "center/2_Panel/info/frame_Text"), "Give back every spent point?");
+    EXPECT_EQ(text(attribute, "bg/xiafangblack/xiafangwenzi"), "Level up to earn more points.") << "none to spend";
+    ASSERT_TRUE(run.RunUntil([&] { return attribute->m_roleImage->sprite() != nullptr; })) << "the role's picture";
+    ASSERT_TRUE(run.Close(attribute));
+
+    press(HomeIcons::Skill);
+    auto skills = run.Shown<growth::Window_Skill>();
+    ASSERT_TRUE(skills);
+    std::shared_ptr<engine::Image> icon;
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto img = skills->gameObject()->Find("sword/position_01/frame_01/skill_slot(Clone)/icon/img");
+        icon = img ? img->GetComponent<engine::Image>() : nullptr;
+        return icon && !icon->spriteName().empty();
+    })) << "the first skill's icon";
+    EXPECT_EQ(icon->spriteName(), "skill_sword_combo");
+    EXPECT_EQ(text(skills, "title/title_01"), "Skills");
+    ASSERT_TRUE(run.Close(skills));
+
+    press(HomeIcons::Awake);
+    auto entry = run.Shown<growth::Window_Awakeinit>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry, "xin_Btn/xin_Txt"), "Heart");
+    EXPECT_EQ(text(entry, "ti_Btn/ti_Btn"), "Energy");
+    EXPECT_EQ(text(entry, "propNumber_Panel/xinhun_Txt"), "Heart soul");
+    ASSERT_TRUE(run.Close(entry));
+
+    press(HomeIcons::Notice);
+    auto notice = run.Shown<global::Window_Announcement>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(text(notice, "title"), "Notice");
+    EXPECT_EQ(text(notice, "tabs/active/Label"), "Events");
+    ASSERT_TRUE(run.Close(notice));
+
+    core::Platform::log.Reset();
+    for (const char* fault : {"index out of range", "failed. ", "this id can not"})
+        for (const auto& line : log) EXPECT_EQ(line.find(fault), std::string::npos) << line;
 }
 
 TEST_F(GrowthAgainstDevServer, AWantedCardOpensItsEmergencyStageAndTheNpcRequestsAreKept) {
@@ -217,23 +319,37 @@ TEST_F(GrowthAgainstDevServer, AWonStageThatCrossesALevelShowsTheLevelUpOnTheSet
     auto player = player::Module_Player::instance();
     ASSERT_EQ(player->level(), 1);
     battleui::AutoFight fight({});
-    bool levelUpShown = false;
+    bool levelUpShown = false, closed = false;
     std::string before, now;
+    std::map<std::string, std::string> rows;  // each row's before and now, by its path below the summary
     ASSERT_TRUE(StepUntil(
         [&] {
-            fight.Step();
             if (auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
-                w && w->actived() && w->m_uplvPanel && w->m_uplvPanel->activeSelf()) {
+                !levelUpShown && w && w->actived() && w->m_uplvPanel && w->m_uplvPanel->activeSelf()) {
                 levelUpShown = true;
                 if (w->beforeLv) before = w->beforeLv->text();
                 if (w->currentLv) now = w->currentLv->text();
+                for (const char* row : {"qiannengdian", "liliang", "jiqiao", "tili"})
+                    for (const char* side : {"/Text", "/Text1"}) {
+                        const auto t = w->m_uplvPanel->Find(std::string(row) + side);
+                        const auto text = t ? t->GetComponent<engine::Text>() : nullptr;
+                        rows[std::string(row) + side] = text ? text->text() : "<none>";
+                    }
+                // The summary's close button is the summary itself.
+                closed = tools::TouchObject(w->m_uplvPanel) && !w->m_uplvPanel->activeSelf();
             }
+            fight.Step();
             return fight.done();
         },
         [&run] { run.Frame(); }, std::chrono::seconds(240)));
     EXPECT_TRUE(levelUpShown) << "the settlement's level-up summary";
     EXPECT_EQ(before, "1");
     EXPECT_EQ(now, "2");
+    EXPECT_EQ(rows["qiannengdian/Text"], "0");
+    EXPECT_EQ(rows["qiannengdian/Text1"], "3") << "the level's three points";
+    for (const char* row : {"liliang/Text", "liliang/Text1", "jiqiao/Text", "jiqiao/Text1", "tili/Text", "tili/Text1"})
+        EXPECT_NE(rows[row].find_first_of("0123456789"), std::string::npos) << row << ": " << rows[row];
+    EXPECT_TRUE(closed) << "its close button puts the summary away";
     EXPECT_EQ(player->level(), 2);
     EXPECT_EQ(player->roleInfo()->expr, 140u);
     EXPECT_EQ(player->roleInfo()->attrPoint, 3);

@@ -33,6 +33,8 @@
 #include "features/guide/Module_Guide.h"
 #include "boot/GeneralConfigInfo.h"
 #include "features/home/Window_Home.h"
+#include "features/chat/Module_Chat.h"
+#include "features/chat/Window_Chat.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Level_Labyrinth.h"
 #include "features/labyrinth/Module_Labyrinth.h"
@@ -221,6 +223,43 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
                       std::to_string(player::Module_Player::instance()->roleInfo()->roleId));
     }));
     EXPECT_FALSE(m->pmazeInfo);
+}
+
+// The map's chat button opens world chat even when the chat window showed the system page last.
+TEST_F(LabyrinthAgainstDevServer, TheMapsChatButtonOpensWorldChatWhateverWasShownLast) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const auto chat = chat::Module_Chat::instance();
+    ASSERT_TRUE(chat);
+    chat->opChatType = chat::OpenWhichChat::SysChat;  // what the chat window keeps once its system page was shown
+    ASSERT_TRUE(TapOn(window->m_chatBtn));
+    const auto shown = Shown<chat::Window_Chat>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->shown(), chat::OpenWhichChat::WorldChat);
+}
+
+// The player list comes up at its top (the promotion area) when it opens and when an attack prop asks for a target.
+TEST_F(LabyrinthAgainstDevServer, ThePlayerListOpensAtItsTop) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const auto list = window->m_playerPanel;
+    ASSERT_TRUE(list && list->scroll && list->m_openBtn);
+    list->scroll->normalizedPosition.y = 0.0f;  // scrolled down to the demotion area
+    ASSERT_TRUE(TapOn(list->m_openBtn));
+    ASSERT_TRUE(list->openState);
+    EXPECT_FLOAT_EQ(list->scroll->normalizedPosition.y, 1.0f);
+    list->scroll->normalizedPosition.y = 0.0f;
+    window->OpenUsePropPanel(0, items::LabyrinthPropSubType::AttackProp);
+    EXPECT_FLOAT_EQ(list->scroll->normalizedPosition.y, 1.0f) << "a target is picked from the top";
 }
 
 // A finger on the movement pad is measured against the pad's own rectangle, which spans the interface root's view

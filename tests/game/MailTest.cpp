@@ -3,6 +3,7 @@
 // collected and deleted it leaves the list; the home's red dot follows unread mail.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DevServerClient.h"
 #include "features/home/Module_Home.h"
@@ -41,6 +42,12 @@ TEST_F(MailAgainstDevServer, TheSupplyMailsAttachmentLandsInTheBagAndTheFinished
     const auto w = Shown<Window_Mailbox>();
     ASSERT_TRUE(w) << "the home's mail button opens the mailbox";
     EXPECT_FALSE(MailDot()) << "showing the mailbox clears its red dot";
+    for (const auto& [path, label] : {std::pair{"mail/center/deleteTip/sure/Text", "Delete"},
+                                      std::pair{"mail/center/deleteTip/cancel/Text", "Cancel"}}) {
+        const auto go = w->gameObject()->Find(path);
+        const auto text = go ? go->GetComponent<engine::Text>() : nullptr;
+        EXPECT_EQ(text ? text->text() : "<none>", label) << "the delete confirmation's buttons";
+    }
 
     const auto shown = m->currentMail;
     ASSERT_TRUE(shown && !shown->attachment.empty());

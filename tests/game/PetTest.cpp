@@ -4,10 +4,13 @@
 // paid speed-up finishes and whose reward is collected; the commercial street's summon spends a stone. The server
 // checks every request and keeps the pets, tasks and stones per role.
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "DevServerClient.h"
 #include "devserver/DevStore.h"
@@ -262,6 +265,76 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache && summon->summonCache->itemList.size() == 10u; }))
         << ServedLog("pet");
     EXPECT_EQ(player::Module_Player::instance()->petSummonStone(), 0u);
+}
+
+// A task left to run its time finishes in the same login: the server tells the client when the time is over. The
+// summon window shows the server's drop rates from its rates button and speaks of summon stones when buying them.
+TEST_F(PetsAgainstDevServer, ATaskFinishesWhenItsTimeEndsAndTheSummonShowsItsRatesAndStones) {
+    MakeRole();
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return Sample() != nullptr; })) << ServedLog("pet");
+    std::shared_ptr<home::Window_Home> menu;
+    const auto home = [&] { return run.RunUntil([&] { return (menu = ClientRun::Menu()) != nullptr; }); };
+    ASSERT_TRUE(home() && run.Tap(menu, "main/middle_right/attack"));
+    auto campaign = run.Shown<chase::Window_Chase>();
+    ASSERT_TRUE(campaign && run.Tap(campaign, "enterPanel/sprite_mission"));
+    auto train = run.Shown<pet::Window_Train>();
+    ASSERT_TRUE(train);
+    ASSERT_TRUE(TapRow(run, train, "missionlist_panel/mission_list/Content/0/0/btn_01"));
+    ASSERT_TRUE(run.Tap(train, "missioninfo_panel/btn_02") && run.Tap(train, "missioninfo_panel/btn_01"));
+    ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() == 1; })) << ServedLog("pet");
+
+    // The task's hour passes on the server (its end moved into the past); the client asks nothing.
+    auto tasks = nlohmann::json::parse(store.LoadState(roleId, "pettasks").value_or("[]"));
+    for (auto& t : tasks)
+        if (t["id"] == kTask) t["endAt"] = 1;
+    ASSERT_TRUE(store.SaveState(roleId, "pettasks", tasks.dump()));
+    ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() == 2; })) << ServedLog("pet");
+    EXPECT_TRUE(Module_Pet::instance()->AnyTaskFinish());
+    EXPECT_TRUE(run.RunUntil([&] {
+        const auto collect = train->gameObject()->Find("missionlist_panel/mission_list/Content/0/0/btn_02");
+        return collect && collect->activeInHierarchy();
+    })) << "the row offers the reward";
+    ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
+    ASSERT_TRUE(run.RunUntil([&] { return campaign->actived(); }) && run.Close(campaign));
+
+    // The rates: one row per announced drop, its rate in percent.
+    ASSERT_TRUE(home() && run.Tap(menu, "main/middle_right/street") && run.Tap(menu, "commercialstreet/summon"));
+    auto summon = run.Shown<pet::Window_Summon>();
+    ASSERT_TRUE(summon);
+    const auto drops = Module_Pet::instance()->dropInfo();
+    ASSERT_FALSE(drops.empty()) << "the server announces the summon's drop rates";
+    float sum = 0;
+    for (const auto& d : drops) sum += d->dropRate;
+    EXPECT_NEAR(sum, 1.0f, 1e-5f);
+    EXPECT_FALSE(summon->dropNode->activeSelf());
+    ASSERT_TRUE(run.Tap(summon, "main/rates"));
+    EXPECT_TRUE(summon->dropNode->activeInHierarchy());
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return summon->gameObject()->Find("dropInfo/info/inner/items/Content/0/0/rate") != nullptr; }));
+    const auto rate =
+        summon->gameObject()->Find("dropInfo/info/inner/items/Content/0/0/rate")->GetComponent<engine::Text>();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f%%", static_cast<double>(drops[0]->dropRate) * 100.0);
+    EXPECT_EQ(rate->text(), expected);
+    ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
+    EXPECT_FALSE(summon->dropNode->activeSelf()) << "the back action closes the rates first";
+    EXPECT_TRUE(summon->actived());
+
+    // Buying stones: one bought, then a hundred the diamonds do not pay for; each toast speaks of stones.
+    const auto toasts = ClientRun::Toasts(this);
+    auto role = player::Module_Player::instance();
+    summon->UpdateGemText(1);
+    ASSERT_TRUE(run.Tap(summon, "popup/yes"));
+    ASSERT_TRUE(run.RunUntil([&] { return !toasts->empty(); })) << ServedLog("pet");
+    EXPECT_EQ(toasts->back(), "Summon stones bought.");
+    ASSERT_TRUE(run.RunUntil([&] { return role->gemCount() == 450u; }));
+    toasts->clear();
+    summon->UpdateGemText(100);
+    ASSERT_TRUE(run.Tap(summon, "popup/yes"));
+    ASSERT_TRUE(run.RunUntil([&] { return !toasts->empty(); })) << ServedLog("pet");
+    EXPECT_EQ(toasts->back(), "Not enough diamonds.");
 }
 
 }  // namespace

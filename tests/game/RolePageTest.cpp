@@ -57,4 +57,15 @@ TEST_F(RolePageAgainstDevServer, ARenameAndAGiftCodeTypedOnThePageAreMadeByTheSe
     EXPECT_NE(kept->find("code WELCOME2027"), std::string::npos) << *kept;
 }
 
+// A role without an introduction reads the page's own note for it, not an error.
+TEST_F(RolePageAgainstDevServer, AnEmptyIntroductionReadsAsNoneWrittenYet) {
+    ASSERT_TRUE(LogIn());
+    ui::Window::ShowAsync(Window_System::kName, 2.0f);
+    const auto page = Shown<Window_System>();
+    ASSERT_TRUE(page && page->m_introduceText);
+    EXPECT_EQ(page->m_introduceText->text(), "No introduction yet.");
+    EXPECT_EQ(player::Module_Set::SetSignTxt(""), "No introduction yet.")
+        << "the friend details and prompt read it too";
+}
+
 }  // namespace

@@ -17,6 +17,9 @@
 #include "features/story/BattleStory.h"
 #include "features/story/Module_Story.h"
 #include "features/team/Module_AwakeMatch.h"
+#include "features/chase/Module_Chase.h"
+#include "features/chase/Window_Chase.h"
+#include "features/global/Module_Global.h"
 #include "features/team/TeamWindows.h"
 #include "level/Level.h"
 #include "level/battle/Module_Battle.h"
@@ -123,6 +126,29 @@ TEST_F(TeamRoomAgainstDevServer, MatchedWithTheStandInReadiedAndStartedIntoTheTe
 // its character made on the client from the server's member record and its words from the server's frames; both
 // characters fight by the game's AI, the stage is finished in the live run and the claim stands; a won run passes
 // the task and pays the stage's gold.
+// A drop source taken while a team room is being set up leads to its window, and the room does not stay over it.
+TEST_F(TeamRoomAgainstDevServer, ADropSourceTakenFromARoomBeingSetUpPutsTheRoomAway) {
+    ASSERT_TRUE(LogIn());
+    const auto m = Module_AwakeMatch::instance();
+    ASSERT_TRUE(RunUntil([&] { return !m->CanEnterList().empty(); }));
+    const auto campaign = chase::Module_Chase::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->GetTargetTask(1) != nullptr; }));
+    ui::Window::ShowAsync(team::Window_Awaketeam::kName);
+    const auto select = Shown<team::Window_Awaketeam>();
+    ASSERT_TRUE(select && !select->frames.empty());
+    ASSERT_TRUE(select->frames[0]->GetChild(0)->gameObject()->GetComponent<engine::Button>()->Click());
+    const auto room = Shown<team::Window_CreateRoom>();
+    ASSERT_TRUE(room);
+
+    global::DropInfo stage;  // the first story stage, as the drop-source panel's row carries it
+    stage.windowType = 15;
+    stage.chaseId = 1;
+    stage.open = true;
+    global::Module_Global::instance()->DropSkip(stage);
+    EXPECT_FALSE(room->actived()) << "hidden at once";
+    EXPECT_TRUE(Shown<chase::Window_Chase>()) << "the source's window";
+}
+
 TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsResult) {
     ASSERT_TRUE(LogIn());
     tools::TeamStage run({});

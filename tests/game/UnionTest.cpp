@@ -3,21 +3,26 @@
 // a title given to the second player leaves the client's own title alone, and the second player's boss damage is
 // bounded by the server until it fells the boss, which the client hears of, and a member going offline and back
 // online is shown so.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerClient.h"
 #include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
+#include "features/battleui/Window_Combat.h"
 #include "features/chat/Module_Chat.h"
+#include "features/login/Module_TalkingData.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "features/union/Module_Union.h"
 #include "net/Session.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Group24_Union.h"
+#include "ui/window/Window.h"
 
 namespace {
 
@@ -140,6 +145,63 @@ TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     status->status = 1;
     net::Session::instance()->Send(status);
     ASSERT_TRUE(RunUntil([&] { return pets->FightingPetID() == 2001; })) << ServedLog();
+}
+
+// The client fights its union's boss: the HUD shows the boss time, and drops it when the boss closes (felled by a
+// second member); the fight's begin and end reach the analytics library, the outside world here.
+TEST_F(UnionAgainstDevServer, TheBossFightsHudDropsTheBossTimeWhenTheBossClosesAndTheFightIsReported) {
+    const auto later = std::make_shared<std::atomic<int64_t>>(0);
+    game->SetClock(
+        [later, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(later->load()); });
+    std::vector<login::AnalyticsCall> reports;
+    login::TalkingDataManager::library.Set([&reports](const login::AnalyticsCall& c) {
+        if (c.op.rfind("mission", 0) == 0) reports.push_back(c);
+    });
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Owls");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() != nullptr; })) << ServedLog();
+    unions->OpenBoss();
+    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo() && unions->BossInfo()->bossstate == 1; })) << ServedLog();
+
+    reports.clear();
+    unions->EnterBoss();
+    std::shared_ptr<battleui::Window_Combat> hud;
+    ASSERT_TRUE(RunUntil([&] {
+        hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+        return hud && hud->actived() && hud->m_bossTimeObj && hud->m_bossTimeObj->activeSelf();
+    })) << "the HUD with the boss time";
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().op, "missionBegin");
+    const std::string stage = reports.front().args.at(0);
+
+    devservertest::Player bob(game->port());
+    ASSERT_TRUE(bob.Enter(store, "bob"));
+    const int64_t id = unions->UnionBaseInfo()->id;
+    bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = id; });
+    const auto joined = bob.Next<net::ScUnionAdd>();
+    ASSERT_TRUE(joined && joined->result == 0);
+    bob.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = unions->BossInfo()->bossid; });
+    ASSERT_TRUE(bob.Next<net::ScUnionBossKill>());
+    bool closed = false;
+    core::EventManager::AddModuleListener(Module_Union::EventUnionBossClose,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Union>>(
+                                              this, &closed,
+                                              [&closed](core::ModuleEventOf<Module_Union>&) { closed = true; }));
+    *later = 600;
+    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    ASSERT_TRUE(RunUntil([&] { return closed; })) << ServedLog();
+    Frame();
+    EXPECT_FALSE(hud->m_bossTimeObj->activeSelf()) << "the boss time goes with the boss";
+    // The stage ends once the boss has closed: its end is reported for the same stage.
+    EXPECT_TRUE(RunUntil([&] {
+        return std::any_of(reports.begin(), reports.end(), [&](const login::AnalyticsCall& c) {
+            return c.op != "missionBegin" && !c.args.empty() && c.args[0] == stage;
+        });
+    })) << ServedLog();
+    core::EventManager::RemoveTarget(this);
+    login::TalkingDataManager::library.Reset();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "features/union/Module_Union.h"
 #include "features/union/Window_Union.h"
 #include "features/union/Window_Unionboss.h"
+#include "ui/UIAtlasTarget.h"
 #include "net/messages/Group05_System.h"
 #include "level/Level.h"
 #include "net/messages/Group24_Union.h"
@@ -135,6 +136,17 @@ TEST_F(UnionWindowsAgainstDevServer, TwoPlayersFoundAndJoinAUnionAndSeeEachOther
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->m_bossName->text(), "Stone Warden");
     EXPECT_TRUE(boss->m_openBtn->gameObject()->activeSelf()) << "the president may open the boss";
+    // The ranking: the server lists both members, the client first; its own row shows the first place's icon,
+    // not a number.
+    ASSERT_TRUE(Tap(boss, "left/leftBottom_Btns/rank_Btn"));
+    const auto place = boss->m_selfRank->Find("rank_img");
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(RunUntil([&] { return place->activeSelf(); })) << ServedLog();
+    const auto icon = place->GetComponent<ui::UIAtlasTarget>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->sprite(), "ui_bordland_ranklevel_01");
+    EXPECT_FALSE(boss->m_selfRank->Find("rank_txt")->activeSelf());
+    EXPECT_FALSE(boss->m_selfRank->Find("unrank")->activeSelf());
     EXPECT_TRUE(boss->m_settingGroup->activeSelf());
 }
 

@@ -55,8 +55,9 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "tap3d monster_1 4\n"
         "drag window_x/movementPad -1 0.5 2\n"
         "fight by ai\n"
+        "expect? \"Maybe\" 4\n"
         "expect \"Victory\" or \"Defeat\" or \"+0\" 4\n");
-    ASSERT_EQ(file.steps.size(), 17u);
+    ASSERT_EQ(file.steps.size(), 18u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -79,6 +80,11 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[8].text, "100");
     EXPECT_EQ(file.steps[9].text, "Chapter 1");
     EXPECT_EQ(file.steps[9].seconds, -1);
+    EXPECT_EQ(file.steps[16].kind, K::Expect);
+    EXPECT_TRUE(file.steps[16].optional) << "an expected text that may not come";
+    EXPECT_EQ(file.steps[16].text, "Maybe");
+    EXPECT_EQ(file.steps[16].seconds, 4);
+    EXPECT_FALSE(file.steps[7].optional);
     EXPECT_TRUE(file.steps[10].optional);
     EXPECT_EQ(file.steps[10].text, "auto_battle_on");
     EXPECT_TRUE(file.steps[11].byText);
@@ -93,9 +99,9 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[14].direction, (engine::Vector2{-1, 0.5f}));
     EXPECT_EQ(file.steps[14].seconds, 2) << "the drag's game seconds";
     EXPECT_EQ(file.steps[15].kind, K::FightByAI);
-    EXPECT_EQ(file.steps[16].text, "Victory");
-    EXPECT_EQ(file.steps[16].alternatives, (std::vector<std::string>{"Defeat", "+0"}));
-    EXPECT_EQ(file.steps[16].seconds, 4);
+    EXPECT_EQ(file.steps[17].text, "Victory");
+    EXPECT_EQ(file.steps[17].alternatives, (std::vector<std::string>{"Defeat", "+0"}));
+    EXPECT_EQ(file.steps[17].seconds, 4);
 }
 
 TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {

@@ -28,6 +28,9 @@
 
 namespace battleui {
 
+core::Hook<void(const std::shared_ptr<engine::Image>&, const std::shared_ptr<combat::Creature>&)>
+    AvatarCombat::classAvatar{"AvatarCombat::classAvatar"};
+
 namespace {
 
 constexpr int32_t kDefaultAvatarBox = 901;
@@ -271,8 +274,15 @@ void AvatarCombat::OnBulletCountChanged() {
     bulletCount->SetText(util::TextLookupFunctions::GetString(9202, k, count));
 }
 
+void AvatarCombat::ShowClassAvatar(const std::shared_ptr<engine::Image>& image,
+                                   const std::shared_ptr<combat::Creature>& c) {
+    if (!image || !c) return;
+    if (classAvatar.bound()) return classAvatar(image, c);
+    if (!c->avatar.empty()) ui::AtlasHelper::SetAvatar(image, c->avatar);
+}
+
 void AvatarCombat::UpdateAvatar() {
-    if (avatar && Alive() && !m_creature->avatar.empty()) ui::AtlasHelper::SetAvatar(avatar, m_creature->avatar);
+    if (avatar && Alive()) ShowClassAvatar(avatar, m_creature);
 }
 
 void AvatarCombat::UpdateAvatarBox() {

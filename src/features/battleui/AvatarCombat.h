@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/Live.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
@@ -52,6 +53,13 @@ public:
     std::shared_ptr<engine::GameObject> buffRoot, buffTemp;
 
     float healthTween = 0.2f, healthDelayTween = 0.3f, healthDelayStart = 1.0f, rageTween = 0.2f;
+
+    // A fighter's portrait on an image: the avatars' class portrait (a monster or an NPC its own), bound by the
+    // avatars' feature; unbound, the creature's own avatar sprite.
+    static core::Hook<void(const std::shared_ptr<engine::Image>& image, const std::shared_ptr<combat::Creature>& c)>
+        classAvatar;
+    static void ShowClassAvatar(const std::shared_ptr<engine::Image>& image,
+                                const std::shared_ptr<combat::Creature>& c);
 
     void Widgets(ui::WidgetBinder& b) override;
 

@@ -1,4 +1,5 @@
 #include "features/battleui/Window_Combat.h"
+#include "ui/window/ModuleEventsByName.h"
 #include "features/battleui/BattleUiParts.h"
 
 #include <algorithm>
@@ -181,6 +182,11 @@ void Window_Combat::OnOpen() {
     m_isTrain = !m_isPvP && level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel();
     m_isPvE = !m_isPvP && !m_isTrain && level && level->isPvE();
     global::Module_Global::ShowGlobalLayer(false);
+    // The guild's module lies above the HUD: its boss closing is heard by name.
+    ui::ListenToModuleEventsByName(this, [this](const core::ModuleEvent& e) {
+        if (e.baseModule && e.baseModule->name == "module_union" && e.moduleEvent == "EventUnionBossClose")
+            OnUnionBossClose();
+    });
     combat::BattleDamageNumbers::InitDamageNumber(root);
     ChooseFighters();
     if (auto h1 = m_hero1.get()) {
@@ -382,10 +388,8 @@ void Window_Combat::AssistMemberCommonOn(const std::shared_ptr<Creature>& creatu
     if (auto old = m_assistMember.lock(); old && old != creature) old->RemoveEventListener(this);
     m_assistMember = creature;
     isAssistComeOn = true;
-    if (!creature->avatar.empty()) {
-        if (assistIcon) ui::AtlasHelper::SetAvatar(assistIcon, creature->avatar);
-        if (assistIcon2) ui::AtlasHelper::SetAvatar(assistIcon2, creature->avatar);
-    }
+    AvatarCombat::ShowClassAvatar(assistIcon, creature);
+    AvatarCombat::ShowClassAvatar(assistIcon2, creature);
     if (assistHpSlider) assistHpSlider->SetFillAmount(creature->healthRate());
     if (assistName) assistName->SetText(util::TextLookupFunctions::GetString(198, 0, GetAssistName()));
     if (assistRoot) util::UiExtensionMethods::SetSaturation(assistRoot, 1.0f, true);

@@ -17,6 +17,7 @@
 #include "features/bordlands/BordlandsCreature.h"
 #include "features/bordlands/Level_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
+#include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
@@ -303,7 +304,7 @@ void Window_Bordlands::OnExitBtnClick() {
     });
 }
 
-void Window_Bordlands::OnChatBtnClick() { ui::Window::ShowAsync("window_chat"); }
+void Window_Bordlands::OnChatBtnClick() { global::Module_Announcement::ShowWorldChat(); }
 
 std::string Window_Bordlands::UnionRankKey() {
     const auto p = player::Module_Player::instance();

@@ -65,6 +65,17 @@ void RefreshIntergl::SetUnionInfo(const std::shared_ptr<net::PUnionIntegralInfo>
     ShowRank(index);
 }
 
+void RefreshIntergl::SetUnionHurt(const std::shared_ptr<net::PPlayerHurt>& info,
+                                  const std::vector<std::shared_ptr<net::PPlayerHurt>>& list) {
+    if (!info) return;
+    SetText(m_name, info->name);
+    SetText(m_intergl, std::to_string(info->hurt));
+    int32_t index = -1;
+    for (std::size_t i = 0; i < list.size() && index < 0; ++i)
+        if (list[i] && list[i]->roleid == info->roleid) index = static_cast<int32_t>(i);
+    ShowRank(index);
+}
+
 void RefreshIntergl::ShowRank(int32_t index) {
     SetShown(m_dataNormal, false);
     SetShown(m_dataBefor, false);

@@ -72,10 +72,10 @@ void ChatMes::caht_show(int32_t type, const std::string& content, bool Isme, int
             mes_txt->Set(false);
             mes_txt->SetText(mes_txt->gettxt);
             // A player wrote this text: its links may only show items and carry the writer's own invitations,
-            // a co-operation task's only in a private line.
+            // a co-operation task's and a union's (a lookup before any joining) only in a private line.
             if (auto click = mes_txt->gameObject()->GetComponent<Chatclick>()) {
                 click->allowedKinds = {"p", "ac"};
-                if (privateLine) click->allowedKinds.push_back("coop");
+                if (privateLine) click->allowedKinds.insert(click->allowedKinds.end(), {"coop", "un"});
                 click->senderId = ID ? util::ParseFunctions::Parse<uint64_t>(ID->text()) : 0;
             }
             w = mes_txt->preferredWidth();

@@ -1,9 +1,12 @@
 #include "features/chat/ChatRegistration.h"
 
+#include <utility>
+
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "features/battleui/AvatarCombat.h"
 #include "features/chase/Window_Chase.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Chatclick.h"
@@ -18,6 +21,7 @@
 #include "features/chat/Window_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "features/team/Module_AwakeMatch.h"
@@ -31,9 +35,19 @@ namespace chat {
 namespace {
 
 void BindChatServices() {
+    home::Window_Home::Services::takeAssistFriendPoints.Set([]() -> int32_t {
+        const auto f = Module_Friend::instance();
+        if (!f) return 0;
+        return std::exchange(f->offlineGetFriendPoint, 0);
+    });
     global::Module_Global::Services::sysChatMes.Set([](const std::string& content) {
         if (auto c = Module_Chat::instance()) c->SysChatMes(content);
     });
+    // The HUD's portraits are the class portraits.
+    battleui::AvatarCombat::classAvatar.Set(
+        [](const std::shared_ptr<engine::Image>& image, const std::shared_ptr<combat::Creature>& c) {
+            Module_Avatar::SetClassAvatar(image->gameObject(), c, false);
+        });
     // The window router sets the friend list and the chat up before their windows open.
     global::Module_Announcement::Services::prepare.Set([](int32_t type, int32_t) {
         if (type == 6) {

@@ -11,9 +11,13 @@
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
 #include "features/player/Module_Set.h"
+#include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
 #include "level/battle/Module_Match.h"
+#include "level/battle/Module_PVP.h"
 #include "ui/Shown.h"
 #include "ui/window/Window.h"
+#include "ui/window/Window_Alert.h"
 #include "util/UiText.h"
 #include "features/chat/ChatParts.h"
 
@@ -23,6 +27,8 @@ core::Hook<bool(uint64_t roleId)> FriendServices::isUnionMember{"FriendServices:
 core::Hook<uint64_t()> FriendServices::unionChatId{"FriendServices::unionChatId"};
 core::Hook<void(int64_t unionId)> FriendServices::refuseUnionApply{"FriendServices::refuseUnionApply"};
 core::Hook<bool(uint64_t roleId)> FriendServices::coopChecked{"FriendServices::coopChecked"};
+core::Hook<bool(uint64_t roleId)> FriendServices::isCoopPartner{"FriendServices::isCoopPartner"};
+core::Hook<std::optional<std::string>()> FriendServices::ownUnionName{"FriendServices::ownUnionName"};
 core::Hook<std::string(const std::string& name, int32_t width)> FriendServices::cutName{"FriendServices::cutName"};
 
 namespace {
@@ -37,6 +43,8 @@ std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::stri
     const auto go = At(root, path);
     return go ? go->GetComponent<T>() : nullptr;
 }
+constexpr int32_t kInviteTexts = 248, kUnionTexts = 242;
+
 std::string Level(int32_t level) { return util::FormatFunctions::Format(Text(37), level); }
 template <class F>
 void Bind(const std::shared_ptr<engine::Button>& b, const void* owner, const char* name, F&& f) {
@@ -230,13 +238,16 @@ FriendDetailInfo::FriendDetailInfo(const std::shared_ptr<engine::GameObject>& c)
     is_delete = At<engine::Button>(card, "Rawback/isfriend/delete");
     notfriend = At(card, "Rawback/notfriend ");
     not_add = At<engine::Button>(card, "Rawback/notfriend /add");
+    m_invateUnion = At<engine::Button>(card, "Rawback/isfriend/invite");
     close = At<engine::Button>(card, "bg");
 }
 
 void FriendDetailInfo::IsfriendDetails(int32_t isMyfriend, const std::shared_ptr<net::PPlayerInfo>& player,
                                        std::function<void(uint64_t)> addFn, bool world,
-                                       std::function<void(uint64_t)> del) {
+                                       std::function<void(uint64_t)> del, Invite invate) {
     if (!player) return;
+    m_invate = std::move(invate);
+    m_state = player->state;
     if (isMyfriend == 1) {
         SetShown(isfriend, true);
         SetShown(notfriend, false);
@@ -255,6 +266,17 @@ void FriendDetailInfo::IsfriendDetails(int32_t isMyfriend, const std::shared_ptr
     const bool applied = f && std::count(f->AddApplyID.begin(), f->AddApplyID.end(), m_ID);
     if (not_add) not_add->SetInteractable(!applied);
     const uint64_t id = m_ID;
+    if (is_compare) is_compare->SetInteractable(true);
+    Bind(is_compare, this, "Compare", [this] { StartDuel(); });
+    // Every member sees the invite button; the check asked now tells, before a touch, whether this one may invite.
+    SetShown(m_invateUnion, false);
+    const auto me = player::Module_Player::instance();
+    const bool inUnion = me && me->roleInfo() && me->roleInfo()->leagueID != 0;
+    if (m_invate && inUnion && FriendServices::ownUnionName.Or(std::nullopt)) {
+        if (f) f->CheckFriendUnion(m_ID);
+        SetShown(m_invateUnion, true);
+    }
+    Bind(m_invateUnion, this, "Invite", [this] { AskInvate(); });
     Bind(is_delete, this, "Delete", [id, del] {
         if (del && id != 0) del(id);
     });
@@ -269,6 +291,58 @@ void FriendDetailInfo::IsfriendDetails(int32_t isMyfriend, const std::shared_ptr
         ui::Window::ShowAsync("window_friend");
     });
     Bind(close, this, "Close", [this] { SetShown(card, false); });
+}
+
+void FriendDetailInfo::StartDuel() {
+    using global::Module_Global;
+    constexpr int32_t kFightIcon = 14, kPvpIcon = 17;
+    const auto unlocked = [](int32_t icon) { return Module_Global::Services::isActiveFunction.Or(true, icon); };
+    if (!unlocked(kFightIcon) || !unlocked(kPvpIcon)) return Module_Global::ShowMessage(223, 12);
+    const auto match = level::battle::Module_Match::instance();
+    const auto pvp = level::battle::Module_PVP::instance();
+    if (!match || !pvp || m_ID == 0) return;
+    if (match->CanInvation(m_ID) >= 1) return Module_Global::ShowMessage(Module_Friend::kTexts, 51);
+    if (m_state == 1) {
+        pvp->opType = level::battle::OpenWhichPvP::FriendPvP;
+        // The invitation goes once the lobby is shown, so that the lobby hears a quick acceptance; FriendFree
+        // keeps its time under "invation" and the role id, for the cool-down.
+        const uint64_t id = m_ID;
+        ui::Window::ShowAsync("window_pvp", {}, [id](const std::shared_ptr<ui::Window>&) {
+            if (const auto m = level::battle::Module_Match::instance()) m->FriendFree({id});
+        });
+        return;
+    }
+    Module_Global::ShowMessage(Module_Friend::kTexts, m_state == 0 ? 46 : 47);
+}
+
+void FriendDetailInfo::AskInvate() {
+    using global::Module_Global;
+    const auto f = Module_Friend::instance();
+    switch (f ? f->CanInviteUnion : -1) {
+        case 0:
+            ui::Window_Alert::ShowAlert(boot::ConfigText::GetDefalutString(kInviteTexts, 2), true, true, true,
+                                        [this] { SetInvate(); });
+            break;
+        case 1: Module_Global::ShowMessage(Module_Friend::kTexts, 55); break;
+        case 2: Module_Global::ShowMessage(Module_Friend::kTexts, 57); break;
+        case 3: Module_Global::ShowMessage(Module_Friend::kTexts, 56); break;
+        default: break;  // no answer yet, or one this card does not know
+    }
+}
+
+void FriendDetailInfo::SetInvate() {
+    const auto me = player::Module_Player::instance();
+    const uint64_t unionId = me && me->roleInfo() ? me->roleInfo()->leagueID : 0;
+    if (unionId == 0) {
+        global::Module_Global::ShowMessage(kUnionTexts, 197);
+        SetShown(m_invateUnion, false);
+        return;
+    }
+    if (!m_invate || m_ID == 0) return;
+    const std::string name = FriendServices::ownUnionName.Or(std::nullopt).value_or(std::string());
+    const std::string link = util::FormatFunctions::Format("un:{0}:{1}", name, unionId);
+    const auto text = [](int32_t i) { return boot::ConfigText::GetDefalutString(kInviteTexts, i); };
+    m_invate(0, text(0) + link + "}" + name + text(1), m_ID);
 }
 
 void FriendDetailInfo::SetNewInfo() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Hook.h"
@@ -33,6 +34,10 @@ struct FriendServices {
     // Module_Active: whether the cooperation invitation list checks a player, and a name cut to a width
     // (Module_Active::CutString).
     static core::Hook<bool(uint64_t roleId)> coopChecked;
+    // Module_Active::CheckCoop: whether a player is the partner of a running co-operation task.
+    static core::Hook<bool(uint64_t roleId)> isCoopPartner;
+    // Module_Union: the own union's name once the union module holds its record; none before (or without one).
+    static core::Hook<std::optional<std::string>()> ownUnionName;
     static core::Hook<std::string(const std::string& name, int32_t width)> cutName;
 };
 
@@ -126,15 +131,26 @@ public:
     explicit FriendDetailInfo(const std::shared_ptr<engine::GameObject>& card);
     // isMyfriend 1 the friend group, 0 the stranger group, another value leaves both. `world`: opened from the
     // chat, where the chat button takes the player to the friend window.
+    // `invate` sends the union invitation as a private line (type, content, the shown player); without one the
+    // card offers no invitation.
+    using Invite = std::function<void(int32_t type, const std::string& content, uint64_t roleId)>;
     void IsfriendDetails(int32_t isMyfriend, const std::shared_ptr<net::PPlayerInfo>& player,
-                         std::function<void(uint64_t)> add, bool world, std::function<void(uint64_t)> del);
+                         std::function<void(uint64_t)> add, bool world, std::function<void(uint64_t)> del,
+                         Invite invate = {});
     void SetNewInfo();
     void SetBeFriend();
+    // The compare button: a friend duel with the shown player.
+    void StartDuel();
+    // The invite button: asks by the last union-invite check, then SetInvate.
+    void AskInvate();
+    void SetInvate();
 
     std::shared_ptr<engine::GameObject> card, isfriend, notfriend, avatar;
     std::shared_ptr<engine::Text> details_name, details_id, details_level, details_introduce;
-    std::shared_ptr<engine::Button> is_chat, is_compare, is_delete, not_add, close;
+    std::shared_ptr<engine::Button> is_chat, is_compare, is_delete, not_add, close, m_invateUnion;
+    Invite m_invate;
     uint64_t m_ID = 0;
+    int8_t m_state = 0;  // the shown player's online state
 };
 
 }  // namespace chat

@@ -280,6 +280,9 @@ void Module_Chat::_Packet(net::ScChatRoomChange& p) {
     if (p.result == 0) {
         my_chat_id = p.roomId;
         word_chat_mes.clear();
+        // The room's position follows the move, or the room left would count as the one the chat is in.
+        const auto at = std::find(chat_list.begin(), chat_list.end(), my_chat_id);
+        word_chat_num = at == chat_list.end() ? 1 : static_cast<int32_t>(at - chat_list.begin()) + 1;
     }
     DispatchModuleEvent(EventChangeRoomResult, p.result);
 }

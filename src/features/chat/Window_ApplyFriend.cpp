@@ -79,6 +79,8 @@ void Window_ApplyFriend::OnHide(bool forward) {
 }
 
 void Window_ApplyFriend::_ME(core::ModuleEventOf<Module_Friend>& e) {
+    // The prompt lives on once closed: only a shown prompt speaks of the helper.
+    if (!actived()) return;
     if (e.moduleEvent == Module_Friend::EventFriendAddApply) {
         const auto reply = std::dynamic_pointer_cast<net::ScFriendAddApply>(e.msg);
         if (!reply || reply->result != 0) return;

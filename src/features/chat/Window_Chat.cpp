@@ -377,7 +377,7 @@ void Window_Chat::Word_My_Send(int32_t type, const std::string& content) {
 std::shared_ptr<engine::GameObject> Window_Chat::Append(List& list, const std::shared_ptr<engine::GameObject>& templ) {
     if (!templ || !list.content) return nullptr;
     auto line = engine::GameObject::Instantiate(templ);
-    if (list.lines.size() >= kMaxLines - 1) {
+    if (list.lines.size() >= kMaxLines) {
         auto oldest = list.lines.front();
         list.lines.pop_front();
         if (oldest) {
@@ -528,7 +528,10 @@ void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
         if (!chat || !chat->word_play_details || !m_detail) return;
         m_detail->IsfriendDetails(
             isFriend ? *isFriend : 0, chat->word_play_details, [this](uint64_t id) { SendAddPlayer(id); }, true,
-            nullptr);
+            nullptr,
+            [](int32_t type, const std::string& content, uint64_t playerId) {
+                if (const auto c = Module_Chat::instance()) c->SendFriendMessage(content, type, playerId, 0);
+            });
         return Active(m_detailPlane, true);
     }
     // The router asks to hide the chat right after it opened a window, this one included.

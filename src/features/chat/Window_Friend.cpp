@@ -28,7 +28,7 @@ namespace {
 
 using global::Module_Global;
 using ui::SetShown;
-constexpr int32_t kPublicTexts = 200, kSetTexts = 221;
+constexpr int32_t kPublicTexts = 200, kSetTexts = 221, kChatTexts = 222;
 
 std::string TextOf(int32_t table, int32_t index) { return boot::ConfigText::GetDefalutString(table, index); }
 std::string Label(const std::shared_ptr<engine::Text>& t) { return t ? t->text() : std::string(); }
@@ -101,6 +101,9 @@ void Window_Friend::Widgets(ui::WidgetBinder& b) {
     b(Chat_details, C("detailsButton"));
     b(Chat_deleted, C("deleteButton"));
     b(m_newThisObj, C("downBtn"));
+    b(m_newThisBtn, C("downBtn"));
+    b(m_newThisTxt, C("downBtn/Text"));
+    b(friend_value, C("chat_room/Scroll View/Scrollbar Vertical"));
     b(other_speak_obj, C("chat_room/other_speak"));
     b(my_speak_obj, C("chat_room/my_speak"));
     b(chat_content, C("chat_room/Scroll View/Viewport/Content"));
@@ -151,18 +154,27 @@ void Window_Friend::OnOpen() {
     } kFixed[] = {
         {"RawImage/title", 218, 0},
         {"fiend_Panel/background/myfriend/Text", 218, 21},
+        {"fiend_Panel/background/myfriend/selected/Text", 218, 21},
         {"fiend_Panel/background/addfriend/Text", 218, 22},
+        {"fiend_Panel/background/addfriend/selected/Text", 218, 22},
         {"fiend_Panel/background/friendrequests/Text", 218, 23},
+        {"fiend_Panel/background/friendrequests/selected/Text", 218, 23},
         {"fiend_Panel/background/friendlist/friend_toggle/freind/Text", 218, 0},
         {"fiend_Panel/background/friendlist/lately_toggle/Text", 218, 20},
         {"fiend_Panel/background/Panle_list/no_chat_panel/Text", 218, 32},
         {"fiend_Panel/background/Panle_list/no_request_panel/name", 218, 33},
+        {"fiend_Panel/background/Panle_list/chat/Button/Text", 218, 49},
+        {"fiend_Panel/background/Panle_list/chat/tip_txt", 218, 48},
         {"fiend_Panel/background/Panle_list/chat/input_btn/send/Text", 218, 3},
+        {"fiend_Panel/background/Panle_list/chat/input_btn/input/add", 218, 31},
+        {"fiend_Panel/background/Panle_list/chat/input_btn/voice_btn/Text", 218, 9},
         {"fiend_Panel/background/Panle_list/chat/deleteButton/delete_text", 218, 24},
         {"fiend_Panel/background/Panle_list/selectfriend/selectback/select/Text", 218, 25},
+        {"fiend_Panel/background/Panle_list/selectfriend/selectback/idselect/placeholder", 218, 6},
         {"fiend_Panel/background/Panle_list/selectfriend/selectfalse_panel/name", 218, 34},
         {"fiend_Panel/background/Panle_list/selectfriend/recommend_panel/switch/Text", 218, 7},
         {"fiend_Panel/background/Panle_list/selectfriend/recommend_panel/recommend/recommend_text", 218, 5},
+        {"fiend_Panel/background/Panle_list/selectfriend/selectok_panel/recommend/recommend_text", 218, 50},
         {"fiend_Panel/background/Panle_list/requestslist/recommend/recommend_text", 218, 19},
         {"Character details/Rawback/isfriend/chat/chat_text", 218, 27},
         {"Character details/Rawback/notfriend /add/add_text", 218, 28},
@@ -223,6 +235,14 @@ void Window_Friend::OnOpen() {
         if (const auto f = Module_Friend::instance()) f->SendLookDetails(ChatPartner());
     });
     Bind(Chat_deleted, this, "Delete", [this] { OpenDetelePlane(ChatPartner()); });
+    Bind(m_newThisBtn, this, "NewestLine", [this] {
+        ContentSort();
+        CanshowHint(false);
+    });
+    if (friend_value) {
+        friend_value->onValueChanged.RemoveAllListeners();
+        friend_value->onValueChanged.AddListener([this](float) { CanshowHint(false); }, this, "CanshowHint");
+    }
     // Search and recommendations.
     Bind(select_Btn, this, "Search", [this] { OnselectFriend(); });
     Bind(switch_Btn, this, "Switch", [this] {
@@ -576,7 +596,29 @@ void Window_Friend::position_clear(bool mysend, int32_t type, const std::string&
     }
 }
 
-void Window_Friend::ContentSort() { SetShown(m_newThisObj, false); }
+void Window_Friend::ContentSort() {
+    ScrollToNewest(chat_content, friend_value);
+    SetShown(m_newThisObj, false);
+}
+
+void Window_Friend::CanshowHint(bool recv) {
+    const uint64_t partner = ChatPartner();
+    const auto c = Module_Chat::instance();
+    const bool unread = c && Contains(c->past_mes, partner);
+    const float threshold = recv ? 0.0f : boot::GeneralConfigInfo::defaultConfig()->friendLerp;
+    const bool active = friend_value && friend_value->gameObject()->activeInHierarchy();
+    const float value = active ? friend_value->value() : 0.0f;
+    // A scroll that reaches the newest line has nothing below it to point at, whatever the configured threshold.
+    if (active && value >= threshold && value != 1.0f && (recv || value != 0.0f)) {
+        SetShown(m_newThisObj, true);
+        SetText(m_newThisTxt, boot::ConfigText::GetDefalutString(kChatTexts, unread ? 15 : 14));
+    } else if (value == 0.0f) {
+        // The newest line is on screen: the conversation is read.
+        if (c) std::erase(c->past_mes, partner);
+        SetShown(m_newThisObj, false);
+    }
+    UpDatePoint(partner);
+}
 
 void Window_Friend::SendText() {
     const std::string typed = mes_add ? mes_add->text() : std::string();
@@ -766,6 +808,8 @@ void Window_Friend::OpenDetelePlane(uint64_t roleId) {
 
 void Window_Friend::ConfirmDelete() {
     const uint64_t id = IdOf(Label(IDIDID));
+    // The partner of a running co-operation task stays; the confirmation stays open with the reason.
+    if (id != 0 && FriendServices::isCoopPartner.Or(false, id)) return Toast(63);
     SetShown(Deleted_group, false);
     if (const auto f = Module_Friend::instance(); f && id != 0) f->SendDeleteMes(id);
 }
@@ -845,7 +889,8 @@ void Window_Friend::_ME(core::ModuleEventOf<Module_Friend>& e) {
         SetShown(Character_details, true);
         m_detail->IsfriendDetails(
             number(e.param1), p, [this](uint64_t id) { Add_overflow(id); }, false,
-            [this](uint64_t id) { OpenDetelePlane(id); });
+            [this](uint64_t id) { OpenDetelePlane(id); },
+            [this](int32_t type, const std::string& content, uint64_t) { Word_My_Send(type, content); });
     } else if (n == Module_Friend::EventFriendChat) {
         friend_chat_detials(player(e.param1), number(e.param2));
     } else if (n == Module_Friend::Eventhintistrue) {
@@ -875,7 +920,7 @@ void Window_Friend::_ME(core::ModuleEventOf<Module_Chat>& e) {
         if (!sender) return;
         if (line->sendId == ChatPartner()) {
             position_clear(false, line->type, line->content, sender);
-            SetShown(m_newThisObj, true);
+            CanshowHint(true);
         } else {
             UpDatePoint(line->sendId);
         }

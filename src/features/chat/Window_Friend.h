@@ -50,7 +50,9 @@ public:
     // The chat pane.
     std::shared_ptr<engine::GameObject> Chat_Panel, Chat_headbg, other_speak_obj, my_speak_obj, chat_content, emoticons,
         m_newThisObj;
-    std::shared_ptr<engine::Text> Chat_name, Chat_level, Chat_id;
+    std::shared_ptr<engine::Text> Chat_name, Chat_level, Chat_id, m_newThisTxt;
+    std::shared_ptr<engine::Button> m_newThisBtn;
+    std::shared_ptr<engine::Slider> friend_value;  // the pane's scroll bar: 0 at the newest line, 1 at the oldest
     std::shared_ptr<engine::Button> Chat_details, Chat_deleted, send_Btn;
     std::shared_ptr<engine::InputField> mes_add;
     // The pane's emoji and voice input.
@@ -119,6 +121,8 @@ private:
     void ClearBubbles();
     void position_clear(bool mysend, int32_t type, const std::string& content, const Player& partner);
     void ContentSort();
+    // The new-message button after a live line of the partner (`recv`) or a move of the scroll bar.
+    void CanshowHint(bool recv);
     void FriendSearchReplay(int32_t result, const Player& player);
     void FriendRecommend(const std::vector<Player>& list);
     void SetCommedInter();

@@ -248,6 +248,12 @@ void Module_Announcement::Skip(const std::string& name) {
     if (name == "50") engine::Platform::OpenURL(officialURL);
 }
 
+void Module_Announcement::ShowWorldChat() {
+    constexpr int32_t kChat = 7;
+    Prepare(kChat, -1);
+    ui::Window::ShowAsync("window_chat");
+}
+
 void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
     if (type < 1 || type > 50) return;
     for (const auto& r : kRoutes) {

@@ -93,6 +93,9 @@ public:
 
     // --- the router ---
     void OpenWindow(int32_t type, int32_t lable);
+    // The chat window on world chat whatever channel it showed last (the maps' chat buttons), set up as the router
+    // sets up the chat, with no unlock check: a map is entered with its chat open.
+    static void ShowWorldChat();
     void SkipWindow(bool isUnLock, const std::string& windowName, int32_t subtype);
     // The platform action of a name: "50" opens the official web page; any other name does nothing.
     static void Skip(const std::string& name);

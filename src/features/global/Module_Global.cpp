@@ -634,6 +634,11 @@ void Module_Global::SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any
 
 // --- drop sources ---
 
+namespace {
+constexpr int32_t kWelfareDropWindow = 1;
+constexpr const char* kCreateRoomWindow = "window_createRoom";
+}  // namespace
+
 const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
     m_dropList->clear();
     m_openList.clear();
@@ -654,6 +659,8 @@ const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
         d.windowType = id;
         d.desc = util::TextLookupFunctions::GetString(window->descID, 0);
         d.open = Active(id);
+        // The welfare window leads to one activity (the label): only while the player has it.
+        if (id == kWelfareDropWindow) d.open = d.open && Module_Announcement::Services::welfareIndex.Or(-1, lable) >= 0;
         d.wName = window->windowName;
         d.lable = lable;
         (d.open ? m_openList : m_closeList).push_back(std::move(d));
@@ -682,6 +689,9 @@ void Module_Global::DropSkip(const DropInfo& source) {
             break;
     }
     if (auto w = overlay()) w->CloseDropSources();
+    // A team room being set up does not stay over the window the source led to.
+    if (const auto room = ui::Window::GetOpenedWindow(kCreateRoomWindow); room && room->actived())
+        room->Hide(true, false, 1.0f);
 }
 
 // --- match invitations ---

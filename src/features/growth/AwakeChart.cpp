@@ -13,8 +13,10 @@
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
 #include "features/growth/Module_Awake.h"
+#include "features/home/Level_Home.h"
 #include "level/Level.h"
 #include "ui/tween/Tween3D.h"
+#include "ui/widgets/DisplayComponents.h"
 #include "ui/widgets/Listeners.h"
 
 namespace growth {
@@ -314,6 +316,12 @@ void AwakeController::Start() {
     if (!lineRenderer) lineRenderer = go->GetComponent<engine::LineRenderer>();
     if (!lineAnim)
         if (auto line = go->FindChild("Line")) lineAnim = line->GetComponent<engine::LineRenderer>();
+    // The name label faces the awakening camera of the home (none elsewhere).
+    if (const auto label = Label(); label && label->transform()->parent()) {
+        auto board = label->transform()->parent()->gameObject()->GetOrAddComponent<ui::Board>();
+        const auto home = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+        board->camera = home ? home->awakeCamera : nullptr;
+    }
     pageController = go->GetComponentInParent<AwakePageController>(true);
 }
 

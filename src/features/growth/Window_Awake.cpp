@@ -14,6 +14,8 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "ui/AtlasHelper.h"
+#include "ui/ColorGroup.h"
+#include "util/UiExtensions.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
 
@@ -155,7 +157,10 @@ void SkillAwakePanel::Refresh() {
 }
 
 void SkillAwakePanel::Draw() {
-    if (awakeButton) awakeButton->SetInteractable(state == 0);
+    if (awakeButton) {
+        awakeButton->SetInteractable(state == 0);
+        util::UiExtensionMethods::SetGray(awakeButton->transform(), state != 0);
+    }
     if (buttonText) {
         const int32_t entry = state == 0 ? 11 : state == -1 ? 10 : 12;
         buttonText->SetText(util::TextLookupFunctions::GetEntry(Window_Awakeinit::kText, entry));
@@ -169,8 +174,10 @@ void SkillAwakePanel::Draw() {
         util::ItemIconSource::setItemIcon(costIcon, *item);
     const int64_t owned = Module_Awake::OwnedOf(info->cost.itemId);
     const bool enough = info->cost.count < 0 || owned >= info->cost.count;
-    const std::string count = std::to_string(info->cost.count);
-    if (costNum) costNum->SetText(enough ? count : boot::GeneralConfigInfo::GetColorString(count, 0));
+    if (costNum) {
+        costNum->SetText(std::to_string(info->cost.count));
+        costNum->SetColor(ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, enough));
+    }
     if (ownNum)
         ownNum->SetText(
             util::FormatFunctions::Format(util::TextLookupFunctions::GetEntry(Window_Awakeinit::kText, 9), owned));

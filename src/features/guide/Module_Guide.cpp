@@ -66,6 +66,10 @@ core::Hook<std::shared_ptr<engine::Canvas>(const std::shared_ptr<ui::Window>& wi
     Module_Guide::Services::giftCanvas{"Module_Guide::Services::giftCanvas"};
 core::Hook<void(int32_t itemTypeId)> Module_Guide::Services::setForgingEnhanceId{
     "Module_Guide::Services::setForgingEnhanceId"};
+core::Hook<void(uint16_t itemTypeId)> Module_Guide::Services::excludeRuneSort{
+    "Module_Guide::Services::excludeRuneSort"};
+core::Hook<void(const std::shared_ptr<net::PItem2>& rune)> Module_Guide::Services::forceRune{
+    "Module_Guide::Services::forceRune"};
 
 namespace {
 
@@ -399,8 +403,28 @@ void Module_Guide::TriggerGuide(const Key& key) {
     }
     if (m_willLoadGuideID >= 1 && m_willLoadGuideID != guide->ID) DispatchModuleEvent(EventTriggerDifferentGuideStory);
     m_willLoadGuideID = -1;
-    // The rune tutorials' sorting and forced rune need the rune module, which this client does not have.
+    PrepareRuneTutorial(*guide);
     ShowGuide(guide);
+}
+
+void Module_Guide::PrepareRuneTutorial(const GuideInfo& guide) {
+    if (!guide.guideItems) return;
+    if (guide.ID == boot::GeneralConfigInfo::sguideRuneEvolveId()) {
+        for (const auto& step : *guide.guideItems)
+            if (step && step->hotAreaData && step->hotAreaData->restrainType == EnumGuideRestrain::CheckID)
+                Services::excludeRuneSort(static_cast<uint16_t>(step->hotAreaData->restrainId()));
+    } else if (guide.ID == boot::GeneralConfigInfo::sguideForceEquipRuneId()) {
+        for (const auto& step : *guide.guideItems) {
+            const auto& area = step ? step->hotAreaData : nullptr;
+            if (!area || area->restrainType != EnumGuideRestrain::Rune || !area->validRuneCondition()) continue;
+            auto rune = net::PacketObject::Create<net::PItem2>();
+            rune->itemTypeId = static_cast<uint16_t>((*area->restrainParames)[0]);
+            rune->level = static_cast<uint8_t>((*area->restrainParames)[1]);
+            rune->star = static_cast<uint8_t>((*area->restrainParames)[2]);
+            Services::forceRune(rune);
+            return;
+        }
+    }
 }
 
 void Module_Guide::ShowGuide(const std::shared_ptr<GuideInfo>& info) {

@@ -42,6 +42,7 @@ struct ScDailyTaskInfo;
 struct ScDailyStateChange;
 struct ScDailyTaskOpen;
 struct PChaseTask;
+struct PItem2;
 struct PDailyInfo;
 }  // namespace net
 namespace ui {
@@ -117,6 +118,10 @@ public:
         static core::Hook<std::shared_ptr<engine::Canvas>(const std::shared_ptr<ui::Window>& window)> giftCanvas;
         // The forging module's preselected weapon.
         static core::Hook<void(int32_t itemTypeId)> setForgingEnhanceId;
+        // The rune module (its tutorials): a rune kept out of the rune list's sorting, and the rune the forced
+        // rune-equip tutorial offers. Unbound: the tutorials run without them.
+        static core::Hook<void(uint16_t itemTypeId)> excludeRuneSort;
+        static core::Hook<void(const std::shared_ptr<net::PItem2>& rune)> forceRune;
     };
 
     static constexpr const char* kForgingWindow = "window_forging";
@@ -148,6 +153,9 @@ public:
     static void AddSpecialTweenEndCondition();
     static void CheckTriggerGuide();
     static void ShowGuide(const std::shared_ptr<GuideInfo>& info);
+    // The rune tutorials' set-up of the rune list: the evolve tutorial's runes kept out of the sorting, the forced
+    // equip tutorial's rune offered.
+    static void PrepareRuneTutorial(const GuideInfo& guide);
     static bool HasFinishDefaultOperateGuides(const std::vector<int32_t>& overGuides);
     static void InitDefaultOperateGuides();
     static const std::vector<int32_t>& DEFALUT_OPERATE_GUIDES() { return s_defaultOperateGuides; }

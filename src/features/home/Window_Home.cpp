@@ -58,6 +58,7 @@ core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> Window_Home::S
 core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)>
     Window_Home::Services::petTipProgress{"Window_Home::Services::petTipProgress"};
 core::Hook<bool()> Window_Home::Services::shopClothChanged{"Window_Home::Services::shopClothChanged"};
+core::Hook<int32_t()> Window_Home::Services::takeAssistFriendPoints{"Window_Home::Services::takeAssistFriendPoints"};
 core::Hook<std::optional<Window_Home::Services::LabyrinthButton>()> Window_Home::Services::labyrinthButton{
     "Window_Home::Services::labyrinthButton"};
 core::Hook<void(combat::Creature* player)> Window_Home::Services::wearOwnCloth{"Window_Home::Services::wearOwnCloth"};
@@ -408,6 +409,10 @@ void Window_Home::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
         home->DispatchParams(Module_Home::EventSwitchCameraMode, CameraShowType::Home);
     }
     Services::refreshUnlocks(std::static_pointer_cast<Window_Home>(shared_from_this()));
+    // Friend points earned as a partner while away are told once.
+    if (const int32_t points = Services::takeAssistFriendPoints.Or(0); points >= 1)
+        Module_Global::ShowMessage(
+            util::FormatFunctions::Format(util::TextLookupFunctions::GetString(kAssistPointText, 0), points));
 }
 
 // ---- red dots ----

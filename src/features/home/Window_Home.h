@@ -38,7 +38,7 @@ public:
     static constexpr const char* kName = "window_home";
     static constexpr int32_t Main = 0, Fight = 1, Dungeon = 2, CommStreet = 3, Count = 4;
     static constexpr int32_t kHomeText = 9002, kHomeUnlockUIText = 230, kGlobalUIText = 204, kMatchUIText = 219;
-    static constexpr int32_t kShowPetText = 298, kPhotoText = 9005, kLabyrinthUIText = 215;
+    static constexpr int32_t kShowPetText = 298, kPhotoText = 9005, kLabyrinthUIText = 215, kAssistPointText = 9106;
     // Where photos go, under the external data folder, numbered "_0", "_1"... before the extension.
     static constexpr const char* kPhotoPath = "ScreenShots/ScreentShot.png";
 
@@ -66,6 +66,9 @@ public:
         // Module_Shop: whether the fashion shop dressed the player in a piece on trial, and his own clothes put
         // back on.
         static core::Hook<bool()> shopClothChanged;
+        // Module_Friend::offlineGetFriendPoint, the friend points earned as a partner since last told: read and
+        // set back to 0 (0 without the friend module).
+        static core::Hook<int32_t()> takeAssistFriendPoints;
         // Module_Labyrinth: the labyrinth's step on its button and the text of its state (none before the first
         // step is known); none without the module.
         struct LabyrinthButton {

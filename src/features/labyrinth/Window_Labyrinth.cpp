@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Clock.h"
+#include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/items/ItemCells.h"
@@ -383,7 +384,7 @@ void Window_Labyrinth::OnMovementPadStop(engine::Vector2) {
 
 void Window_Labyrinth::OnShopBtnClick() { ui::Window::ShowAsync("window_exchangeshop"); }
 
-void Window_Labyrinth::OnChatClick() { ui::Window::ShowAsync("window_chat"); }
+void Window_Labyrinth::OnChatClick() { global::Module_Announcement::ShowWorldChat(); }
 
 void Window_Labyrinth::OnHelpBtnClick() {
     if (m_dropInfoPanel) m_dropInfoPanel->SetPanelVisible(true);
@@ -423,7 +424,10 @@ void Window_Labyrinth::OnRewardClick(EnumLabyrinthArea area) {
 
 void Window_Labyrinth::OpenUsePropPanel(uint16_t propId, LabyrinthPropSubType type) {
     if (type == LabyrinthPropSubType::AttackProp) {
-        if (m_playerPanel) m_playerPanel->SetPlayerItemsInteractive(true);
+        if (m_playerPanel) {
+            m_playerPanel->SetPlayerItemsInteractive(true);
+            m_playerPanel->ScrollToTop();
+        }
         return;
     }
     if (m_userPropPanel) m_userPropPanel->ShowUserPropPanel(propId, type, nullptr);

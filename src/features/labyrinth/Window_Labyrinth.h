@@ -15,6 +15,7 @@
 #include "core/ModuleEvent.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
 #include "features/records/ItemTypes.h"
@@ -99,6 +100,7 @@ public:
         std::shared_ptr<engine::Toggle> m_propToggle, m_reportToggle;
         std::shared_ptr<engine::Text> m_currentStageText, m_countDownText;
         std::shared_ptr<engine::Image> m_stateImg;
+        std::shared_ptr<engine::ScrollRect> scroll;  // "left/playerlist"
         bool openState = false;
         std::function<void(const Player&)> onPlayerChoose, onPlayerSneak;
         std::function<void()> onPropClick, onReportClick;
@@ -112,6 +114,8 @@ public:
         void RefreshSelfAttackProp();
         void RefreshStateImg();
         void RefreshCountDown(const std::string& msg);
+        // The list at its top (the promotion area).
+        void ScrollToTop();
         void OnPropBtnClick(bool isOn);
         void OnReportBtnClick(bool isOn);
         void OnOpenBtnClick();

@@ -222,6 +222,7 @@ void W::LabyrinthPlayerPanel::Widgets(ui::WidgetBinder& b) {
     b(m_stateImg, "left/playerlist/stateSign_Txt/stateSign_Img");
     b(m_countDownText, "left/playerlist/stateSign_Txt");
     b(m_openBtn, "left/open");
+    b(scroll, "left/playerlist");
 }
 
 void W::LabyrinthPlayerPanel::InitComponent() {
@@ -307,6 +308,10 @@ void W::LabyrinthPlayerPanel::OnReportBtnClick(bool isOn) {
 void W::LabyrinthPlayerPanel::OnOpenBtnClick() {
     openState = !openState;
     if (onPanelOpenStateChange) onPanelOpenStateChange(openState);
+    if (openState) ScrollToTop();
+}
+void W::LabyrinthPlayerPanel::ScrollToTop() {
+    if (scroll) scroll->normalizedPosition.y = 1.0f;
 }
 
 // ---- props ----

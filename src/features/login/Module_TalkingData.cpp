@@ -23,6 +23,7 @@
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group19_Wish.h"
 #include "net/messages/Group23_Pet.h"
+#include "net/messages/Group24_Union.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
@@ -39,6 +40,9 @@ core::Hook<std::optional<std::pair<int32_t, int32_t>>()> Module_TalkingData::Ser
     "Module_TalkingData::Services::fatiguePurchase"};
 core::Hook<std::optional<std::vector<std::string>>()> Module_TalkingData::Services::starRewardDrawn{
     "Module_TalkingData::Services::starRewardDrawn"};
+core::Hook<std::optional<std::vector<std::shared_ptr<net::PItem2>>>(uint64_t mailId)>
+    Module_TalkingData::Services::mailAttachments{"Module_TalkingData::Services::mailAttachments"};
+core::Hook<int32_t()> Module_TalkingData::Services::summonStonePrice{"Module_TalkingData::Services::summonStonePrice"};
 
 using core::Logger;
 
@@ -61,6 +65,11 @@ void StageOver(int8_t result) {
     if (PveWon()) TalkingDataManager::OnCompleted(PveStage());
     else TalkingDataManager::OnFailed(PveStage(), Reason(8));
 }
+// An item whose record makes it diamonds (sub type 2).
+bool IsDiamond(int32_t itemTypeId) {
+    const auto info = itemTypeId > 0 ? boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId) : nullptr;
+    return info && info->subType == 2;
+}
 // The diamonds of one star-reward text ("item-level-star-count"): the count of a diamond item, else 0.
 int64_t DiamondsOf(const std::string& reward) {
     std::vector<std::string> parts;
@@ -69,9 +78,7 @@ int64_t DiamondsOf(const std::string& reward) {
         parts.push_back(reward.substr(from, at - from));
     parts.push_back(reward.substr(from));
     if (parts.size() != 4) return 0;
-    const int32_t item = util::ParseFunctions::Parse<int32_t>(parts[0]);
-    const auto info = item > 0 ? boot::ConfigManager::Get<items::PropItemInfo>(item) : nullptr;
-    if (!info || info->subType != 2) return 0;
+    if (!IsDiamond(util::ParseFunctions::Parse<int32_t>(parts[0]))) return 0;
     return util::ParseFunctions::Parse<int32_t>(parts[3]);
 }
 // A quotient of two integers in double precision; 0 for no count.
@@ -197,7 +204,12 @@ std::vector<core::PacketHandlerInfo> Module_TalkingData::PacketHandlers() {
             T::Handle("_Packet", static_cast<void (M::*)(net::ScMazeChallengeOver&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScSpriteTaskOver&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScNmlSceneFightWin&)>(&M::_Packet)),
-            T::Handle("_Packet", static_cast<void (M::*)(net::ScNmlSceneFightFail&)>(&M::_Packet))};
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScNmlSceneFightFail&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScSystemMailReward&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScBuySummon&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScUnionCreate&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScUnionBossKill&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScUnionBossOver&)>(&M::_Packet))};
 }
 
 void Module_TalkingData::_Packet(net::ScRoleLevelUp& p) { TalkingDataManager::SetLevel(p.level); }
@@ -312,6 +324,36 @@ void Module_TalkingData::_Packet(net::ScWishBuyWishCoin& p) {
     auto g = global::Module_Global::instance();
     TalkingDataManager::OnPurchase("7", 1, g && g->system() ? g->system()->buyWishCoinCost : 0);
 }
+
+// The diamonds among a collected mail's attachments, also when there are none of them.
+void Module_TalkingData::_Packet(net::ScSystemMailReward& p) {
+    if (p.result != 0) return;
+    const auto attachments = Services::mailAttachments(p.mailId);
+    if (!attachments || attachments->empty()) return;
+    int64_t sum = 0;
+    for (const auto& item : *attachments)
+        if (item && IsDiamond(item->itemTypeId)) sum += item->num;
+    TalkingDataManager::OnReward(static_cast<double>(sum), Reason(15));
+}
+
+void Module_TalkingData::_Packet(net::ScBuySummon& p) {
+    if (p.response == 0) TalkingDataManager::OnPurchase("5", 1, Services::summonStonePrice.Or(0));
+}
+
+// The founding price: each of its diamond entries.
+void Module_TalkingData::_Packet(net::ScUnionCreate& p) {
+    if (p.result != 0) return;
+    auto g = global::Module_Global::instance();
+    if (!g || !g->system()) return;
+    for (const auto& price : g->system()->createLeague)
+        if (price && IsDiamond(price->itemTypeId)) TalkingDataManager::OnPurchase(Reason(18), 1, price->price);
+}
+
+void Module_TalkingData::_Packet(net::ScUnionBossKill& p) {
+    if (p.result == 0) TalkingDataManager::OnBegin(std::to_string(p.stageid));
+}
+
+void Module_TalkingData::_Packet(net::ScUnionBossOver& p) { StageOver(static_cast<int8_t>(p.result != 0)); }
 
 void Module_TalkingData::_Packet(net::ScRoleNameUpdate& p) {
     if (p.result != 0) return;

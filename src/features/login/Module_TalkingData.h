@@ -41,6 +41,12 @@ struct ScNmlSceneFightMonster;
 struct ScNmlSceneFightWin;
 struct ScNmlSceneFightFail;
 struct ScNmlSceneBoss;
+struct ScSystemMailReward;
+struct ScBuySummon;
+struct ScUnionCreate;
+struct ScUnionBossKill;
+struct ScUnionBossOver;
+struct PItem2;
 }  // namespace net
 
 namespace login {
@@ -112,6 +118,10 @@ public:
         // ("item-level-star-count") of the star chest just drawn.
         static core::Hook<std::optional<std::pair<int32_t, int32_t>>()> fatiguePurchase;
         static core::Hook<std::optional<std::vector<std::string>>()> starRewardDrawn;
+        // The mailbox: the attachments of a held mail, none when the mail is not held.
+        static core::Hook<std::optional<std::vector<std::shared_ptr<net::PItem2>>>(uint64_t mailId)> mailAttachments;
+        // The pets: the diamonds one summon stone costs.
+        static core::Hook<int32_t()> summonStonePrice;
     };
 
     // The name of a currency type as the reports spell it; a type without a name gives its number.
@@ -136,6 +146,11 @@ public:
     void _Packet(net::ScWishBuyWishCoin& p);
     void _Packet(net::ScRoleNameUpdate& p);
     void _Packet(net::ScTeamPveBuyEnterTime& p);
+    void _Packet(net::ScSystemMailReward& p);
+    void _Packet(net::ScBuySummon& p);
+    void _Packet(net::ScUnionCreate& p);
+    void _Packet(net::ScUnionBossKill& p);
+    void _Packet(net::ScUnionBossOver& p);
     // Run before the modules that apply them, so that they read the values from before the message.
     void _Packet_999(net::ScRoleBuyFatigue& p);
     void _Packet_999(net::ScNmlSceneFightMonster& p);

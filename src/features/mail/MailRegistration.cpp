@@ -1,7 +1,11 @@
 #include "features/mail/MailRegistration.h"
 
+#include <optional>
+#include <vector>
+
 #include "core/Game.h"
 #include "features/home/Window_Home.h"
+#include "features/login/Module_TalkingData.h"
 #include "features/mail/Module_Mailbox.h"
 #include "features/mail/Window_Mailbox.h"
 #include "ui/window/WindowRegistration.h"
@@ -16,6 +20,14 @@ void RegisterMail() {
         const auto m = Module_Mailbox::instance();
         return m && m->NeedNotice();
     });
+    // The analytics report of a collected mail reads its attachments.
+    login::Module_TalkingData::Services::mailAttachments.Set(
+        [](uint64_t mailId) -> std::optional<std::vector<std::shared_ptr<net::PItem2>>> {
+            const auto m = Module_Mailbox::instance();
+            const auto mail = m ? m->FindMail(mailId) : nullptr;
+            if (!mail) return std::nullopt;
+            return mail->attachment;
+        });
 }
 
 void ResetMail() {}

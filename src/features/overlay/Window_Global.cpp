@@ -274,6 +274,8 @@ void Window_Global::OnOpen() {
         m_exContentTip = Find<engine::Text>(m_globalTip, "charge/exChangePanel/energyTip/content_tip");
         m_exContent = Find<engine::Text>(m_globalTip, "charge/exChangePanel/energyTip/content");
         m_exCurrent = Find<engine::Text>(m_globalTip, "charge/exChangePanel/current_text");
+        m_exCostCell = FindObject(m_globalTip, "charge/exChangePanel/costItem");
+        m_exGainCell = FindObject(m_globalTip, "charge/exChangePanel/getItem");
         m_exCost = Find<engine::Text>(m_globalTip, "charge/exChangePanel/costItem/numberdi/count");
         m_exGain = Find<engine::Text>(m_globalTip, "charge/exChangePanel/getItem/numberdi/count");
         m_exBuy = Find<engine::Button>(m_globalTip, "charge/exChangePanel/yes_button");
@@ -396,6 +398,8 @@ void Window_Global::OnOpen() {
                   {"global_diaoluoxinxi/top/equipinfo", 224, 15},
                   {"global_diaoluoxinxi/Tips", 224, 16},
                   {"global_diaoluoxinxi/nosources_Txt", 224, 46},
+                  {"global_diaoluoxinxi/PetFoodEntry/0/type", 234, 10},
+                  {"global_diaoluoxinxi/PetFoodEntry/0/name", 234, 11},
                   {"messageBox/panel/btnOK/label", 9, 0},
                   {"mesbox/mesreturn/ok_btn/Image", 200, 4},
                   {"mesbox/mesreturn/Text", 200, 14},
@@ -1266,6 +1270,8 @@ void Window_Global::SetNumber(const std::shared_ptr<engine::GameObject>& cell, i
 }
 
 void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
+    // The items the purchase panels show.
+    constexpr uint16_t kGoldItem = 1, kDiamondItem = 2, kFatigueItem = 15, kSkillPointItem = 16, kSweepTicketItem = 602;
     SetActivePanel(type);
     if (m_exContent)
         m_exContent->gameObject()->SetActive(type == TipType::BuyEnergencyTip || type == TipType::BuySkillPointTip);
@@ -1298,15 +1304,21 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
             },
             "OnBuy");
     };
-    static_cast<void>(isChangeColor);
+    // A cell shows its item when the item has a record; without one the filling stops there.
+    const auto cell = [](const std::shared_ptr<engine::GameObject>& at, uint16_t itemTypeId) {
+        auto record = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+        if (record) util::ItemCellFunctions::SetItemInfoSimple(at, record.get());
+        return record != nullptr;
+    };
     if (type == TipType::BuyGoldTip) {
         UiTextFunctions::SetText(m_exTitle, 204, 1);
+        if (other_contentTip) UiTextFunctions::SetText(other_contentTip->GetComponent<engine::Text>(), 204, 2);
         if (role) UiTextFunctions::SetText(m_exCurrent, 204, 3, role->coin);
-        if (!settings) return;
+        if (!settings || !cell(m_exGainCell, kGoldItem)) return;
         UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buyCoinNum));
         if (settings->buyCoinPrice.empty() || !role) return;
         const auto& price = PriceAt(settings->buyCoinPrice, role->dayBuyCoinTimes);
-        if (!price) return;
+        if (!price || !cell(m_exCostCell, price->itemTypeId)) return;
         const int32_t owned = costOf(price->itemTypeId);
         Module_Global::Services::analyticsCoinCost(price->price);
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
@@ -1316,11 +1328,13 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
     } else if (type == TipType::MoppingUpTip) {
         UiTextFunctions::SetText(m_exTitle, 204, 37);
         UiTextFunctions::SetText(m_exContentTip, 204, 39);
-        if (!settings) return;
+        auto equip = items::Module_Equip::instance();
+        UiTextFunctions::SetText(m_exCurrent, 204, 38, equip ? equip->GetPropCount(kSweepTicketItem) : 0);
+        if (!settings || !cell(m_exGainCell, kSweepTicketItem)) return;
         UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buySweepNum));
         if (settings->buySweepPrice.empty() || !role) return;
         const auto& price = PriceAt(settings->buySweepPrice, role->dayBuySweepTimes);
-        if (!price) return;
+        if (!price || !cell(m_exCostCell, price->itemTypeId)) return;
         const int32_t owned = costOf(price->itemTypeId);
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
         if (m_exBuy) m_exBuy->SetInteractable(CanBuySweep(role->dayBuySweepTimes, settings->buySweepLimit));
@@ -1335,9 +1349,10 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
                                  left == 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0)
                                            : std::to_string(left));
         if (role) UiTextFunctions::SetText(m_exCurrent, 204, 7, role->fatigue, offer->limit);
-        if (!boot::ConfigManager::Get<items::PropItemInfo>(2)) return;
-        const int32_t diamonds = costOf(2);
+        if (!cell(m_exCostCell, kDiamondItem)) return;
+        const int32_t diamonds = costOf(kDiamondItem);
         UiTextFunctions::SetText(m_exCost, shortage(offer->price, diamonds < offer->price));
+        cell(m_exGainCell, kFatigueItem);
         UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(offer->gain));
         if (m_exBuy) m_exBuy->SetInteractable(CanBuyFatigue(left, diamonds, offer->price));
         arm([] { Module_Global::Services::sendBuy(TipType::BuyEnergencyTip); });
@@ -1347,6 +1362,7 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         const auto skill = Module_Global::Services::skillPoints();
         if (!skill || !settings) return;
         UiTextFunctions::SetText(m_exCurrent, 240, 29, skill->skillPoint, settings->skillPointLimit);
+        cell(m_exGainCell, kSkillPointItem);
         UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buySkillPointNum));
         if (settings->buySkillPointPrice.empty()) return;
         const int32_t left = int32_t{settings->buySkillPointLimit} - skill->buyTimes;
@@ -1354,7 +1370,7 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
                                  left <= 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0)
                                            : std::to_string(left));
         const auto& price = PriceAt(settings->buySkillPointPrice, skill->buyTimes);
-        if (!price || !boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId)) return;
+        if (!price || !cell(m_exCostCell, price->itemTypeId)) return;
         const int32_t owned = costOf(price->itemTypeId);
         Module_Global::Services::analyticsSkillCost(price->price);
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));

@@ -92,7 +92,7 @@ public:
 
     // --- the tip layer ---
     std::shared_ptr<engine::GameObject> m_globalTip, detailTipPanel, exchangePanel, energy_contentPanel,
-        other_contentTip, m_noUseTipPanel, m_usePlane, m_compPlane, m_runeTip, m_dropPlane;
+        other_contentTip, m_noUseTipPanel, m_usePlane, m_compPlane, m_runeTip, m_dropPlane, m_exCostCell, m_exGainCell;
     std::shared_ptr<engine::Text> m_exTitle, m_exContentTip, m_exContent, m_exCurrent, m_exCost, m_exGain;
     std::shared_ptr<engine::Button> m_exBuy;
     // The action tip's use area and compose button, the drop buttons, the decompose panel.
@@ -221,12 +221,12 @@ public:
         HideTipLayer();
     }
     void UpdateExchangeTipPanel(TipType type, bool isChangeColor);
-    // The buy buttons' rules: a day's purchases within the limit (gold: a count equal to the limit still buys;
-    // sweeps: below it, 0 for no limit), enough currency where it counts.
+    // The buy buttons' rules: a day's purchases within the limit, a count equal to the limit still buying (the
+    // development server counts the same way); sweeps take 0 for no limit and ignore the currency.
     static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) {
         return owned >= price && times <= limit;
     }
-    static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times < limit; }
+    static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times <= limit; }
     static bool CanBuyFatigue(int32_t left, int32_t diamonds, int32_t price) { return left >= 1 && diamonds >= price; }
     // A price list's entry for the purchases made today, clamped to its last entry.
     template <class List>

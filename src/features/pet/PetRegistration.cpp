@@ -16,6 +16,7 @@
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
+#include "features/login/Module_TalkingData.h"
 #include "core/Logger.h"
 #include "boot/config/ConfigText.h"
 #include "features/pet/Module_Pet.h"
@@ -93,6 +94,11 @@ void RegisterPet() {
         return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && p->ID() == petId; });
     });
     items::Module_Cangku::Services::petId.Set([](const PetInfo& pet) { return pet.ID(); });
+    // The analytics report of a summon stone purchase: its diamond price.
+    login::Module_TalkingData::Services::summonStonePrice.Set([] {
+        const auto p = Module_Pet::instance();
+        return p ? p->buyStoneCostDiamond : 0;
+    });
     // The home scene's pets.
     home::HomePets::fightingPet.Set([]() -> std::shared_ptr<PetInfo> {
         auto pets = Module_Pet::instance();

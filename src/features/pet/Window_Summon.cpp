@@ -149,6 +149,7 @@ void Window_Summon::Widgets(ui::WidgetBinder& b) {
     b(summonTen, "main/summon_01/summon_Btn02");
     b(scrollView, "dropInfo/info/inner/items");
     b(dropNode, "dropInfo");
+    b(ratesButton, "main/rates");
 }
 
 void Window_Summon::OnOpen() {
@@ -158,6 +159,8 @@ void Window_Summon::OnOpen() {
     Click(summonOnce, this, [this] { OnSummonClick(1); });
     Click(summonTen, this, [this] { OnSummonClick(10); });
     Click(addStoneButton, this, [this] { UpdateGemText(1); });
+    // The template has no action of its own: its rates button opens the drop-rate panel, the back action closes it.
+    Click(ratesButton, this, [this] { SetShown(dropNode, true); });
     SetShown(npcUIRoot, true);
     const std::weak_ptr<Window_Summon> weak = std::static_pointer_cast<Window_Summon>(shared_from_this());
     if (rewardShow) {
@@ -204,6 +207,7 @@ void Window_Summon::MultiLanguage() {
         Label(root, "topLayer/tips/wish_goods/back/title/up_h/up_" + std::to_string(i + 1),
               util::Utf16Substr(title, i, 1));
     if (!HasTable(kRuleText)) return;
+    set("main/rates/Text", kRuleText, 0);
     set("dropInfo/info/title", kRuleText, 0);
     set("dropInfo/info/inner/rulestitle", kRuleText, 1);
     set("dropInfo/info/inner/wish_rules/Viewport/Content/rulescontent", kRuleText, 2);

@@ -57,13 +57,14 @@ public:
 class Window_Summon : public ui::Window {
 public:
     static constexpr const char* kName = "window_summon";
-    static constexpr int32_t kText = 236, kRuleText = 9407, kBuyText = 9402, kRateText = 9406;
+    static constexpr int32_t kText = 236, kRuleText = 9407, kBuyText = 9408, kRateText = 9406;
 
     std::shared_ptr<PetSummonSSS> _petSummonSuccess;
     std::shared_ptr<engine::Button> addStoneButton, confirmButton, summonOnce, summonTen;
     std::shared_ptr<engine::Text> costCountText, stoneCountText;
     std::shared_ptr<engine::GameObject> mainContent, npcUIRoot, dropNode;
-    std::shared_ptr<npc::NpcMono> felling;  // the summon NPC in the home, off while the results are shown
+    std::shared_ptr<engine::Button> ratesButton;  // opens the drop-rate panel
+    std::shared_ptr<npc::NpcMono> felling;        // the summon NPC in the home, off while the results are shown
     std::shared_ptr<items::RewardShow> rewardShow;
     std::shared_ptr<ui::ScrollView> scrollView;
     std::shared_ptr<net::ScPetSummon> summonCache;

@@ -19,7 +19,8 @@ void Show(const std::shared_ptr<engine::Text>& t, const T& v) {
 
 bool SubWindow_LevelUp::Initialize(const ui::WindowArgs& args) {
     if (!SubWindowBase::Initialize(args)) return false;
-    if (m_close) m_close->onClick.AddListener([this] { UnInitialize(false); }, this, "OnClose");
+    // The close click puts the popup away too: the layouts give it no click behaviour of its own.
+    if (m_close) m_close->onClick.AddListener([this] { UnInitialize(true); }, this, "OnClose");
     Fill();
     return true;
 }

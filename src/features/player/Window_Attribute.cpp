@@ -422,6 +422,8 @@ void Window_Attribute::ConfirmReset() {
 }
 
 void Window_Attribute::_ME(core::ModuleEventOf<Module_Attribute>& e) {
+    // A closed page neither toasts nor counts: it reads the module afresh when it opens.
+    if (!actived()) return;
     const std::string& name = e.moduleEvent;
     const auto role = Role();
     if (name == Module_Attribute::EventAddSuccess) {

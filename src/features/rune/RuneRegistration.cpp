@@ -5,6 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/Window_Cangku.h"
@@ -71,6 +72,13 @@ void RegisterRune() {
     });
     Global::runeAttrInfo.Set([](const std::shared_ptr<engine::GameObject>& card, const PItemPtr& rune, bool isEquip) {
         RuneAttributeTip::SetAttrInfo(card, rune, isEquip);
+    });
+    // The rune tutorials set up the rune list through the guide.
+    guide::Module_Guide::Services::excludeRuneSort.Set([](uint16_t itemTypeId) {
+        if (const auto r = Module_Rune::instance()) r->excludeSortID.push_back(itemTypeId);
+    });
+    guide::Module_Guide::Services::forceRune.Set([](const std::shared_ptr<net::PItem2>& rune) {
+        if (const auto r = Module_Rune::instance()) r->forceRune = rune;
     });
     home::Window_Home::Services::hasCollection.Set([] { return true; });
     home::Window_Home::Services::runeNotice.Set([] {

@@ -65,6 +65,12 @@ void BindHooks() {
     chat::FriendServices::refuseUnionApply.Set([](int64_t unionId) {
         if (const auto u = Union()) u->SloveApply(2, {unionId});
     });
+    chat::FriendServices::ownUnionName.Set([]() -> std::optional<std::string> {
+        const auto u = Union();
+        const auto& base = u ? u->UnionBaseInfo() : nullptr;
+        if (!base) return std::nullopt;
+        return base->unionname;
+    });
     chat::Chatclick::Services::selectUnion.Set([](const std::string& text, int32_t searchType) {
         if (const auto u = Union()) u->SelectUnion(text, static_cast<int8_t>(searchType));
     });

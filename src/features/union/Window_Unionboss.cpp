@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
+#include "features/bordlands/Window_Bordrank.h"
 #include "boot/config/ConfigText.h"
 #include "core/DelayEvents.h"
 #include "core/Logger.h"
@@ -64,15 +65,10 @@ bool Manager() {
     const auto u = Union();
     return u && (u->inUnion() == 0 || u->inUnion() == 1);
 }
+// A damage row: the bordlands rank row's look, ranked by the place in the damage list.
 void FillRank(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<net::PPlayerHurt>& hurt,
               const std::vector<std::shared_ptr<net::PPlayerHurt>>& list) {
-    if (!row || !hurt) return;
-    SetText(Child<engine::Text>(row, "name_text"), hurt->name);
-    SetText(Child<engine::Text>(row, "integral_text"), std::to_string(hurt->hurt));
-    int32_t place = 0;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] && list[i]->roleid == hurt->roleid) place = static_cast<int32_t>(i) + 1;
-    SetText(Child<engine::Text>(row, "rank_txt"), place > 0 ? std::to_string(place) : "-");
+    if (row) bordlands::RefreshIntergl(row).SetUnionHurt(hurt, list);
 }
 
 }  // namespace

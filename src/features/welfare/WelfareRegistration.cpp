@@ -39,6 +39,10 @@ void RegisterWelfare() {
         return a && std::count(a->m_coopCheckList.begin(), a->m_coopCheckList.end(), roleId) > 0;
     });
     chat::FriendServices::cutName.Set(&Module_Active::CutString);
+    chat::FriendServices::isCoopPartner.Set([](uint64_t roleId) {
+        const auto a = Module_Active::instance();
+        return a && a->CheckCoop(roleId);
+    });
 
     // A battle's highest combo, reported once per battle level when it ends (never from the test level); the
     // combat display keeps showing it.

@@ -270,8 +270,9 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             step.key = engine::KeyCodeFromName(words[1]);
             if (step.key == engine::KeyCode::None) return fail("unknown key '" + std::string(words[1]) + "'");
             if (verb == "hold" && !Seconds(words[2], step.seconds)) return fail("hold wants seconds");
-        } else if (verb == "expect") {
+        } else if (verb == "expect" || verb == "expect?") {
             step.kind = PlayStep::Kind::Expect;
+            step.optional = verb == "expect?";
             std::string quoted;
             std::string_view after;
             bool closed = false;

@@ -31,6 +31,8 @@
 //   expect Victory                 until a shown text contains the rest of the line, numbers and all
 //                                  (a no-break space, as the chat keeps a line's words, reads as a space)
 //   expect "Chapter 1" [S]         the same for the quoted text, with a deadline after it
+//   expect? "Chapter 1" [S]        the same when the text comes within its deadline (default 2 s); passed over
+//                                  when it does not (what an earlier play on the role may have used up)
 //   expect "+100" or "+30" [S]     until a shown text contains one of the quoted texts
 //   widgets                        lists the pressable widgets of the shown windows with their paths
 //   repeat 3 until "B is here" [S] the steps up to the next `end`, played again every 3 wall seconds until a

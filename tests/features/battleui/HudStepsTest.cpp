@@ -26,6 +26,7 @@
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
 #include "tools/fights/Arena.h"
+#include "ui/UIAtlasTarget.h"
 #include "ui/UIManager.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
@@ -267,6 +268,8 @@ TEST_F(HudSteps, TheAssistPartnerComesOnWithItsNameAndHealthAndGreysWhenItFalls)
     ASSERT_TRUE(Fighter());
     auto partner = Creature(false, {1, 0, 0});
     ASSERT_TRUE(partner);
+    partner->avatar = "avatar_chosen";  // the portrait the partner chose: the HUD shows its class's instead
+    partner->roleProto = 2;
     auto hud = OpenHud();
     ASSERT_TRUE(hud && hud->assistRoot && hud->assistNotice && hud->assistName && hud->assistHpSlider);
     EXPECT_FALSE(hud->assistRoot->activeSelf());
@@ -279,6 +282,9 @@ TEST_F(HudSteps, TheAssistPartnerComesOnWithItsNameAndHealthAndGreysWhenItFalls)
     EXPECT_EQ(hud->assistName->text(), util::TextLookupFunctions::GetString(198, 0, "Brandwick"));
     EXPECT_NE(hud->assistName->text().find("Brandwick"), std::string::npos);
     EXPECT_FLOAT_EQ(hud->assistHpSlider->fillAmount(), 1.0f);
+    const auto portrait = hud->assistIcon->gameObject()->GetComponent<ui::UIAtlasTarget>();
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->sprite(), "avatar_class_2");
 
     partner->health(partner->maxHealth() / 2);
     EXPECT_NEAR(hud->assistHpSlider->fillAmount(), 0.5f, 0.01f);

@@ -138,13 +138,13 @@ TEST_F(ChatWindowTest, AListKeepsItsLatestLinesAndItsHeight) {
     auto w = Open();
     ASSERT_TRUE(w);
     for (int i = 0; i < 205; ++i) World(50, "Bo/1/a/0/2", "line " + std::to_string(i));
-    ASSERT_EQ(w->world.lines.size(), Window_Chat::kMaxLines - 1);
+    ASSERT_EQ(w->world.lines.size(), Window_Chat::kMaxLines) << "the list keeps as many lines as the chat does";
     float sum = 0;
     for (const auto& line : w->world.lines) sum += line->rectTransform()->sizeDelta().y;
     EXPECT_FLOAT_EQ(w->world.height, sum);
     EXPECT_EQ(w->world.lines.front()->GetComponent<ChatMes>()->mes_txt->gettxt,
               "line\xC2\xA0"
-              "6");
+              "5");
 }
 
 TEST_F(ChatWindowTest, RoomChangeChecksTheTypedNumber) {
@@ -181,6 +181,15 @@ TEST_F(ChatWindowTest, RoomChangeChecksTheTypedNumber) {
     EXPECT_TRUE(w->world.lines.empty());
     EXPECT_EQ(w->world.height, 0);
     EXPECT_EQ(w->roomchange_btn_txt->text(), "2");
+    // In room 2 now: room 1 may be chosen again, and the panel starts on the room the chat is in.
+    ASSERT_TRUE(w->roomchange_btn->Click());
+    EXPECT_EQ(w->room_num->text(), "2");
+    toasts.clear();
+    w->room_num->SetTextWithoutNotify("1");
+    ASSERT_TRUE(w->change_sure->Click());
+    EXPECT_TRUE(toasts.empty()) << "room 1 is not the room the chat is in";
+    ASSERT_EQ(NextRequest(&payload), net::CsChatRoomChange::kID);
+    EXPECT_EQ(payload, Request<net::CsChatRoomChange>([](net::CsChatRoomChange& m) { m.roomId = 7; }));
 }
 
 TEST_F(ChatWindowTest, TheTeamChannelSendsToThePartnerAndTheUnionTabNeedsAUnion) {

@@ -99,12 +99,13 @@ protected:
         }
         items::PropItemInfos props;
         props.name = "config_propiteminfos";
-        for (int id : {1, 2, 3}) {
+        for (int id : {1, 2, 3, 4}) {
             auto r = std::make_shared<items::PropItemInfo>();
             r->ID = id;
             r->itemName = "item" + std::to_string(id);
             r->itemType = id == 3 ? items::PropType::Rune : items::PropType::UseableProp;
             if (id == 2) r->dropType = std::vector<std::string>{"3", "5-2", "-1"};
+            if (id == 4) r->dropType = std::vector<std::string>{"1-7", "1-8", "-1"};  // two welfare activities
             if (id == 2) r->diamonds = 5;
             props.items.push_back(r);
         }
@@ -127,7 +128,7 @@ protected:
         compounds += "</config>";
         global::DropWindows drops;
         drops.name = "config_dropwindows";
-        for (int id : {3, 5, 103}) {
+        for (int id : {1, 3, 5, 103}) {
             auto d = std::make_shared<global::DropWindow>();
             d->ID = id;
             d->windowName = id == 103 ? "3" : "window_" + std::to_string(id);
@@ -587,6 +588,21 @@ TEST_F(GlobalTest, DropSourcesListTheOpenOnesFirstAndLeadWhereTheySay) {
     EXPECT_FALSE(W()->m_dropPlane->activeSelf());
 }
 
+// The welfare window is a source only for an activity the player has.
+TEST_F(GlobalTest, AWelfareDropSourceIsOpenOnlyForAnActivityThePlayerHas) {
+    auto guide = core::Module::Create<guide::Module_Guide>("module_guide");
+    guide->InitUnlockFunctions({});
+    Module_Announcement::Services::welfareIndex.Set([](int32_t id) { return id == 8 ? 0 : -1; });
+    const auto& list = global->GetDropJump(4);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].lable, 8);
+    EXPECT_TRUE(list[0].open);
+    EXPECT_EQ(list[1].lable, 7);
+    EXPECT_FALSE(list[1].open) << "no such activity";
+    Module_Announcement::Services::welfareIndex.Reset();
+    guide->Destroy();
+}
+
 TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
     // The campaign's fatigue, as the server sends it: 60 of 120, both of the day's purchases made, 10 diamonds.
     auto campaign = core::Module::Create<chase::Module_Chase>("module_chase");
@@ -790,7 +806,8 @@ TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
     EXPECT_FALSE(Window_Global::CanBuyFatigue(0, 100, 10)) << "none left, whatever the diamonds";
     EXPECT_TRUE(Window_Global::CanBuyFatigue(1, 10, 10));
     EXPECT_FALSE(Window_Global::CanBuyFatigue(1, 9, 10));
-    EXPECT_FALSE(Window_Global::CanBuySweep(3, 3));
+    EXPECT_TRUE(Window_Global::CanBuySweep(3, 3)) << "sweeps count as gold does";
+    EXPECT_FALSE(Window_Global::CanBuySweep(4, 3));
     const std::vector<int> prices{10, 20};
     EXPECT_EQ(Window_Global::PriceAt(prices, 3), 20);
     EXPECT_EQ(Window_Global::PriceAt(prices, 0), 10);

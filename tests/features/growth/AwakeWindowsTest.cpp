@@ -5,6 +5,7 @@
 #include "GrowthFixture.h"
 #include "features/growth/Window_Awake.h"
 #include "boot/GeneralConfigInfo.h"
+#include "ui/ColorGroup.h"
 
 namespace growthtest {
 namespace {
@@ -58,7 +59,9 @@ TEST_F(AwakeWindowsTest, TheDetailPanelShowsOnePointAndActivatesIt) {
     ShowPanel(1, 0);
     EXPECT_TRUE(panel.enable());
     EXPECT_FALSE(w->numberPanelRoot->activeSelf()) << "the currency panel hides under the detail";
-    EXPECT_EQ(panel.costNum->text(), boot::GeneralConfigInfo::GetColorString(std::string("30"), 0)) << "20 of 30";
+    EXPECT_EQ(panel.costNum->text(), "30");
+    EXPECT_EQ(panel.costNum->color(), ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, false))
+        << "20 of 30";
     EXPECT_EQ(panel.buttonText->text(), "244:11");
     EXPECT_TRUE(panel.awakeButton->interactable());
     ShowPanel(2, -1);
@@ -72,6 +75,7 @@ TEST_F(AwakeWindowsTest, TheDetailPanelShowsOnePointAndActivatesIt) {
     // A price below 0 is always enough; an activated point cannot be activated again.
     ShowPanel(2, -1);
     EXPECT_EQ(panel.costNum->text(), "-1");
+    EXPECT_EQ(panel.costNum->color(), ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, true));
     EXPECT_EQ(panel.buttonText->text(), "244:10");
     EXPECT_FALSE(panel.awakeButton->interactable());
 

@@ -2,6 +2,10 @@
 // an opened window (target search, lists, lifting, hints, the abandon countdown), and the unlock buttons.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "GuideFixture.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
@@ -16,6 +20,8 @@
 #include "features/guide/UnlockFunctionBtn.h"
 #include "features/items/Module_Equip.h"
 #include "features/records/PropItemInfo.h"
+#include "features/rune/Module_Rune.h"
+#include "net/messages/Records.h"
 #include "net/messages/Group04_Role.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/GeneralConfigInfo.h"
@@ -273,6 +279,51 @@ TEST_F(GuideRun, TheGoodFeelingTutorialLiftsTheGiftWindowsCanvas) {
     }
     config.guideGoodFeelingId = before;
     Module_Guide::Services::giftCanvas.Reset();
+}
+
+// The rune tutorials set the rune list up: the evolve tutorial keeps its steps' runes out of the sorting, the forced
+// equip tutorial offers the rune its first full rune step names.
+TEST_F(GuideRun, TheRuneTutorialsSetUpTheRuneList) {
+    const auto runes = rune::Module_Rune::instance();
+    ASSERT_TRUE(runes);
+    const auto step = [](EnumGuideRestrain type, std::vector<int32_t> parameters) {
+        auto s = Step();
+        s->hotAreaData = std::make_shared<GuideInfo::HotAreaData>();
+        s->hotAreaData->restrainType = type;
+        s->hotAreaData->restrainParames = parameters;
+        return s;
+    };
+    auto& config = *boot::GeneralConfigInfo::defaultConfig();
+    const auto kept = std::pair{config.guideRuneEvolveId, config.guideForceEquipRuneId};
+    config.guideRuneEvolveId = 7;
+    config.guideForceEquipRuneId = 8;
+    runes->excludeSortID.clear();
+    runes->forceRune.reset();
+
+    GuideInfo evolve;
+    evolve.ID = 7;
+    evolve.guideItems =
+        std::vector{step(EnumGuideRestrain::CheckID, {1001}), step(EnumGuideRestrain::Rune, {2101, 1, 1}),
+                    step(EnumGuideRestrain::CheckID, {1002})};
+    Module_Guide::PrepareRuneTutorial(evolve);
+    EXPECT_EQ(runes->excludeSortID, (std::vector<uint16_t>{1001, 1002}));
+    EXPECT_FALSE(runes->forceRune);
+
+    GuideInfo equip;
+    equip.ID = 8;
+    equip.guideItems =
+        std::vector{step(EnumGuideRestrain::Rune, {2101, 3}), step(EnumGuideRestrain::Rune, {2102, 4, 2}),
+                    step(EnumGuideRestrain::Rune, {2103, 5, 3})};
+    Module_Guide::PrepareRuneTutorial(equip);
+    ASSERT_TRUE(runes->forceRune) << "a step with three parameters names the rune";
+    EXPECT_EQ(runes->forceRune->itemTypeId, 2102);
+    EXPECT_EQ(runes->forceRune->level, 4);
+    EXPECT_EQ(runes->forceRune->star, 2);
+    EXPECT_EQ(runes->excludeSortID.size(), 2u) << "another tutorial's steps are not kept out";
+
+    std::tie(config.guideRuneEvolveId, config.guideForceEquipRuneId) = kept;
+    runes->excludeSortID.clear();
+    runes->forceRune.reset();
 }
 
 TEST_F(GuideRun, TheProfessionsPathIsSearchedBeforeTheStepsPath) {

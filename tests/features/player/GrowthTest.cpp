@@ -628,7 +628,7 @@ TEST_F(GrowthTest, TheLevelUpPopupComparesBeforeAndAfterOnce) {
     EXPECT_EQ(shown(popup->m_levelNow), "x");
     close->Click();
     EXPECT_FALSE(popup->isInit);
-    EXPECT_TRUE(panel->activeSelf()) << "the click leaves the panel to its template";
+    EXPECT_FALSE(panel->activeSelf()) << "the close click puts the popup away";
     popup->Destroy();
 }
 
