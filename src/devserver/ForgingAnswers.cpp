@@ -3,6 +3,7 @@
 // against the role's bag, gold and the sample tables here; the items' growth is kept in the bag's records (the
 // bag's answers), the rolled souls in the role's state ("forging"). A refused request answers with its code.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -219,6 +220,25 @@ public:
         m_server.Note("star-up " + std::to_string(id) + ": " + std::to_string(r->result));
     }
 
+    // The stones an item's insoul took: each level below its own in full, as the clicks that reached it, and the
+    // clicks of its level so far.
+    int64_t SoulBack(const BagItem& item) const {
+        const auto& rows = m_tables.insoul;
+        const std::size_t level = std::min<std::size_t>(item.level, rows.size());
+        int64_t carry = 0, stones = 0;
+        for (std::size_t i = 0; i < level; ++i) {
+            const auto& row = rows[i];
+            if (row.expOne == 0) continue;
+            const auto actions =
+                static_cast<int64_t>(std::ceil(static_cast<float>(row.exp - carry) / static_cast<float>(row.expOne)));
+            carry += actions * row.expOne - row.exp;
+            stones += actions * row.lingshi;
+        }
+        if (level < rows.size() && rows[level].expOne != 0)
+            stones += rows[level].lingshi * ((static_cast<int64_t>(item.expr) - carry) / rows[level].expOne);
+        return stones;
+    }
+
     // Each listed stack is checked (held, not worn, not locked, decomposable, enough of it) before any is taken.
     void Decompose(Client& c, const net::CsItemDecompose& m) {
         auto r = Make<net::ScItemDecompose>();
@@ -235,6 +255,11 @@ public:
             if (recipe != m_tables.compounds.end())
                 for (const auto& [type, count] : recipe->second)
                     if (count > 0 && m_tables.Prop(type)) given[type] += int64_t{count} * pair->count;
+            // An insouled weapon gives back the stones its insoul took, as the client's preview counts them.
+            if (const auto weapon = m_tables.weapons.find(item->type);
+                weapon != m_tables.weapons.end() && m_tables.Prop(weapon->second.elementId))
+                if (const int64_t stones = SoulBack(*item); stones > 0)
+                    given[weapon->second.elementId] += stones * pair->count;
         }
         if (m.composeArr.empty()) r->result = kNoItem;
         if (r->result == kOk) {

@@ -76,8 +76,15 @@ struct Recipe {
     int32_t ProductTypeId() const { return items.empty() ? 0 : items.front().first; }
 };
 
+// How a rune's random attribute grows with its level: 1 by growValue a level, 2 by a share growValue a level.
+struct GrowRow {
+    int32_t growType = 0;
+    double growValue = 0;
+};
+
 struct Tables {
     std::map<int32_t, ItemRow> items;
+    std::map<int32_t, GrowRow> grows;                        // by the random attribute's ID
     std::map<int32_t, std::vector<int32_t>> emergencyCosts;  // emergency task -> the item types of its entry cost
     std::vector<StrengthRow> strength;
     std::vector<AdvanceRow> advance;
@@ -132,6 +139,10 @@ Tables LoadTables(const std::string& folder) {
         for (const auto& i : doc.child("config").children("item"))
             t.strength.push_back({SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(),
                                   i.attribute("exp").as_int(), i.attribute("costNumber").as_int()});
+    if (ReadDocument(folder, "config_growattributeinfos.xml", doc))
+        for (const auto& i : doc.child("config").children("item"))
+            t.grows[i.attribute("ID").as_int()] = {i.attribute("growType").as_int(),
+                                                   i.attribute("growValue").as_double()};
     if (ReadDocument(folder, "config_evolveequipinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             AdvanceRow row{SlotName(i.attribute("type").as_string()),
@@ -262,8 +273,33 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     return bag;
 }
 
+// A rune's one random attribute, fixed by its type: a rune of an odd slot grows by the first growth row, of an even
+// slot by the second; its value at level 1 varies with the type, and its level grows it by the row's rule. None
+// without the row.
+std::shared_ptr<net::PItemRandomAttr> RandomAttribute(const Tables& t, const Held& h) {
+    const auto* d = t.Item(h.type);
+    const int32_t rowId = d && d->subType % 2 == 0 ? 2 : 1;
+    const auto row = t.grows.find(rowId);
+    if (row == t.grows.end()) return nullptr;
+    const double level = std::max<uint32_t>(h.level, 1);
+    const double variant = h.type % 3;
+    auto a = Make<net::PItemRandomAttr>();
+    a->itemAttrType = 1;
+    a->itemAttrId = static_cast<uint16_t>(rowId);
+    const auto& [growType, growValue] = row->second;
+    if (growType == 2) {
+        a->initVal = 100 + 20 * variant;
+        a->attrVal = a->initVal * (1 + level * growValue) / (1 + growValue);
+    } else {
+        a->initVal = 10 + 5 * variant;
+        a->attrVal = a->initVal + (growType == 1 ? growValue * (level - 1) : 0);
+    }
+    return a;
+}
+
 // A rune's level, experience within it and star are kept in the level, expr and star of its entry.
-std::shared_ptr<net::PItem> Record(const Held& h, bool rune) {
+std::shared_ptr<net::PItem> Record(const Tables& t, const Held& h) {
+    const bool rune = IsRune(t, h.type);
     auto p = Make<net::PItem>();
     p->itemId = h.id;
     p->itemTypeId = h.type;
@@ -285,6 +321,7 @@ std::shared_ptr<net::PItem> Record(const Held& h, bool rune) {
         r->level = static_cast<uint8_t>(h.level);
         r->expr = h.expr;
         r->star = static_cast<uint8_t>(h.star);
+        if (auto a = RandomAttribute(t, h)) r->randAttrs.push_back(std::move(a));
         grow->runeAttr = r;
         grow->equipAttr = nullptr;
     }
@@ -391,7 +428,7 @@ public:
         m->itemId = h.id;
         m->itemTypeId = type;
         m->num = num;
-        m->growAttr = Record(h, IsRune(m_tables, type))->growAttr;
+        m->growAttr = Record(m_tables, h)->growAttr;
         c.Send(*m);
     }
 
@@ -399,7 +436,7 @@ public:
 
     // The item's record with its soul, when it has one.
     std::shared_ptr<net::PItem> Full(Client& c, const Held& h) {
-        auto p = Record(h, IsRune(m_tables, h.type));
+        auto p = Record(m_tables, h);
         if (souls && p->growAttr) p->growAttr->soulAttr = souls(c, h.id);
         return p;
     }

@@ -176,7 +176,9 @@ public:
                 const int64_t total = std::min(current + gained, *capExp);
                 if (total <= current) reply->result = 2;
                 const float perPoint = settings->rune_upLv.size() > 1 ? settings->rune_upLv[1] : 0.0f;
-                gold = static_cast<int64_t>(std::ceil(static_cast<double>(total - current) * perPoint));
+                // Priced as the client shows it: all the materials give, in single precision, truncated.
+                const float cost = perPoint * static_cast<float>(gained);
+                gold = !(cost > 0.0f) ? 0 : cost >= 4294967296.0f ? 4294967295 : static_cast<int64_t>(cost);
                 if (reply->result == 0) {
                     grown = *rune;
                     grown->level = LevelOf(rune->type, total, capLevel->second);

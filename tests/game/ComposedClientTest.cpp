@@ -379,7 +379,7 @@ TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
     item->growAttr->equipAttr->strength = 2;
     item->growAttr->equipAttr->strengthExpr = 5;
     EXPECT_EQ(util::RecordMethods::GetPropItem(item)->ID, 1001);
-    EXPECT_EQ(util::RecordMethods::GetCurrentTotalExp(item), 5 + 300);
+    EXPECT_EQ(util::RecordMethods::GetCurrentTotalExp(item), 5 + 200);
     auto player = std::make_shared<PPlayer>();
     player->fashion = std::make_shared<PFashion>(PFashion{1001});
     EXPECT_EQ(util::RecordMethods::GetProto(player), 1);

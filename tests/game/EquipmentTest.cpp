@@ -4,6 +4,7 @@
 // page lists only free decomposable items, keeps its selection and preview in step with the bag, warns about
 // hinted qualities and decomposes what the server accepts.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 #include "features/items/Window_Cangku.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_Login.h"
+#include "features/player/AttributeDisplay.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "ui/ColorGroup.h"
@@ -362,17 +364,10 @@ TEST_F(EquipmentAgainstDevServer, TheQualityHintSettingWritesTheMaskAndSavesItOn
 
 // The change panels show the suit of the item in view: worn pieces light the count, the marks and the stages; an
 // item that is not worn lights nothing; an item without a suit shows the empty note.
-class EquipmentSuitsAgainstDevServer : public clienttest::DevServerTest {
+// A role made by a first run, its bag then replaced in the server's store.
+class RoleBagAgainstDevServer : public clienttest::DevServerTest {
 protected:
-    // A worn sword and gun of the first suit, a bag sword of the second and one without a suit.
-    static constexpr const char* kBag =
-        "next 10\n"
-        "1 1006 1 1 0 0 0 0 0 0 1 1\n"
-        "2 1101 1 1 0 0 0 0 0 0 1 1\n"
-        "3 1006 1 0 0 0 0 0 0 0 1 2\n"
-        "4 1006 1 0 0 0 0 0 0 0 1 0\n";
-
-    void SetUp() override {
+    void SetUpWithBag(const char* bag) {
         DevServerTest::SetUp();
         uint32_t accountId = 0;
         {
@@ -382,8 +377,21 @@ protected:
         }
         const auto role = store.RoleOf(accountId);
         ASSERT_TRUE(role);
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", bag));
     }
+};
+
+class EquipmentSuitsAgainstDevServer : public RoleBagAgainstDevServer {
+protected:
+    // A worn sword and gun of the first suit, a bag sword of the second and one without a suit.
+    static constexpr const char* kBag =
+        "next 10\n"
+        "1 1006 1 1 0 0 0 0 0 0 1 1\n"
+        "2 1101 1 1 0 0 0 0 0 0 1 1\n"
+        "3 1006 1 0 0 0 0 0 0 0 1 2\n"
+        "4 1006 1 0 0 0 0 0 0 0 1 0\n";
+
+    void SetUp() override { SetUpWithBag(kBag); }
 
     struct SuitView {
         bool root = false, nothing = false;
@@ -466,6 +474,65 @@ TEST_F(EquipmentSuitsAgainstDevServer, TheChangePanelShowsTheSuitOfTheItemInView
     shown = SuitOf(*change);
     EXPECT_EQ(shown.name, "Ember suit(2/3)");
     EXPECT_EQ(shown.lit, (std::vector<bool>{true, true, false}));
+}
+
+// Insouled swords: the worn one at insoul level 2, a spare at level 1, and five fire stones.
+class InsouledSwordsAgainstDevServer : public RoleBagAgainstDevServer {
+protected:
+    static constexpr const char* kBag =
+        "next 10\n"
+        "1 1006 1 1 0 0 0 0 2 0 1 0\n"
+        "2 1006 1 0 0 0 0 0 1 0 1 0\n"
+        "3 13001 5 0 0 0 0 0 0 0 0 0\n";
+
+    void SetUp() override { SetUpWithBag(kBag); }
+    static std::shared_ptr<items::Module_Equip> Bag() { return items::Module_Equip::instance(); }
+};
+
+// The insoul table is read by position: level 2 is its third row (element 30), level 1 its second (0). The change
+// panel's comparison, the attribute comparison of the role's items, shows what the info window shows.
+TEST_F(InsouledSwordsAgainstDevServer, TheChangePanelComparesTheElementOfEachInsoulLevelsRow) {
+    clienttest::ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([&] { return Bag() && Bag()->GetProp(uint64_t{2}) != nullptr; }));
+    const auto w = OpenEquipmentFromHome(run);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(run.Tap(w, "equip_Panel/weapon_btn"));
+    ASSERT_TRUE(run.Tap(w, "middlecentre/preview_panel/right/change_btn"));
+    const auto change = w->changePanel();
+    ASSERT_TRUE(run.RunUntil([&] { return change->m_selectData != nullptr; }));
+    int index = -1;
+    for (size_t i = 0; i < change->m_items->size(); ++i)
+        if (change->m_items->at(i) && change->m_items->at(i)->itemId == 2) index = static_cast<int>(i);
+    const auto cell = BoundCell(run, change->m_scroll, index);
+    ASSERT_TRUE(cell);
+    clienttest::ClientRun::Press(cell->GetComponent<engine::Button>());
+    ASSERT_EQ(change->m_selectData->itemId, 2u);
+    const auto details =
+        player::AttributePreviewDetail::GetAllChangeAttributes(change->m_currentItem, change->m_selectData);
+    const auto element = std::find_if(details.begin(), details.end(), [](const auto& d) { return d.id == 18; });
+    ASSERT_NE(element, details.end()) << "the worn sword's element row";
+    EXPECT_DOUBLE_EQ(element->oldValue, 30);
+    EXPECT_DOUBLE_EQ(element->newValue, 0);
+    EXPECT_EQ(change->ShownRows().size(), details.size());
+}
+
+// Decomposing the spare sword gives its recipe's katana and the four clicks' eight stones its insoul took, as the
+// preview promised.
+TEST_F(InsouledSwordsAgainstDevServer, ADecomposedSwordGivesBackTheInsoulStonesItsPreviewShows) {
+    clienttest::ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([&] { return Bag() && Bag()->GetProp(uint64_t{2}) != nullptr; }));
+    const auto spare = Bag()->GetProp(uint64_t{2});
+    std::map<int32_t, int32_t> preview;
+    for (const auto& pair : items::Module_Equip::CalcDecomposeMatrial(spare, 1)) preview[pair.itemId] += pair.count;
+    EXPECT_EQ(preview, (std::map<int32_t, int32_t>{{1002, 1}, {13001, 8}}));
+    const auto furnace = forging::Module_Furnace::instance();
+    ASSERT_TRUE(furnace);
+    furnace->RequestComposeItem({{1, spare}});
+    ASSERT_TRUE(run.RunUntil([&] { return Served("decompose: 0") && Bag()->GetProp(uint64_t{2}) == nullptr; }));
+    EXPECT_TRUE(run.RunUntil([&] { return Bag()->GetPropCount(13001) == 13 && Bag()->HasProp(1002); }))
+        << "fire stones " << Bag()->GetPropCount(13001);
 }
 
 }  // namespace

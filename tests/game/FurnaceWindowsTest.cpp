@@ -130,6 +130,15 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     ASSERT_TRUE(sublimation);
     EXPECT_TRUE(Shown(sublimation, "nothing"));
     EXPECT_FALSE(Shown(sublimation, "right"));
+    // The picker closes on its close button and on its background, whatever the layout does.
+    for (const char* close : {"tip/content/close_button", "tip/bg"}) {
+        ASSERT_TRUE(run.Tap(sublimation, "nothing/bottom/Image"));
+        ASSERT_TRUE(sublimation->selectDrawingWindow->isInit);
+        EXPECT_TRUE(Shown(sublimation, "tip"));
+        ASSERT_TRUE(run.Tap(sublimation, close)) << close;
+        EXPECT_FALSE(sublimation->selectDrawingWindow->isInit) << close;
+        EXPECT_FALSE(Shown(sublimation, "tip")) << close;
+    }
     ASSERT_TRUE(run.Tap(sublimation, "nothing/bottom/Image"));
     ASSERT_TRUE(sublimation->selectDrawingWindow->isInit);
     ASSERT_TRUE(run.RunUntil([&] { return sublimation->selectDrawingWindow->drawingItem != nullptr; }));
@@ -160,13 +169,16 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(run.Tap(info, "right/middle/have/clear_Btn"));
         ASSERT_TRUE(info->m_clearSuit->isInit);
+        EXPECT_TRUE(Shown(info, "tip"));
         ASSERT_TRUE(run.Tap(info, "tip/content/close"));
         ASSERT_FALSE(info->m_clearSuit->isInit);
+        EXPECT_FALSE(Shown(info, "tip")) << "its close hides the panel";
     }
     ASSERT_TRUE(run.Tap(info, "right/middle/have/clear_Btn"));
     EXPECT_EQ(info->m_clearSuit->consumeCount->text(), "50");
     ASSERT_TRUE(run.Tap(info, "tip/content/clear_Btn"));
     ASSERT_TRUE(run.RunUntil([&] { return Suit() == 0 && !info->m_clearSuit->isInit; }));
+    EXPECT_FALSE(Shown(info, "tip")) << "a clear closes the panel";
     EXPECT_TRUE(Shown(info, "right/middle/nothing"));
     EXPECT_TRUE(run.RunUntil([&] { return player->coinCount() == 650; }));
     const std::string served = ServedLog("suit clear");

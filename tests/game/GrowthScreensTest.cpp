@@ -8,19 +8,25 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "boot/GeneralConfigInfo.h"
 #include "combat/action/WeaponAttribute.h"
 #include "devserver/DevStore.h"
 #include "engine/log/Console.h"
 #include "features/forging/Module_Forging.h"
+#include "features/forging/Window_Equipinfo.h"
 #include "features/forging/Window_Evolution.h"
 #include "features/forging/Window_Merge.h"
 #include "features/forging/Window_Strength.h"
 #include "features/forging/Window_Upload.h"
+#include "features/home/HomeIcons.h"
+#include "features/home/Window_Home.h"
 #include "features/items/MesTip.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/Window_Cangku.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
+#include "ui/Shown.h"
 
 namespace {
 
@@ -91,9 +97,10 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     ASSERT_EQ(panel->m_matList.size(), 4u);
     EXPECT_EQ(panel->m_matPrefab, panel->m_matList.front()->gameObject());
     for (const auto& slot : panel->m_matList) EXPECT_TRUE(slot->gameObject()->activeSelf());
-    // The cap of a new sword is the table's last level (300 exp): the automatic choice reaches it.
+    // The cap of a new sword is the level-10 wall (1000 exp), beyond what the bag holds: the automatic choice
+    // takes every stone (550 exp).
     ASSERT_FALSE(panel->m_swallowMats.empty());
-    EXPECT_EQ(panel->m_swallowExp, 300);
+    EXPECT_EQ(panel->m_swallowExp, 550);
     EXPECT_TRUE(panel->m_intenBtn->interactable());
     // The picker, from an empty slot: every stack listed with the choice's counts, each stack counted up to its
     // own number only; confirming hands the choice back.
@@ -104,30 +111,41 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     EXPECT_EQ(picker->m_items->at(0)->itemTypeId, 10101);
     ASSERT_TRUE(run.Tap(strength, "tip/confirm_btn"));
     EXPECT_FALSE(picker->enable());
-    EXPECT_EQ(panel->m_swallowExp, 300);
+    EXPECT_EQ(panel->m_swallowExp, 550);
     ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
     EXPECT_FALSE(panel->m_intenBtn->interactable()) << "no second request before the answer";
     EXPECT_FALSE(panel->m_intenBtn->Click());
-    // The result screen counts up to the level the server gave, then a click closes it; the sword, now at the
-    // table's last level, can take nothing more.
+    // The result screen counts up to the level the server gave (550 exp: level 5), then a click closes it; with
+    // no stone left the sword can take nothing more.
     const auto& result = strength->m_intentSuccessPanel;
     ASSERT_TRUE(result);
     ASSERT_TRUE(run.RunUntil([&] { return result->enable() && result->canClick; }));
     EXPECT_TRUE(Served("strengthen 1: 0"));
     EXPECT_FALSE(Served("strengthen 1: 4")) << "sent once";
-    EXPECT_EQ(Attr(1)->strength, 2);
-    EXPECT_EQ(result->m_cacheLevel, 2);
-    EXPECT_EQ(result->m_targetLevel, 2);
+    EXPECT_EQ(Attr(1)->strength, 5);
+    EXPECT_EQ(Attr(1)->strengthExpr, 50u);
+    EXPECT_EQ(result->m_cacheLevel, 5);
+    EXPECT_EQ(result->m_targetLevel, 5);
     ASSERT_TRUE(result->bgObj);
     ClientRun::Press(result->bgObj);
     EXPECT_FALSE(result->enable());
     EXPECT_TRUE(strength->actived()) << "a level that is no wall keeps the window open";
-    EXPECT_TRUE(panel->m_maxLevel);
+    EXPECT_FALSE(panel->m_maxLevel);
     EXPECT_FALSE(panel->m_intenBtn->interactable());
     ASSERT_TRUE(run.Close(strength));
 
-    // Advance of the sword at the wall: two of the three materials and 500 gold.
-    forging::Window_Evolution::Open(BagItem(7));
+    // Advance of the sword at the wall, reached as a player reaches it: its info window, from the bag's item
+    // detail, shows the advance button in the strengthen button's place. Two of the three materials and 500 gold.
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+    ClientRun::Menu()->m_homeIcons[static_cast<std::size_t>(home::HomeIcons::Bag)].Invoke();
+    const auto bag = run.Shown<items::Window_Cangku>();
+    ASSERT_TRUE(bag);
+    bag->SetItemClick(nullptr, BagItem(7));
+    const auto info = run.Shown<forging::Window_Equipinfo>();
+    ASSERT_TRUE(info && info->m_advancedBtn && info->m_strengBtn);
+    EXPECT_TRUE(ui::IsShown(info->m_advancedBtn->gameObject()));
+    EXPECT_FALSE(ui::IsShown(info->m_strengBtn->gameObject()));
+    ASSERT_TRUE(run.Tap(info, "buttons/1"));
     const auto evolution = run.Shown<forging::Window_Evolution>();
     ASSERT_TRUE(evolution);
     const auto& evo = evolution->m_evolvePanel;
@@ -144,7 +162,11 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     // Now fully advanced: the panel behind shows no advance to make.
     EXPECT_FALSE(evo->m_evoBtn->interactable());
     ClientRun::Press(evoResult->bgObj);
-    ASSERT_TRUE(run.RunUntil([&] { return !evolution->actived(); }));
+    ASSERT_TRUE(run.RunUntil([&] { return !evolution->actived() && info->actived(); }));
+    // Past the wall the sword strengthens again, up to the table's last level.
+    EXPECT_TRUE(ui::IsShown(info->m_strengBtn->gameObject()));
+    EXPECT_FALSE(ui::IsShown(info->m_advancedBtn->gameObject()));
+    EXPECT_EQ(items::Module_Equip::instance()->GetLimitIntenLevel(items::EquipType::Weapon, 10, true), 15);
 }
 
 TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsForTheServer) {
@@ -162,6 +184,11 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     ASSERT_TRUE(merge);
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(run.Tap(merge, "insoul"));
     EXPECT_EQ(forge->InsouTimes(), 2);
+    // Both click effects play: the config keeps up to three at once.
+    ASSERT_TRUE(merge->Ins_content);
+    int playing = 0;
+    for (const auto& effect : merge->Ins_content->children()) playing += effect->activeSelf() ? 1 : 0;
+    EXPECT_EQ(playing, 2);
     EXPECT_EQ(merge->Ins_mesback.size(), 2u);
     EXPECT_EQ(merge->elementFenzi->text(), "50");
     EXPECT_FALSE(Served("insoul 1 x2: 0"));
@@ -185,6 +212,8 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     const auto upload = run.Shown<forging::Window_Upload>();
     ASSERT_TRUE(upload);
     EXPECT_EQ(upload->m_propHave->text(), "6");
+    EXPECT_EQ(upload->m_propHave->color(), boot::GeneralConfigInfo::defaultConfig()->PropEnough);
+    EXPECT_GT(upload->m_propHave->color().a, 0.0f) << "enough debris shows in a colour one can see";
     EXPECT_EQ(upload->m_propNeed->text(), "2");
     EXPECT_EQ(upload->m_hurtLeft->text(), "120");
     EXPECT_EQ(upload->m_hurtRight->text(), "150");
@@ -263,7 +292,7 @@ TEST_F(GrowthScreensAgainstDevServer, OnlyWhatTheSlotsShowIsSentAndEachStackGive
     {
         auto role = store.RoleOf(accountId);
         ASSERT_TRUE(role);
-        role->coin = 1000;
+        role->coin = 200;
         ASSERT_TRUE(store.UpdateRole(*role));
         ASSERT_TRUE(store.SaveState(role->roleId, "bag", kStoneBag));
     }
@@ -279,8 +308,8 @@ TEST_F(GrowthScreensAgainstDevServer, OnlyWhatTheSlotsShowIsSentAndEachStackGive
     ASSERT_EQ(panel->m_matList.size(), 4u);
     EXPECT_EQ(panel->m_swallowMats.size(), 4u);
     EXPECT_EQ(panel->m_swallowExp, 200);
-    // 200 exp cost 1000 gold, all the role has: enough, as the server counts it.
-    EXPECT_EQ(panel->m_intenCostText->text(), "1000");
+    // 200 exp cost 200 gold, all the role has: enough, as the server counts it.
+    EXPECT_EQ(panel->m_intenCostText->text(), "200");
     EXPECT_TRUE(panel->m_intenBtn->interactable());
 
     // One slot taken back, the picker opened from it: a stack of one is counted up to one, however many of its
@@ -316,10 +345,10 @@ TEST_F(GrowthScreensAgainstDevServer, OnlyWhatTheSlotsShowIsSentAndEachStackGive
     ASSERT_TRUE(run.Tap(strength, "tip/confirm_btn"));
     EXPECT_EQ(panel->m_swallowMats.size(), 4u);
 
-    // Four stones go: 200 exp, level 1 and 100 into level 2, and the role's whole gold.
+    // Four stones go: 200 exp, level 2, and the role's whole gold.
     ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
-    ASSERT_TRUE(run.RunUntil([&] { return Served("strengthen 1: 0") && Attr(1) && Attr(1)->strength == 1; }));
-    EXPECT_EQ(Attr(1)->strengthExpr, 100u);
+    ASSERT_TRUE(run.RunUntil([&] { return Served("strengthen 1: 0") && Attr(1) && Attr(1)->strength == 2; }));
+    EXPECT_EQ(Attr(1)->strengthExpr, 0u);
     const auto stonesLeft = [] {
         int left = 0;
         for (uint64_t id = 2; id <= 7; ++id) left += BagItem(id) ? 1 : 0;

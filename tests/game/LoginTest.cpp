@@ -517,7 +517,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         EXPECT_EQ(bag()->GetPropCount(10101), 10);
         ASSERT_TRUE(items::Module_Cangku::instance()->GetItemByGUID(weaponId));
 
-        // Strengthen with two stones (100 experience): level 1 for 500 gold, answered by the item's new record.
+        // Strengthen with two stones (100 experience): level 1 for 100 gold, answered by the item's new record.
         bag()->InitIntenAndEvoDic();
         const auto stones = bag()->GetProp(10101);
         ASSERT_TRUE(stones);
@@ -530,7 +530,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         };
         ASSERT_TRUE(run.RunUntil([&] { return strength() == 1; }));
         EXPECT_EQ(bag()->GetPropCount(10101), 8);
-        ASSERT_TRUE(run.RunUntil([&] { return player->coinCount() == gold - 500; }));
+        ASSERT_TRUE(run.RunUntil([&] { return player->coinCount() == gold - 100; }));
         EXPECT_EQ(bag()->lastOperateType(), items::EnumOperateEquipType::None);
 
         // Compose five debris into a katana.

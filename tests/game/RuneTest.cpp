@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "boot/GeneralConfigInfo.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Selectable.h"
 #include "util/TextLookup.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
 
@@ -48,7 +50,7 @@ protected:
         }
         auto role = store.RoleOf(accountId);
         ASSERT_TRUE(role);
-        role->coin = 5000;
+        role->coin = coin;
         ASSERT_TRUE(store.UpdateRole(*role));
         const auto bag = store.LoadState(role->roleId, "bag");
         ASSERT_TRUE(bag);
@@ -88,6 +90,7 @@ protected:
         return toasts;
     }
 
+    uint32_t coin = 5000;     // the role's gold
     uint64_t capped = 0;      // the rune added at its cap
     uint64_t threeStars = 0;  // the rune of three stars, when added
 };
@@ -202,8 +205,17 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     auto tip = run.Shown<global::Window_Global>();
     ASSERT_TRUE(tip && tip->m_newRuneEquip);
     ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneEquip->gameObject()->activeInHierarchy(); }));
+    // Its slot's quality frames are left turned; the slot, once filled, draws its shown frame upright.
+    const auto frames = window->currentDressTrans[2]->Find("qualityRune");
+    ASSERT_TRUE(frames);
+    for (const auto& frame : frames->children()) frame->transform()->SetLocalEulerAngles(engine::Vector3{0, 0, 90});
     ClientRun::Press(tip->m_newRuneEquip);
     ASSERT_TRUE(run.RunUntil([&] { return window->currentDressTrans[2]->activeSelf(); })) << ServedLog();
+    const auto& frameList = frames->children();
+    const auto upright =
+        std::find_if(frameList.begin(), frameList.end(), [](const auto& f) { return f->activeSelf(); });
+    ASSERT_NE(upright, frameList.end());
+    EXPECT_FLOAT_EQ((*upright)->transform()->localEulerAngles().z, 0.0f);
     EXPECT_TRUE(Holds(runes->currentEquip(), capped));
     EXPECT_FALSE(Holds(window->shownRunes(), capped));
 
@@ -304,8 +316,10 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_EQ(label(block + "intensifyLevel")->text(), items::PropItemInfo::Find(40103)->itemName);
     EXPECT_EQ(label(block + "intensifyLevel/intentifyText")->text(), "+4");
     EXPECT_FALSE(label(block + "suitattributeGrid/twoSuite_text")->text().empty());
-    EXPECT_EQ(label(block + "suitattributeGrid/twoSuite_text")->color(), rune::RuneAttributeTip::kLit);
-    EXPECT_NE(label(block + "suitattributeGrid/fourSuite_text")->color(), rune::RuneAttributeTip::kLit);
+    EXPECT_EQ(label(block + "suitattributeGrid/twoSuite_text")->color(),
+              boot::GeneralConfigInfo::defaultConfig()->RuneConclude);
+    EXPECT_NE(label(block + "suitattributeGrid/fourSuite_text")->color(),
+              boot::GeneralConfigInfo::defaultConfig()->RuneConclude);
     EXPECT_FALSE(window->gameObject()->Find(block + "wupin")->GetComponent<engine::Button>()) << "not clickable";
     ClientRun::Press(window->evolveSureBtn);
     EXPECT_FALSE(window->evolveSureBtn->interactable()) << "one request per press";
@@ -435,6 +449,142 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
 
     global::Module_Global::OnGlobalReturnButton();
     EXPECT_TRUE(run.RunUntil([&] { return ClientRun::Menu() && ClientRun::Menu()->actived() && !window->actived(); }));
+}
+
+// The rune window as a player reads it and changes their mind: its fixed texts are set; a rune of three stars asks
+// before it is swallowed, and the return declines; the level-up costs what the panel shows; the star-up
+// confirmation is declined by the return, in the growth mode and after leaving it, and nothing is sent.
+TEST_F(RunesAgainstDevServer, TheRuneWindowsTextsAreSetItsConfirmationsCanBeDeclinedAndItsCostIsPaid) {
+    using Panel = rune::Window_Rune::RuneInWhichPanel;
+    using util::TextLookupFunctions;
+    coin = 50000;
+    MakeRole(true);
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto runes = Module_Rune::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(threeStars) && !runes->starInfo().empty(); }));
+    auto menu = run.Shown<home::Window_Home>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(run.Tap(menu, "main/bottom_right/icons/rune"));
+    auto window = run.Shown<rune::Window_Rune>();
+    ASSERT_TRUE(window);
+    const auto text = [&](const std::string& path) {
+        const auto o = window->gameObject()->Find(path);
+        const auto t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    };
+    struct Fixed {
+        const char* path;
+        int32_t table, index;
+    };
+    const std::vector<Fixed> fixed = {
+        {"right/attribute/intensifyFrame/jindutiao/Text", 209, 16},
+        {"right/attribute/attributeFrame/attributeChange/shengminglikuang/shengmingli", 212, 5},
+        {"right/attribute/attributeFrame/attributeChange/gongjilikuang/gongjili", 212, 7},
+        {"right/attribute/attributeFrame/attributeChange/canbaokuang/canbao", 212, 15},
+        {"right/attribute/attributeFrame/attributenormal/1_taozhuangkuang/twoText", 209, 2},
+        {"right/attribute/attributeFrame/attributenormal/3_taozhuangkuang/twoText_active/Text", 209, 2},
+        {"right/attribute/attributeFrame/attributenormal/2_taozhuangkuang/fourText_active/Text", 209, 3},
+        {"right/attribute/starUpFrame/xingji/xingji_text", 209, 10},
+        {"left/checkBox/checks/oneImage/materials", 209, 12},
+        {"right/attribute/intensifyFrame/qianghuakuang/qianghuadengji", 209, 13},
+        {"center/Up3StarPanel/Text", 209, 17},
+        {"center/Up3StarPanel/sure/Text", 200, 4},
+        {"center/evolvePanel/background/top/equipinfo", 200, 6},
+        {"right/attribute/intensifyFrame/Text", 200, 15},
+        {"right/attribute/starUpFrame/xiaohao", 200, 15},
+    };
+    for (const auto& f : fixed) {
+        const std::string expected = TextLookupFunctions::GetString(f.table, f.index);
+        EXPECT_FALSE(expected.empty() || expected == "-") << f.table << "/" << f.index << " is sample text";
+        EXPECT_EQ(text(f.path), expected) << f.path;
+    }
+
+    // A rune of the first star below its cap enters the level-up tab from its tip.
+    const auto& bag = runes->currentInBag();
+    const auto grown = std::find_if(bag.begin(), bag.end(), [&](const auto& r) {
+        const auto* a = r && r->growAttr ? r->growAttr->runeAttr.get() : nullptr;
+        return a && a->star == 1 && a->level < 4 && r->itemId != capped;
+    });
+    ASSERT_NE(grown, bag.end());
+    const uint64_t grownId = (*grown)->itemId;
+    auto global = global::Module_Global::instance();
+    global->ShowRuneTip(*grown, nullptr, 1);
+    auto tip = run.Shown<global::Window_Global>();
+    ASSERT_TRUE(tip && tip->m_newRuneStrengthen);
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneStrengthen->gameObject()->activeInHierarchy(); }));
+    ClientRun::Press(tip->m_newRuneStrengthen);
+    ASSERT_TRUE(run.RunUntil([&] { return window->m_whichType == Panel::Intentify; }));
+    // A list cell, scrolled into view first.
+    const auto tapCell = [&](std::ptrdiff_t k) {
+        const std::string path = "left/ScrollView/Content/" + std::to_string(k) + "/0";
+        if (window->view) window->view->ScrollToData(static_cast<int>(k), 0);
+        return run.RunUntil([&] {
+            const auto cell = window->gameObject()->Find(path);
+            return cell && cell->activeInHierarchy();
+        }) && run.Tap(window, path.c_str());
+    };
+    const auto indexOf = [&](uint64_t id) {
+        const auto& listed = window->shownRunes();
+        const auto at = std::find_if(listed.begin(), listed.end(), [&](const auto& r) { return r->itemId == id; });
+        return at == listed.end() ? std::ptrdiff_t{-1} : at - listed.begin();
+    };
+
+    // The rune of three stars asks, naming its random attribute by its growth row; the return declines it.
+    const auto threeAt = indexOf(threeStars);
+    ASSERT_GE(threeAt, 0);
+    ASSERT_TRUE(tapCell(threeAt));
+    ASSERT_TRUE(window->upSurePanel->activeSelf());
+    EXPECT_EQ(text("center/Up3StarPanel/background/attributeGrid/0/attName"), TextLookupFunctions::GetString(212, 1))
+        << "the server's rune of slot 1 grows attack";
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_FALSE(window->upSurePanel->activeSelf());
+    EXPECT_EQ(window->m_whichType, Panel::Intentify) << "declining stays in the growth mode";
+    EXPECT_TRUE(runes->swallowedIdList.empty());
+    EXPECT_EQ(window->goldExpend->text(), "0");
+
+    // Confirmed, it gives more than the rune lacks: the bar shows the cap's text, and the cost counts all it
+    // gives, which is what the server takes.
+    ASSERT_TRUE(tapCell(threeAt));
+    ClientRun::Press(window->upSureBtn);
+    ASSERT_EQ(runes->swallowedIdList, (std::vector<uint64_t>{threeStars}));
+    EXPECT_TRUE(window->betweenText->gameObject()->activeSelf());
+    EXPECT_EQ(window->betweenText->text(), TextLookupFunctions::GetString(209, 16));
+    const std::string shown = window->goldExpend->text();
+    const auto gold = [] { return player::Module_Player::instance()->roleInfo()->coin; };
+    const uint32_t before = gold();
+    ClientRun::Press(window->upLevelBtn);
+    ASSERT_TRUE(run.RunUntil([&] { return Served("rune enhance " + std::to_string(grownId) + ": 0"); }))
+        << ServedLog("rune");
+    EXPECT_TRUE(run.RunUntil([&] { return gold() != before; }));
+    EXPECT_EQ(std::to_string(before - gold()), shown) << "paid what the panel showed";
+
+    // At its cap now: the star-up tab, four runes of its star, and the confirmation; the return declines it.
+    ASSERT_TRUE(run.RunUntil([&] { return window->upLevelBtn->interactable(); }));
+    window->updateToggles[1]->SetIsOn(true);
+    ASSERT_EQ(window->m_whichType, Panel::Evolve);
+    ASSERT_GE(window->shownRunes().size(), 4u);
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(tapCell(k)) << k;
+    ClientRun::Press(window->upStarBtn);
+    ASSERT_TRUE(window->evolveImage->activeSelf());
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_FALSE(window->evolveImage->activeSelf());
+    EXPECT_EQ(window->m_whichType, Panel::Evolve);
+    // Asked again, then left with the growth mode and the window: it is not there when the window opens again.
+    ClientRun::Press(window->upStarBtn);
+    ASSERT_TRUE(window->evolveImage->activeSelf());
+    global::Module_Global::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_EQ(window->m_whichType, Panel::Main);
+    EXPECT_FALSE(window->evolveImage->activeSelf());
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(run.RunUntil([&] { return ClientRun::Menu() && !window->actived(); }));
+    ASSERT_TRUE(run.Tap(ClientRun::Menu(), "main/bottom_right/icons/rune"));
+    window = run.Shown<rune::Window_Rune>();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->evolveImage->activeSelf());
+    EXPECT_FALSE(window->upSurePanel->activeSelf());
+    EXPECT_FALSE(Served("rune star-up")) << ServedLog("rune");
 }
 
 }  // namespace

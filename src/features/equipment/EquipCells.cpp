@@ -36,8 +36,9 @@ void Item::InitePublicPart() {
     icon = At<engine::Image>(*this, "item/have_panel/wupin");
     starsImages.clear();
     if (const auto grid = ChildOf(gameObject(), "item/have_panel/qualityGrid"))
-        for (const auto& child : grid->children())
-            if (const auto image = child ? child->GetComponent<engine::Image>() : nullptr) starsImages.push_back(image);
+        // Every image under the grid, however deep and whether shown or not; the grid's own is no star.
+        for (const auto& image : grid->GetComponentsInChildren<engine::Image>(true))
+            if (image && image->gameObject() != grid) starsImages.push_back(image);
     bgQualityImages.clear();
     for (const char* q : {"white", "green", "blue", "purple", "golden", "orange"})
         bgQualityImages.push_back(At<engine::Image>(*this, std::string("item/have_panel/quality/") + q));

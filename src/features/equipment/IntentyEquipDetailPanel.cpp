@@ -38,8 +38,9 @@ void IntentyEquipDetailPanel::InitComponent() {
         m_icons.push_back(ComponentAt<engine::Image>(gameObject, "right/bground/base/icon/" + name));
     m_stars.clear();
     if (const auto grid = ChildOf(gameObject, "right/bground/base/qualityGrid"))
-        for (const auto& child : grid->children())
-            if (const auto image = child ? child->GetComponent<engine::Image>() : nullptr) m_stars.push_back(image);
+        // Every image under the grid, however deep and whether shown or not; the grid's own is no star.
+        for (const auto& image : grid->GetComponentsInChildren<engine::Image>(true))
+            if (image && image->gameObject() != grid) m_stars.push_back(image);
     const auto mark = [this](const std::string& path) -> std::shared_ptr<ui::MarkButton> {
         const auto go = ChildOf(gameObject, path);
         return go ? ui::CustomSecondPanel::Create<ui::MarkButton>(go->transform()) : nullptr;

@@ -63,9 +63,11 @@ void RegisterForging() {
         return row ? std::optional<int32_t>(row->exp) : std::nullopt;
     });
     // Gold gained while an insoul is under way adds to the insoul's balance (its clicks were already taken off).
+    // The insoul bonus of a level: the table's row at that position, as the forging windows read it.
     player::Module_Player::Services::insoulAttribute.Set([](int32_t level) -> double {
-        const auto row = ConfigManager::Get<Insoul>(level);
-        return row ? row->attribute : 0;
+        const auto table = Module_Forging::Insoul_Info();
+        if (level < 0 || static_cast<std::size_t>(level) >= table.size() || !table[level]) return 0;
+        return table[static_cast<std::size_t>(level)]->attribute;
     });
     player::Module_Player::Services::insoulGoldGain.Set([](uint32_t gain) {
         const auto forging = Module_Forging::instance();

@@ -78,8 +78,8 @@ bool EquipInfoWindow_ClearSuit::Initialize(const ui::WindowArgs& p) {
                            false);
     ShowCosts(suitId);
     OneAction(clearButton, [this] { OnClear(); });
-    // Closing stops the events; the layout hides the panel.
-    OneAction(closeButton, [this] { UnInitialize(false); });
+    // Closing stops the events and hides the panel, whatever its layout does.
+    OneAction(closeButton, [this] { UnInitialize(true); });
     return true;
 }
 

@@ -59,9 +59,9 @@ bool FurnaceWindow_SublimationSelectDrawing::Initialize(const ui::WindowArgs& p)
     util::UiTextFunctions::SetText(itemDesc, "");
     ui::SetShown(selectBox, false);
     OneAction(comfirmButton, [this] { OnConfirm(); });
-    // The layout hides the picker's root on these two.
-    OneAction(closeButton, [this] { UnInitialize(false); });
-    OneAction(bgButton, [this] { UnInitialize(false); });
+    // Either closes the picker, whatever its layout does.
+    OneAction(closeButton, [this] { UnInitialize(true); });
+    OneAction(bgButton, [this] { UnInitialize(true); });
     const auto furnace = Module_Furnace::instance();
     *drawings = furnace ? furnace->GetAllCanUseDrawing(nullptr) : std::vector<PItemPtr>{};
     if (!dataSource)

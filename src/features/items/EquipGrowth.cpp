@@ -175,11 +175,10 @@ std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetLimitIntenInfo(EquipType ty
 std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetIntentifyInfoByExp(EquipType type, int32_t exp) const {
     const auto* d = GetDetailConfig(type);
     if (!d) return nullptr;
-    for (std::size_t i = d->datas.size(); i-- > 0;) {
-        const auto previous = i > 0 ? d->datas[i - 1] : nullptr;
-        const int32_t previousExp = previous ? previous->exp : 0;
-        if (d->datas[i]->exp >= exp && previousExp <= exp) return previous;
-    }
+    // Past the last row's experience there is no row; otherwise the highest row reached, the last one included.
+    if (d->datas.empty() || !d->datas.back() || exp > d->datas.back()->exp) return nullptr;
+    for (std::size_t i = d->datas.size(); i-- > 0;)
+        if (d->datas[i] && d->datas[i]->exp <= exp) return d->datas[i];
     return nullptr;
 }
 

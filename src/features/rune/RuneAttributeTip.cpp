@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/buff/BuffInfo.h"
 #include "engine/ui/Selectable.h"
+#include "features/forging/GrowAttributeInfo.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
 #include "features/records/PropItemInfo.h"
@@ -25,8 +27,9 @@ namespace {
 
 using util::UiTextFunctions;
 
-// The lit and unlit colours of a suit line.
-constexpr engine::Color kNormal = engine::Color::white();
+// The lit and unlit colours of a suit line, as the global config gives them now.
+engine::Color LitColour() { return boot::GeneralConfigInfo::defaultConfig()->RuneConclude; }
+engine::Color UnlitColour() { return boot::GeneralConfigInfo::defaultConfig()->RuneNormal; }
 
 using ui::Child;
 std::shared_ptr<engine::Text> Label(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
@@ -90,7 +93,10 @@ void RuneAttributeTip::RefreshChildrenAttribute(const std::shared_ptr<engine::Ga
         Show(row, i < shown);
         if (i >= shown || !row || !a->randAttrs[i]) continue;
         const auto& attr = *a->randAttrs[i];
-        const uint32_t id = attr.itemAttrId;
+        // The attribute is named by its growth row's attribute; one without a row keeps the row's old texts.
+        const auto grow = boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr.itemAttrId);
+        if (!grow) continue;
+        const uint32_t id = grow->attrId;
         UiTextFunctions::SetText(Label(row, "attName"), kAttributeText, static_cast<int32_t>(id));
         const std::string value =
             IsRate(id) ? Percent(attr.attrVal) : std::to_string(static_cast<int64_t>(std::trunc(attr.attrVal)));
@@ -105,12 +111,12 @@ void RuneAttributeTip::ShowSuiteWords(uint32_t suite, const std::shared_ptr<engi
     const auto buff = boot::ConfigManager::Get<RuneBuffInfo>(static_cast<int32_t>(suite));
     if (!buff) return;
     const std::string name = util::TextLookupFunctions::GetString(kAttributeText, static_cast<int32_t>(buff->attrId));
-    if (twoText) twoText->SetColor(isTwo ? RuneAttributeTip::kLit : kNormal);
+    if (twoText) twoText->SetColor(isTwo ? LitColour() : UnlitColour());
     const int32_t twoIndex = isInBigShowPanel ? 39 : 0;
     if (buff->addType == 2 || (buff->addType == 1 && IsRate(buff->attrId)))
         UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, Percent(buff->value));
     else if (buff->addType == 1) UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, buff->value);
-    if (fourText) fourText->SetColor(isFour ? RuneAttributeTip::kLit : kNormal);
+    if (fourText) fourText->SetColor(isFour ? LitColour() : UnlitColour());
     const auto desc = boot::ConfigManager::Get<combat::BuffInfo>(buff->buffId);
     if (!desc) return;
     if (isInBigShowPanel) UiTextFunctions::SetText(fourText, desc->desc);

@@ -18,8 +18,6 @@ namespace rune {
 
 struct RuneAttributeTip {
     static constexpr int32_t kAttributeText = 212, kRuneText = 209, kPublicText = 200;
-    // The colour of a lit suit line, (155, 255, 138).
-    static constexpr engine::Color kLit{155.0f / 255.0f, 1.0f, 138.0f / 255.0f, 1.0f};
 
     // Fills the card; nothing for a rune without an item record.
     static void SetAttrInfo(const std::shared_ptr<engine::GameObject>& card, const std::shared_ptr<net::PItem>& item,

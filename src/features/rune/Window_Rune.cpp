@@ -219,11 +219,39 @@ void Window_Rune::OnOpen() {
         UiTextFunctions::SetText(Child(root, std::string("left/checkBox/normal/") + kTabOff[i] + "/Text"),
                                  Module_Rune::kRuneText, 4 + i);
     }
+    constexpr const char* kSuitBoxes = "right/attribute/attributeFrame/attributenormal/";
+    for (const char* box : {"1_taozhuangkuang/", "2_taozhuangkuang/", "3_taozhuangkuang/"}) {
+        const std::string at = std::string(kSuitBoxes) + box;
+        for (const char* label : {"twoText", "twoText_active/Text"})
+            UiTextFunctions::SetText(Child(root, at + label), Module_Rune::kRuneText, 2);
+        for (const char* label : {"fourText", "fourText_active/Text"})
+            UiTextFunctions::SetText(Child(root, at + label), Module_Rune::kRuneText, 3);
+    }
+    UiTextFunctions::SetText(Child(root, "right/attribute/starUpFrame/xingji/xingji_text"), Module_Rune::kRuneText, 10);
+    UiTextFunctions::SetText(Child(root, "left/checkBox/checks/oneImage/materials"), Module_Rune::kRuneText, 12);
+    UiTextFunctions::SetText(Child(root, "right/attribute/intensifyFrame/qianghuakuang/qianghuadengji"),
+                             Module_Rune::kRuneText, 13);
+    UiTextFunctions::SetText(betweenText, Module_Rune::kRuneText, 16);
+    UiTextFunctions::SetText(Child(root, "center/Up3StarPanel/Text"), Module_Rune::kRuneText, 17);
+    // Each attribute box's name label is named as the box without its ending "kuang".
+    constexpr std::pair<const char*, int32_t> kAttributeNames[] = {{"shengmingli", 5}, {"gongjili", 7},
+                                                                   {"fangyuli", 8},    {"baojishanghai", 9},
+                                                                   {"baojilv", 10},    {"renxing", 11},
+                                                                   {"gongjisudu", 12}, {"yidongsudu", 13},
+                                                                   {"tiegu", 14},      {"canbao", 15}};
+    for (const auto& [name, index] : kAttributeNames)
+        UiTextFunctions::SetText(Child(root, std::string("right/attribute/attributeFrame/attributeChange/") + name +
+                                                 "kuang/" + name),
+                                 RuneAttributeTip::kAttributeText, index);
+    for (const char* panel : {"center/Up3StarPanel/", "center/evolvePanel/"}) {
+        UiTextFunctions::SetText(Child(root, std::string(panel) + "sure/Text"), kPublicText, 4);
+        UiTextFunctions::SetText(Child(root, std::string(panel) + "background/top/equipinfo"), kPublicText, 6);
+    }
+    for (const char* caption : {"right/attribute/intensifyFrame/Text", "right/attribute/starUpFrame/xiaohao"})
+        UiTextFunctions::SetText(Child(root, caption), kPublicText, 15);
     UiTextFunctions::SetText(Child(root, "right/attribute/intensifyFrame/shengji/Text"), Module_Rune::kRuneText, 42);
     UiTextFunctions::SetText(Child(root, "right/attribute/starUpFrame/sureBtn/Text"), Module_Rune::kRuneText, 43);
     UiTextFunctions::SetText(Child(root, "center/evolvePanel/Text"), Module_Rune::kRuneText, 18);
-    UiTextFunctions::SetText(Child(root, "center/evolvePanel/sure/Text"), kPublicText, 4);
-    UiTextFunctions::SetText(Child(root, "center/evolvePanel/background/top/equipinfo"), kPublicText, 6);
     UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/dengji/dengjishangxain"), Module_Rune::kRuneText,
                              19);
     UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/bg/description"), Module_Rune::kRuneText, 37);
@@ -232,6 +260,9 @@ void Window_Rune::OnOpen() {
 
 void Window_Rune::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     auto runes = Module_Rune::instance();
+    // A confirmation left from a window hidden some other way is not shown again.
+    SetOn(evolveImage, false);
+    SetOn(upSurePanel, false);
     if (!runes) return;
     runes->SendHistoryRune();
     runes->GetRefreshData(false);
@@ -486,6 +517,13 @@ void Window_Rune::RefreshCurrentDress(const RuneList& currentDress) {
         util::ItemCellFunctions::SetItemInfo(slot, cfg.get(), 0, 0, true, StarOf(r));
         SetOn(slot->FindChild("quality"), false);
         SetOn(slot->FindChild("stars"), false);
+        // The quality frame shown is drawn upright, whatever the cell's template left turned.
+        if (const auto quality = slot->FindChild("qualityRune"))
+            for (const auto& child : quality->children())
+                if (child && child->activeSelf()) {
+                    child->transform()->SetLocalEulerAngles(engine::Vector3{0, 0, 0});
+                    break;
+                }
         auto btn = slot->GetComponent<engine::Button>();
         if (!btn) btn = slot->AddComponent<engine::Button>();
         btn->onClick.RemoveAllListeners();
@@ -858,11 +896,11 @@ void Window_Rune::OnUpStarSure() {
     evolveSureBtn->onClick.RemoveAllListeners();
     evolveSureBtn->onClick.AddListener(
         [this] {
+            // The layout has no closing of its own: the confirmation hides itself here, whatever follows.
+            SetOn(evolveImage, false);
             auto r = Module_Rune::instance();
             if (!r || !r->intentifyItem()) return;
             evolveSureBtn->SetInteractable(false);
-            // The layout has no closing of its own: the confirmation hides itself here.
-            SetOn(evolveImage, false);
             r->SendEvolved(r->intentifyItem()->itemId, r->evolveList);
         },
         this, "OnEvolveSure");
@@ -1008,6 +1046,14 @@ void Window_Rune::OnDisCharge(const PItemPtr& item) {
 
 void Window_Rune::OnReturn() {
     auto runes = Module_Rune::instance();
+    // A confirmation shown is declined first: nothing is spent or sent.
+    const auto shown = [](const std::shared_ptr<engine::GameObject>& panel) { return panel && panel->activeSelf(); };
+    if (shown(evolveImage) || shown(upSurePanel)) {
+        SetOn(evolveImage, false);
+        SetOn(upSurePanel, false);
+        global::Module_Global::ShowGlobalLayerDefault(1, true);
+        return;
+    }
     if (bigRunePanel && bigRunePanel->activeSelf()) {
         bigIndex = -1;
         if (bigDataSource) bigDataSource->UpdateItems();

@@ -34,7 +34,10 @@ protected:
         // The gun of these tests is of quality 2.
         items::PropItemInfo::Find(1100)->quality = 2;
         root = engine::GameObject::CreateChild(nullptr, "cell");
-        for (int i = 0; i < 6; ++i) Node<engine::Image>("item/have_panel/qualityGrid/s" + std::to_string(i));
+        // The last two stars sit in a row of their own: every image under the grid is a star.
+        for (int i = 0; i < 6; ++i)
+            Node<engine::Image>(std::string("item/have_panel/qualityGrid/") + (i < 4 ? "" : "row/") + "s" +
+                                std::to_string(i));
         for (const char* q : {"white", "green", "blue", "purple", "golden", "orange"})
             Node<engine::Image>(std::string("item/have_panel/quality/") + q);
         Node<engine::Text>("item/have_panel/name/name_weapon");

@@ -217,7 +217,7 @@ TEST_F(BagTest, StrengthenTablesAnswerCostsCapsAndLevels) {
     using W = EquipType;
     const std::pair<int32_t, int32_t> costs[] = {{200, 90}, {0, 0}, {700, 250}, {100, 50}};
     for (const auto& [exp, cost] : costs) EXPECT_EQ(bag->GetIntentifyCost(W::Weapon, exp), cost) << exp;
-    const std::pair<int32_t, int32_t> byExp[] = {{150, 1}, {300, 2}, {50, 0}, {700, 0}};
+    const std::pair<int32_t, int32_t> byExp[] = {{150, 1}, {300, 2}, {600, 3}, {50, 0}, {700, 0}};
     for (const auto& [exp, level] : byExp) {
         const auto row = bag->GetIntentifyInfoByExp(W::Weapon, exp);
         EXPECT_EQ(row ? row->level : 0, level) << exp;

@@ -2,7 +2,11 @@
 // the suit lines lit only on the worn rune's card, and the lock toggle.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "RuneFixture.h"
+#include "boot/GeneralConfigInfo.h"
 #include "engine/ui/Selectable.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "util/Util.h"
@@ -37,7 +41,7 @@ protected:
         Node(card, "wupin/lock/img");
         Node(card, "wupin/lock/unlock_img");
         toggle = Node(card, "wupin/lock")->AddComponent<engine::Toggle>();
-        for (const char* row : {"attributeGrid/a", "attributeGrid/b", "attributeGrid/c"}) {
+        for (const char* row : {"attributeGrid/a", "attributeGrid/b", "attributeGrid/c", "attributeGrid/d"}) {
             Node(card, std::string(row) + "/attName")->AddComponent<engine::Text>();
             Node(card, std::string(row) + "/Text")->AddComponent<engine::Text>();
         }
@@ -48,7 +52,8 @@ protected:
     }
     static items::PItemPtr Attributed() {
         auto r = Rune(3, 40103, 6);
-        for (const auto& [id, value] : {std::pair<uint16_t, double>{10, 0.05}, {3, 120.9}}) {
+        // Growth rows 3 (the rate 10) and 2 (attribute 6), and an attribute without a growth row.
+        for (const auto& [id, value] : {std::pair<uint16_t, double>{3, 0.05}, {2, 120.9}, {99, 7.0}}) {
             auto a = net::PacketObject::Create<net::PItemRandomAttr>();
             a->itemAttrId = id;
             a->attrVal = value;
@@ -62,24 +67,39 @@ protected:
 };
 
 TEST_F(RuneCardTest, TheCardShowsTheRuneAndLightsTheSuitOnlyWhenWorn) {
+    // The suit lines take the global config's colours of the moment.
+    auto& config = boot::GeneralConfigInfo::defaultConfig();
+    const auto saved = config;
+    const std::unique_ptr<void, std::function<void(void*)>> restore(&config, [saved](void*) {
+        boot::GeneralConfigInfo::defaultConfig() = saved;
+    });
+    config = std::make_shared<boot::GeneralConfigInfo>(*saved);
+    const engine::Color lit{0.2f, 0.9f, 0.4f, 1.0f}, unlit{0.7f, 0.7f, 0.7f, 1.0f};
+    config->RuneConclude = lit;
+    config->RuneNormal = unlit;
+
     Equipped({Rune(1, 40101), Rune(2, 40102)});
     const auto rune = Attributed();
     rune::RuneAttributeTip::SetAttrInfo(card, rune, false);
     EXPECT_EQ(Label("intensifyLevel/intentifyText"), "+6");
+    // Named by the growth row's attribute, a rate as a percentage; no growth row leaves its row's texts.
     EXPECT_EQ(Label("attributeGrid/a/attName"), "212:10");
     EXPECT_EQ(Label("attributeGrid/a/Text"), "+" + util::Util::Format("{0:P2}", 0.05));
+    EXPECT_EQ(Label("attributeGrid/b/attName"), "212:6");
     EXPECT_EQ(Label("attributeGrid/b/Text"), "+120");
-    EXPECT_FALSE(card->Find("attributeGrid/c")->activeSelf());
+    EXPECT_TRUE(card->Find("attributeGrid/c")->activeSelf());
+    EXPECT_EQ(Label("attributeGrid/c/attName"), "");
+    EXPECT_FALSE(card->Find("attributeGrid/d")->activeSelf());
     EXPECT_EQ(Label("suitattributeGrid/twoSuite_text"), "209:0");
     EXPECT_EQ(Label("suitattributeGrid/fourSuite_text"), "");  // no buff row: left alone
-    EXPECT_NE(Colour("suitattributeGrid/twoSuite_text"), rune::RuneAttributeTip::kLit);
+    EXPECT_EQ(Colour("suitattributeGrid/twoSuite_text"), unlit);
 
     rune::RuneAttributeTip::SetAttrInfo(card, rune, true);
-    EXPECT_EQ(Colour("suitattributeGrid/twoSuite_text"), rune::RuneAttributeTip::kLit);
-    EXPECT_NE(Colour("suitattributeGrid/fourSuite_text"), rune::RuneAttributeTip::kLit);
+    EXPECT_EQ(Colour("suitattributeGrid/twoSuite_text"), lit);
+    EXPECT_EQ(Colour("suitattributeGrid/fourSuite_text"), unlit);
     Equipped({Rune(1, 40101), Rune(2, 40102), Rune(4, 40104), Rune(5, 40105)});
     rune::RuneAttributeTip::SetAttrInfo(card, rune, true);
-    EXPECT_EQ(Colour("suitattributeGrid/fourSuite_text"), rune::RuneAttributeTip::kLit);
+    EXPECT_EQ(Colour("suitattributeGrid/fourSuite_text"), lit);
 }
 
 TEST_F(RuneCardTest, OnlyTheTogglesChangeSendsALock) {

@@ -112,10 +112,10 @@ protected:
             r->value = value;
             buffs.items.push_back(r);
         }
-        // Random attribute 1 grows attack (7), 2 attribute 6.
+        // Random attribute 1 grows attack (7), 2 attribute 6, 3 the rate 10.
         forging::GrowAttributeInfos grows;
         grows.name = "config_growattributeinfos";
-        for (const auto& [id, attr] : {std::pair{1, 7}, std::pair{2, 6}}) {
+        for (const auto& [id, attr] : {std::pair{1, 7}, std::pair{2, 6}, std::pair{3, 10}}) {
             auto r = std::make_shared<forging::GrowAttributeInfo>();
             r->ID = id;
             r->attrId = attr;

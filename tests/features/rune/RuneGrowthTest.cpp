@@ -172,7 +172,7 @@ TEST_F(RuneTest, SuitBonusesByTheNumberWorn) {
 // role's own attack (500) and an amount both counting on attack.
 TEST_F(RuneTest, AttributeTotalsOfTheWornRunesAndSuits) {
     auto worn = Rune(1, 40101);
-    for (const auto& [attr, value] : {std::pair{1, 30.0}, std::pair{3, 99.0}}) {
+    for (const auto& [attr, value] : {std::pair{1, 30.0}, std::pair{4, 99.0}}) {
         auto a = net::PacketObject::Create<net::PItemRandomAttr>();
         a->itemAttrId = static_cast<uint16_t>(attr);
         a->attrVal = value;
@@ -184,7 +184,7 @@ TEST_F(RuneTest, AttributeTotalsOfTheWornRunesAndSuits) {
         double attack;
     };
     const std::vector<Case> cases = {
-        {{}, 30},                 // attribute 3 has no growth row: not counted
+        {{}, 30},                 // attribute 4 has no growth row: not counted
         {{{9, 1}}, 30},           // one piece gives no bonus
         {{{9, 2}}, 80},           // 30 + 500 x 0.1
         {{{9, 6}}, 130},          // six pieces count twice
