@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 using clienttest::kData;
 using clienttest::Read;
 
+// What the server notes when a role finishes the dungeons panel's guide.
+constexpr const char* kDungeonsGuideKept = "guide 2 finished by role";
+
 class PlayFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,11 +83,22 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
     ASSERT_TRUE(server.Start(dir, {"--set", "gm.account-ids=" + account[1].str()}));
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
+        // The dungeons panel's guide shows once per role: guide.play must show it unless the server's record of
+        // the role says an earlier play (one that tapped the labyrinth) has finished it.
+        const bool guideKept = Read(dir / "devserver.log").find(kDungeonsGuideKept) != std::string::npos;
         const int status = Client({"--log", "--play", file.string()}, out, file.stem().string());
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("passed"), std::string::npos) << out;
         EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
         EXPECT_EQ(clienttest::StrayObjects(out), std::vector<std::string>{}) << "objects of a level already left";
+        if (file.filename() != "guide.play") continue;
+        if (!guideKept) {
+            EXPECT_TRUE(std::regex_search(out, std::regex(R"(line [0-9]+: expect\? "The labyrinth opens)")))
+                << "the guide was still to come on the role, but did not show\n"
+                << out;
+        }
+        EXPECT_NE(Read(dir / "devserver.log").find(kDungeonsGuideKept), std::string::npos)
+            << "the server keeps the guide finished";
     }
 }
 
