@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "Processes.h"
+#include "StepUntil.h"
 #include "features/FeatureRegistration.h"
 
 namespace {
@@ -104,8 +106,11 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
                 << "the guide was still to come on the role, but did not show\n"
                 << out;
         }
-        EXPECT_NE(Read(dir / "devserver.log").find(kDungeonsGuideKept), std::string::npos)
-            << "the server keeps the guide finished";
+        // The server writes its notes out a moment after it makes them.
+        const bool kept =
+            StepUntil([&] { return Read(dir / "devserver.log").find(kDungeonsGuideKept) != std::string::npos; },
+                      [] { std::this_thread::yield(); }, std::chrono::seconds(10));
+        EXPECT_TRUE(kept) << "the server keeps the guide finished\n" << Read(dir / "devserver.log");
     }
 }
 
