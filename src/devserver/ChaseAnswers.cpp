@@ -24,6 +24,7 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
+#include "net/messages/Group23_Pet.h"
 #include "net/messages/Group28_Assist.h"
 #include "net/messages/Records.h"
 
@@ -492,8 +493,10 @@ public:
                                : std::string()));
     }
 
+    // The end of a started run, answered by `Answer` (the pet copy's stage ends as a campaign run does).
+    template <class Answer = net::ScChaseTaskOver>
     void Over(Client& c, net::CsChaseTaskOver& m) {
-        auto r = Make<net::ScChaseTaskOver>();
+        auto r = Make<Answer>();
         const auto pending = m_pending.find(c.role->roleId);
         if (pending == m_pending.end()) {
             r->result = kNoRun;
@@ -817,6 +820,14 @@ void RegisterChaseAnswers(GameServer& server) {
     });
     server.On<net::CsChaseTaskOver>([chase](Client& c, net::CsChaseTaskOver& m) {
         if (c.role) chase->Over(c, m);
+    });
+    // The pet copy's stage is started as a campaign task: its end is checked and paid as one, without friend points.
+    server.On<net::CsSpriteTaskOver>([chase](Client& c, net::CsSpriteTaskOver& m) {
+        if (!c.role) return;
+        auto over = net::PacketObject::Create<net::CsChaseTaskOver>();
+        over->state = m.overState;
+        over->overData = m.overdata;
+        chase->Over<net::ScSpriteTaskOver>(c, *over);
     });
     server.On<net::CsChaseResetOverTimes>([chase](Client& c, net::CsChaseResetOverTimes& m) {
         if (c.role) chase->Reset(c, m.taskId);
