@@ -2,7 +2,8 @@
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
 // refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds, emblems,
 // adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps
-// other state serves its own commands through ServeGmCommand (the shops' refresh); the rest are noted as not served
+// other state serves its own commands through ServeGmCommand (the shops' refresh, the team stages' entries); a command
+// whose state is not the server's (the rage gauge) is answered by a line saying so; the rest are noted as not served
 // here.
 #include <algorithm>
 #include <cstdint>
@@ -176,6 +177,12 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "clean_bag" && words->size() == 1) {
             for (const auto& item : BagItems(server, c))
                 if (!item.worn) TakeBagItem(server, c, item.id, item.num);
+        } else if (keyword == "full_anger" && words->size() == 1) {
+            // The rage gauge lives in the client's fight; the server holds nothing to fill.
+            server.Note("gm: full_anger changes nothing: the rage gauge is the client's own in a fight");
+        } else if (keyword == "reset_active_pve_times" && words->size() == 1) {
+            server.Note(
+                "gm: reset_active_pve_times changes nothing: the server counts no entries of the activity stages");
         } else if (const auto feature = FeatureCommand(server, keyword)) {
             if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else {

@@ -9,6 +9,7 @@
 #include "features/items/Module_Equip.h"
 #include "features/player/Module_Player.h"
 #include "features/shop/Module_Shop.h"
+#include "features/team/Module_AwakeMatch.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -85,6 +86,20 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
              gm->SendCleanToday();
          },
          [&] { return store.LoadState(role, "npc.touches.4") == std::optional<std::string>("0"); }},
+        {"reset_team_pve_times 2",
+         [&] {
+             ASSERT_TRUE(store.SaveState(role, "team", "enter 1\nbuy 2\n"));
+             gm->SendTeamPveTimes(5);  // any kind but 3 is the team stages'
+         },
+         [&] {
+             const auto team = team::Module_AwakeMatch::instance();
+             return team->enterTimes == 3 && team->buyTimes == 0 &&
+                    store.LoadState(role, "team").value_or("").rfind("enter 3\nbuy 0\n", 0) == 0;
+         }},
+        // What the server keeps no state of is answered by a line saying so.
+        {"full_anger", [&] { gm->SendFullAnger(); }, [&] { return Heard("gm: full_anger changes nothing"); }},
+        {"reset_active_pve_times", [&] { gm->SendActivePveTimes(); },
+         [&] { return Heard("gm: reset_active_pve_times changes nothing"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
