@@ -112,6 +112,8 @@ std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo
 
 }  // namespace
 
+std::optional<int64_t> GmNumber(const std::string& word, int64_t lo, int64_t hi) { return Number(word, lo, hi); }
+
 void RegisterGmAnswers(GameServer& server) {
     server.On<net::CsSystemGm>([&server](Client& c, net::CsSystemGm& m) {
         if (!c.entered || !c.role) return;

@@ -1,5 +1,6 @@
 // GM commands of the composed client against the development server: the server runs them only for the named
 // accounts it was told are GMs, and refuses every other sender's.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 #include "DevServerClient.h"
 #include "features/gm/Module_Gm.h"
 #include "features/items/Module_Equip.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/mail/Module_Mailbox.h"
 #include "features/player/Module_Player.h"
 #include "features/shop/Module_Shop.h"
 #include "features/team/Module_AwakeMatch.h"
@@ -96,6 +99,20 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
              return team->enterTimes == 3 && team->buyTimes == 0 &&
                     store.LoadState(role, "team").value_or("").rfind("enter 3\nbuy 0\n", 0) == 0;
          }},
+        {"maze_next", [&] { gm->SendMazeNext(); },  // the fresh server's first step is the challenge
+         [&] {
+             return labyrinth::Module_Labyrinth::instance()->currentLabyrinthStep ==
+                    labyrinth::EnumLabyrinthTimeStep::Rest;
+         }},
+        {"maze_hp 40", [&] { gm->SendSetMazeHp(40); },
+         [&] { return store.LoadState(role, "labyrinth").value_or("").find("\"hp\":40.0") != std::string::npos; }},
+        {"maze_mail 1 2", [&] { gm->SendLabyrinthMail("1", "2"); },
+         [&] {
+             const auto& mails = mail::Module_Mailbox::instance()->allMails();
+             return std::any_of(mails.begin(), mails.end(), [](const auto& m) {
+                 return m->type == 201 && m->content == "1-0-2-3" && m->attachment.size() == 1;
+             });
+         }},
         // What the server keeps no state of is answered by a line saying so.
         {"full_anger", [&] { gm->SendFullAnger(); }, [&] { return Heard("gm: full_anger changes nothing"); }},
         {"reset_active_pve_times", [&] { gm->SendActivePveTimes(); },
@@ -114,6 +131,10 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM rune command without a rune type, a star, a level and a count"); }));
     gm->SendRefreshShop(202);  // a fixed shop
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM shop_refresh command whose words do not fit"); }));
+    gm->SendLabyrinthMail("1", "4");  // no such promotion
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM maze_mail command whose words do not fit"); }));
+    gm->SendSetMazeHp(101);
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM maze_hp command whose words do not fit"); }));
     gm->SendCharge(999);
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM recharge command without a product of the catalogue"); }));
 }
