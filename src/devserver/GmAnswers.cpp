@@ -132,9 +132,13 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "money" && words->size() == 3) {
             const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
             const bool inBag = type && (*type == kEmblem || *type == kAdventureCoin);  // currencies held as items
-            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin && !inBag))
+            // A currency another feature keeps is its own "money N" command.
+            const auto feature = type ? FeatureCommand(server, "money " + std::to_string(*type)) : std::nullopt;
+            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin && !inBag && !feature))
                 return c.Refuse("a GM money command without a currency the server keeps and a count");
-            if (*type == kWishCoin) GiveWishCoins(server, c, *num);
+            if (feature) {
+                if (!(*feature)(c, *words)) return c.Refuse("a GM money command whose words do not fit");
+            } else if (*type == kWishCoin) GiveWishCoins(server, c, *num);
             else if (inBag) GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
             else GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
         } else if (keyword == "rune" && words->size() == 5) {

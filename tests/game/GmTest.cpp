@@ -10,6 +10,7 @@
 #include "features/items/Module_Equip.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/mail/Module_Mailbox.h"
+#include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "features/shop/Module_Shop.h"
 #include "features/team/Module_AwakeMatch.h"
@@ -112,6 +113,20 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
              return std::any_of(mails.begin(), mails.end(), [](const auto& m) {
                  return m->type == 201 && m->content == "1-0-2-3" && m->attachment.size() == 1;
              });
+         }},
+        {"money 5 4", [&] { gm->SendAddMoney(5, 4); },
+         [&, before = player->GetMoneyCount(items::CurrencySubType::PetSummonStone)] {
+             return player->GetMoneyCount(items::CurrencySubType::PetSummonStone) == before + 4;
+         }},
+        {"reset_sprite",
+         [&] {  // a walk running far into the future with two of its times used
+             ASSERT_TRUE(store.SaveState(role, "pettasks",
+                                         R"([{"id":1,"state":1,"endAt":9999999999,"count":2,"period":0,"pets":[]}])"));
+             gm->SendSpriteTrain();
+         },
+         [&] {
+             const auto walk = pet::Module_Pet::instance()->GetTask(1);
+             return walk && walk->TaskInfo && walk->Count() == 0 && walk->State() == 1;
          }},
         // What the server keeps no state of is answered by a line saying so.
         {"full_anger", [&] { gm->SendFullAnger(); }, [&] { return Heard("gm: full_anger changes nothing"); }},
