@@ -189,6 +189,10 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "reset_active_pve_times" && words->size() == 1) {
             server.Note(
                 "gm: reset_active_pve_times changes nothing: the server counts no entries of the activity stages");
+        } else if (const auto feature =
+                       words->size() == 2 ? FeatureCommand(server, keyword + " " + (*words)[1]) : std::nullopt) {
+            // A command whose first word names whose it is ("reset_team_pve_times 3").
+            if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else if (const auto feature = FeatureCommand(server, keyword)) {
             if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else {

@@ -661,9 +661,9 @@ void RegisterTeamAnswers(GameServer& server) {
         if (entered(c)) team->TaskInfo(c, m.type);
     });
     // "reset_team_pve_times 2": the day's entries and bought entries of the team stages given back, told to the
-    // client by the team stages' list as it answers a request for it.
-    ServeGmCommand(server, "reset_team_pve_times", [team, entered](Client& c, const std::vector<std::string>& words) {
-        if (!entered(c) || words.size() != 2 || words[1] != "2") return false;
+    // client by the team stages' list as it answers a request for it; kind 3 (the nightmare tasks) is the campaign's.
+    ServeGmCommand(server, "reset_team_pve_times 2", [team, entered](Client& c, const std::vector<std::string>&) {
+        if (!entered(c)) return false;
         team->ResetTimes(c);
         return true;
     });

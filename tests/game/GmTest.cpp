@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "features/chase/Module_Chase.h"
 #include "features/gm/Module_Gm.h"
 #include "features/items/Module_Equip.h"
 #include "features/labyrinth/Module_Labyrinth.h"
@@ -127,6 +128,14 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
          [&] {
              const auto walk = pet::Module_Pet::instance()->GetTask(1);
              return walk && walk->TaskInfo && walk->Count() == 0 && walk->State() == 1;
+         }},
+        {"unlock_all_stage 7", [&] { gm->SendUnlockAllChase(7); },
+         [&, held = chase::Module_Chase::instance()->allChaseTasks().size()] {
+             const auto& tasks = chase::Module_Chase::instance()->allChaseTasks();
+             const auto full = std::count_if(tasks.begin(), tasks.end(), [](const auto& t) {
+                 return t && t->taskData->state == chase::kTaskPassed && t->taskData->curStar == 7;
+             });
+             return static_cast<std::size_t>(full) > held;  // more than the fresh role held, all with full stars
          }},
         // What the server keeps no state of is answered by a line saying so.
         {"full_anger", [&] { gm->SendFullAnger(); }, [&] { return Heard("gm: full_anger changes nothing"); }},
