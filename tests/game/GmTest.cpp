@@ -15,6 +15,8 @@
 #include "features/player/Module_Player.h"
 #include "features/shop/Module_Shop.h"
 #include "features/team/Module_AwakeMatch.h"
+#include "level/battle/Module_Match.h"
+#include "net/messages/Group13_World.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -137,7 +139,13 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
              });
              return static_cast<std::size_t>(full) > held;  // more than the fresh role held, all with full stars
          }},
+        {"rank_score 120", [&] { gm->SendAddScore("120"); },
+         [&] {
+             const auto rank = level::battle::Module_Match::instance()->rankInfo();
+             return rank && rank->score == 120;
+         }},
         // What the server keeps no state of is answered by a line saying so.
+        {"rank_settlement", [&] { gm->SendLolMail(); }, [&] { return Heard("gm: rank_settlement changes nothing"); }},
         {"full_anger", [&] { gm->SendFullAnger(); }, [&] { return Heard("gm: full_anger changes nothing"); }},
         {"reset_active_pve_times", [&] { gm->SendActivePveTimes(); },
          [&] { return Heard("gm: reset_active_pve_times changes nothing"); }},
