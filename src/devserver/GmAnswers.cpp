@@ -2,9 +2,9 @@
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
 // refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds, emblems,
 // adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps
-// other state serves its own commands through ServeGmCommand (the shops' refresh, the team stages' entries); a command
-// whose state is not the server's (the rage gauge) is answered by a line saying so; the rest are noted as not served
-// here.
+// other state serves its own commands through ServeGmCommand (the shops' refresh, the labyrinth, the campaign, the
+// team stages, the pets, the ranking score, the currencies the pets and friends keep); a command whose state is not
+// the server's (the rage gauge) is answered by a line saying so; the rest are noted as not served here.
 #include <algorithm>
 #include <cstdint>
 #include <functional>

@@ -121,6 +121,10 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
          [&, before = player->GetMoneyCount(items::CurrencySubType::PetSummonStone)] {
              return player->GetMoneyCount(items::CurrencySubType::PetSummonStone) == before + 4;
          }},
+        {"money 8 6", [&] { gm->SendAddMoney(8, 6); },
+         [&, before = player->GetMoneyCount(items::CurrencySubType::FriendPoint)] {
+             return player->GetMoneyCount(items::CurrencySubType::FriendPoint) == before + 6;
+         }},
         {"reset_sprite",
          [&] {  // a walk running far into the future with two of its times used
              ASSERT_TRUE(store.SaveState(role, "pettasks",
