@@ -40,7 +40,9 @@ again, with a summary. Paths are taken from the folder run.sh was run from.
 run.sh's own options (the rest go to the client):
   --fresh         start the development server from an empty state
   --state DIR     the development server's state folder (default build/release/devserver-state)
-  --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D
+  --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D: Tab or the arrows
+                  select, Enter presses, Escape closes the top window (it never quits), Backspace is the
+                  phone's back key (it warns; pressed again, it quits the game)
   --pvp, --team   two clients: a duel or a team stage, compared frame by frame
   --tour          every area's play file of data/play/ on a new role of a fresh server state, a line per
                   area with its result and time
@@ -81,7 +83,9 @@ progress() {
 }
 # Said before the build starts, so its progress follows the line that names it.
 echo "run.sh: building the client and the development server in $build (full output: $log)"
-if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "$log" | progress; then
+# A job a core, fewer when the memory free is short: a build beside another one must not run out of it.
+source scripts/build-config.sh
+if ! cmake --build "$build" -j "$(build_jobs)" --target client devserver 2>&1 | tee "$log" | progress; then
   grep -E 'error|FAILED' "$log" | head -n 20 >&2 || true
   echo "run.sh: the build failed; its full output is in $log" >&2
   exit 1

@@ -121,8 +121,10 @@ void PrintHelp() {
         "cannot be reached, the client may not enter, the login is refused or the road fails; 2 on\n"
         "bad arguments; 130 when stopped by Ctrl-C. On a terminal the screen (level, windows,\n"
         "fighters) is drawn in place and the keys reach the game: Tab (or the arrows outside a fight)\n"
-        "selects a button of the shown windows, Enter or Space presses it, Escape goes back; in a fight\n"
-        "arrows (or a, d) move, j attacks, k dashes, o, q and e are the shot, burst and awakening.\n"
+        "selects a button of the shown windows, Enter or Space presses it, Escape closes the top window\n"
+        "as its return button does (it never quits); Backspace is the phone's back key, which warns and\n"
+        "quits the game when pressed again; in a fight arrows (or a, d) move, j attacks, k dashes, o, q and\n"
+        "e are the shot, burst and awakening.\n"
         "\n"
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
@@ -149,7 +151,8 @@ void PrintHelp() {
         "  --play FILE   let the play file drive (see src/tools/client/PlayFile.h); exits 0 once every step\n"
         "                passed, 1 at the first step that fails; it starts after the launch, or once the game\n"
         "                is entered when a login option (--guest, --account) is given too\n"
-        "  --interactive log in, then leave the game to the keyboard until Ctrl-C or Ctrl-D (exits 0)\n"
+        "  --interactive log in, then leave the game to the keyboard until Ctrl-C, Ctrl-D or the phone's\n"
+        "                back key (Backspace) pressed twice (exits 0)\n"
         "  --widgets     list the pressable widgets (their play-file paths) of the shown windows as they change\n"
         "  --summary-json F  write the road's or the fight's result to F as JSON\n"
         "  --version     show the client's version\n"
@@ -527,6 +530,7 @@ int main(int argc, char** argv) {
         for (const auto& urls = engine::Platform::openedUrls(); urlsSaid < urls.size(); ++urlsSaid)
             screen.Print("[browser] the game opens " + urls[urlsSaid]);
         if (keyboard.active()) {
+            for (int n = keyboard.TakeCloses(); n > 0; --n) navigation.Close();
             navigation.Step(engine.input());
             for (const auto& line : navigation.TakeLines()) screen.Print("[keys] " + line);
         }
@@ -556,8 +560,8 @@ int main(int argc, char** argv) {
             handedOver = true;
             screen.Print(
                 "[keys] the game is yours: Tab (or the arrows outside a fight) selects, Enter or Space presses, Escape "
-                "goes back; in a fight arrows or a, d move, j attacks, k dashes, o, q, e are the shot, burst and "
-                "awakening; Ctrl-C or Ctrl-D quits");
+                "closes the top window; Backspace is the phone's back key (pressed twice, it quits); in a fight arrows "
+                "or a, d move, j attacks, k dashes, o, q, e are the shot, burst and awakening; Ctrl-C or Ctrl-D quits");
         }
         if (options.road && !road && entered() && !noStage) {
             // A stage the campaign's table does not have is never reached: said at once.
@@ -632,8 +636,11 @@ int main(int argc, char** argv) {
         WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", "no such stage"}, {"stage", options.stage}});
         return 1;
     }
-    if (options.interactive && (g_stop || keyboard.quitAsked()) && !failed()) {
-        std::printf("client: left the game after %.1f s (%lld frames)\n", seconds, frame);
+    // The person at the keys leaves by Ctrl-C, Ctrl-D or the phone's back key pressed twice (the game's own quit).
+    const bool backKeyQuit = engine::Platform::quitRequested();
+    if (options.interactive && (g_stop || keyboard.quitAsked() || backKeyQuit) && !failed()) {
+        std::printf("client: left the game%s after %.1f s (%lld frames)\n",
+                    backKeyQuit && !g_stop && !keyboard.quitAsked() ? " by the phone's back key" : "", seconds, frame);
         autoLogin.reset();
         return 0;
     }
@@ -690,6 +697,8 @@ int main(int argc, char** argv) {
                                            {"kills", r.kills},
                                            {"rewardGold", r.rewardCoin},
                                            {"rewardExp", r.rewardExp},
+                                           {"newStars", r.newStars},
+                                           {"rewardStarGold", r.starCoin},
                                            {"gold", r.coinAfter},
                                            {"goldBefore", r.coinBefore},
                                            {"exp", r.expAfter},

@@ -35,4 +35,6 @@ void ResetFeatures() {
     for (auto it = std::rbegin(kFeatures); it != std::rend(kFeatures); ++it) it->resetFn();
 }
 
+bool HasDeveloperTools() { return GAME_DEV_TOOLS != 0; }
+
 }  // namespace features

@@ -6,5 +6,7 @@ namespace features {
 
 void RegisterFeatures();
 void ResetFeatures();
+// This build has the developer tools (GAME_DEV_TOOLS): the GM commands are among its features.
+bool HasDeveloperTools();
 
 }  // namespace features

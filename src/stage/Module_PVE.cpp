@@ -283,6 +283,7 @@ void Module_PVE::_Packet(net::ScChaseTaskOver& p) {
         Toast(402, p.result);
     } else {
         StoreSettlement(p.reward, p.overStar);
+        settlementStarRewards = p.overStarRewards;
         addFriendPoint = p.friendPoint;
         onChaseTaskFinish(p.overStar);
     }
@@ -488,6 +489,7 @@ void Module_PVE::ClearPveCache() {
     settlementReward.reset();
     addFriendPoint = 0;
     settlementStar = 0;
+    settlementStarRewards.clear();
     settlementTask.reset();
     totalMonsterDeathDic.clear();
 }
@@ -514,6 +516,7 @@ void Module_PVE::PoolReset() {
     totalMonsterDeathDic.clear();
     settlementReward.reset();
     addFriendPoint = settlementStar = 0;
+    settlementStarRewards.clear();
     settlementTask.reset();
     isSendWin = false;
     lastSendState = PVEOverState::None;

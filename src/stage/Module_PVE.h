@@ -108,6 +108,9 @@ public:
     std::shared_ptr<net::PReward> settlementReward;
     int32_t addFriendPoint = 0;
     int32_t settlementStar = 0;
+    // The campaign result's rewards of the stars earned for the first time, as the server paid them beside
+    // `settlementReward`.
+    std::vector<std::shared_ptr<net::PReward>> settlementStarRewards;
     std::shared_ptr<void> settlementTask;
     bool isSendWin = false;
     PVEOverState lastSendState = PVEOverState::None;

@@ -2,12 +2,14 @@
 // own as scripts/run.sh starts them. A first run makes the guest's role (its login, the tutorial stage, the
 // home); each play file then drives a run of its own on that role, from the login window, and must pass every
 // step, with a full log that tells of no content the sample lacks and of no object made for a level already left.
-// A file added to the folder is played without any change here. The role's account is a GM's for the runs (the test
-// builds are developer builds). The pairs of data/play/duo/ are played by two clients at once, each on a role of
-// its own.
+// A file added to the folder is played without any change here. The role's account is a GM's for the runs; the GM
+// panel's file needs a developer build's client and is left out of a player's build (GAME_DEV_TOOLS off), as
+// run.sh's tour leaves it out. The pairs of data/play/duo/ are played by two clients at once, each on a role of its
+// own.
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -17,6 +19,7 @@
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "Processes.h"
+#include "features/FeatureRegistration.h"
 
 namespace {
 
@@ -80,6 +83,10 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
     ASSERT_TRUE(server.Start(dir, {"--set", "gm.account-ids=" + account[1].str()}));
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
+        if (file.stem() == "gm" && !features::HasDeveloperTools()) {
+            std::printf("PlayFiles: %s left out: a player's build has no GM panel\n", file.filename().c_str());
+            continue;
+        }
         const int status = Client({"--log", "--play", file.string()}, out, file.stem().string());
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("passed"), std::string::npos) << out;

@@ -1,7 +1,7 @@
 // The built client as a person plays it at a terminal: a pseudo-terminal in front of the client against the
 // development server, keys typed into it and the screen read back. The interactive run logs in (a new role, its
 // tutorial), then the keys alone walk the home's menu to campaign stage 1, fight it to its settlement and come home;
-// Ctrl-D leaves with 0. Errors end a run at once with their cause; Ctrl-C during the road ends it with 130; a play
+// Ctrl-D leaves with 0. Escape closes windows and never quits; Backspace is the phone's back key. Errors end a run at once with their cause; Ctrl-C during the road ends it with 130; a play
 // file given with a login option starts from the home.
 #include <poll.h>
 #include <pty.h>
@@ -270,6 +270,50 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     t.Type("\x04");  // Ctrl-D
     EXPECT_EQ(t.Exit(seconds(30)), 0) << t.Screen();
     EXPECT_NE(t.output().find("client: left the game"), std::string::npos) << t.Screen();
+}
+
+// Escape at the terminal closes the top window as the overlay's return button does, however often it is pressed,
+// and never reaches the game as the phone's back key; Backspace is that key, which warns and then quits.
+TEST_F(TerminalPlay, EscapeClosesTheTopWindowAndBackspaceIsThePhonesBackKey) {
+    using std::chrono::seconds;
+    std::string out;
+    ASSERT_EQ(Piped({"--fast", "--no-road", "--timeout", "600"}, out, "role"), 0) << "the role is made\n" << out;
+    // Paced: the second press of the back key must come within the game's time for it.
+    Terminal t(Args({"--interactive"}));
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
+    ASSERT_TRUE(t.WaitFor(R"(window_home[^\n]*\n *select \(Tab, Enter\):)", seconds(60))) << t.Screen();
+    const auto on = [&](const std::string& window) {
+        return StepUntil([&] { return t.TopWindow() == window; }, [&] { t.Pump(50); }, seconds(30));
+    };
+    // Into the bag, then Escape twice: the bag closes, the second one finds nothing to close, and the game goes on.
+    ASSERT_TRUE(t.TabTo("^Bag$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(StepUntil([&] { return !t.TopWindow().empty() && t.TopWindow() != "window_home"; }, [&] { t.Pump(50); },
+                          seconds(30)))
+        << t.Screen();
+    const std::string bag = t.TopWindow();
+    t.Tap("\x1b");
+    ASSERT_TRUE(t.WaitFor(R"(pressed the return button)", seconds(30))) << t.Screen();
+    EXPECT_TRUE(on("window_home")) << bag << " is still on top:\n" << t.Screen();
+    t.Tap("\x1b");
+    ASSERT_TRUE(t.WaitFor(R"(no window to close here; Backspace is the phone's back key)", seconds(30))) << t.Screen();
+    // The runes too, left the same way.
+    ASSERT_TRUE(t.TabTo("^Runes$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(StepUntil([&] { return !t.TopWindow().empty() && t.TopWindow() != "window_home"; }, [&] { t.Pump(50); },
+                          seconds(30)))
+        << t.Screen();
+    t.Tap("\x1b");
+    EXPECT_TRUE(on("window_home")) << t.Screen();
+    EXPECT_EQ(t.output().find("Press back again"), std::string::npos) << t.Screen();
+    EXPECT_EQ(t.Exit(seconds(2)), -1) << "the client quit on Escape:\n" << t.Screen();
+    // Backspace is the phone's back key: the game's warning, then its quit.
+    t.Tap("\x7f");
+    ASSERT_TRUE(t.WaitFor(R"(the game's notice: Press back again to quit the game\.)", seconds(30))) << t.Screen();
+    t.Tap("\x7f");
+    EXPECT_EQ(t.Exit(seconds(30)), 0) << t.Screen();
+    EXPECT_NE(t.output().find("client: left the game by the phone's back key"), std::string::npos) << t.Screen();
 }
 
 TEST_F(TerminalPlay, ErrorsEndTheRunAtOnceCtrlCSaysItStoppedAndAPlayFileGoesOnFromTheLogin) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "FreshProcess.h"
 #include "core/EventDispatcher.h"
 #include "core/EventManager.h"
@@ -53,8 +55,9 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "tap3d monster_1 4\n"
         "drag window_x/movementPad -1 0.5 2\n"
         "fight by ai\n"
-        "expect? \"Maybe\" 4\n");
-    ASSERT_EQ(file.steps.size(), 17u);
+        "expect? \"Maybe\" 4\n"
+        "expect \"Victory\" or \"Defeat\" or \"+0\" 4\n");
+    ASSERT_EQ(file.steps.size(), 18u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -96,6 +99,9 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[14].direction, (engine::Vector2{-1, 0.5f}));
     EXPECT_EQ(file.steps[14].seconds, 2) << "the drag's game seconds";
     EXPECT_EQ(file.steps[15].kind, K::FightByAI);
+    EXPECT_EQ(file.steps[17].text, "Victory");
+    EXPECT_EQ(file.steps[17].alternatives, (std::vector<std::string>{"Defeat", "+0"}));
+    EXPECT_EQ(file.steps[17].seconds, 4);
 }
 
 TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
@@ -119,12 +125,16 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
         "fight by",        "fight by me",
         "fight by ai now",
     };
-    for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        std::string error;
-        EXPECT_FALSE(PlayFile::Parse(std::string("# first\n") + line + "\n", error));
-        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
-    }
+    // An expected text's alternatives, each quoted and closed.
+    const char* badAlternatives[] = {"expect \"a\" or", "expect \"a\" or b", "expect \"a\" or \"\"",
+                                     "expect \"a\" or \"b"};
+    for (const auto& lines : {std::span<const char* const>(bad), std::span<const char* const>(badAlternatives)})
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            std::string error;
+            EXPECT_FALSE(PlayFile::Parse(std::string("# first\n") + line + "\n", error));
+            EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+        }
     std::string error;
     EXPECT_FALSE(PlayFile::Load("/nonexistent/road.play", error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
@@ -249,6 +259,7 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
                           "wait event Ping\n"
                           "hold Right 1\n"
                           "expect won\n"
+                          "expect \"lost\" or \"won\"\n"
                           "wait event Ping 2\n"),
                    engine.input());
     double wall = 0, game = 0;
@@ -281,9 +292,9 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     for (int i = 0; i < 12 && !run.done(); ++i) frame();
     ASSERT_TRUE(run.done());
     EXPECT_FALSE(run.passed());
-    EXPECT_NE(run.failure().find("line 8"), std::string::npos) << run.failure();
+    EXPECT_NE(run.failure().find("line 9"), std::string::npos) << run.failure();
     const auto lines = run.TakeLines();
-    EXPECT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines.size(), 8u);
     EXPECT_NE(lines[1].find("passed over"), std::string::npos) << lines[1];
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// A lone escape byte is the Escape key once nothing of a sequence follows it this soon.
+// A lone escape byte is the terminal's Escape once nothing of a sequence follows it this soon.
 constexpr double kEscapeWait = 0.05;
 
 KeyCode ArrowKey(char c) {
@@ -30,8 +30,9 @@ KeyCode CharKey(unsigned char c) {
         case '\r':
         case '\n': return KeyCode::Return;
         case '\t': return KeyCode::Tab;
+        // Backspace is the phone's back key: the terminal's Escape closes windows instead.
         case 0x7f:
-        case 0x08: return KeyCode::Backspace;
+        case 0x08: return KeyCode::Escape;
         default: return KeyCode::None;
     }
 }
@@ -115,7 +116,7 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
         if (i + 1 >= text.size()) break;
         const char kind = text[i + 1];
         if (kind != '[' && kind != 'O') {
-            if (!DropLine()) Press(KeyCode::Escape, input, now);
+            if (!DropLine()) ++m_closes;
             ++i;
             continue;
         }
@@ -159,7 +160,7 @@ std::vector<std::string> TerminalKeyboard::TakeLines() {
 void TerminalKeyboard::Release(InputState& input, double now) {
     if (m_carry == "\x1b" && now - m_carrySince >= kEscapeWait) {
         m_carry.clear();
-        if (!DropLine()) Press(KeyCode::Escape, input, now);
+        if (!DropLine()) ++m_closes;
     }
     for (auto it = m_held.begin(); it != m_held.end();) {
         const bool keep = it->second.repeating ? now - it->second.last < kRepeatRelease : now <= it->second.last;

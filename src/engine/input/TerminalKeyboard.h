@@ -2,12 +2,16 @@
 // The terminal's keyboard as key input. A terminal reports only the characters typed (and repeats them while a
 // key is held), never a key's release: each character that arrives is a press of its own, down for one frame and
 // up the next, so quick taps stay taps. A key whose characters keep coming in the terminal's repeat gap is held,
-// and goes up once they stop. Arrow keys come as escape sequences; a lone escape is the Escape key; Ctrl-D asks
-// to quit. A backquote is the console key: pressed as a key, and the characters after it up to Enter are a line
-// of text (Backspace edits it, Escape drops it) instead of keys. Times are seconds of the wall clock: this is a person's hand, not the game's time.
+// and goes up once they stop. Arrow keys come as escape sequences. A lone escape is no key of the game: it asks
+// the terminal's client to close the top window (TakeCloses), as a person at a keyboard expects of it; the phone's
+// back key (the game's Escape key code, which warns and then quits) is Backspace. Ctrl-D asks to quit. A backquote
+// is the console key: pressed as a key, and the characters after it up to Enter are a line of text (Backspace edits
+// it, Escape drops it) instead of keys. Times are seconds of the wall clock: this is a person's hand, not the
+// game's time.
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -44,6 +48,8 @@ public:
     bool held(KeyCode key) const { return m_held.count(key) != 0; }
     // Ctrl-D was typed.
     bool quitAsked() const { return m_quit; }
+    // The lone escapes typed since the last call (none that dropped a line being typed).
+    int TakeCloses() { return std::exchange(m_closes, 0); }
     // The lines typed after the console key since the last call, in order.
     std::vector<std::string> TakeLines();
     // A line is being typed.
@@ -64,6 +70,7 @@ private:
     std::string m_carry;  // an escape sequence cut by a read
     double m_carrySince = 0;
     bool m_quit = false;
+    int m_closes = 0;
     bool m_lineMode = false;
     std::string m_line;
     std::vector<std::string> m_lines;

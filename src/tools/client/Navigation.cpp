@@ -5,12 +5,16 @@
 #include <algorithm>
 
 #include "boot/launch/Updater.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "core/Live.h"
+#include "core/ModuleEvent.h"
 #include "core/Root.h"
 #include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/global/Module_Global.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
@@ -20,7 +24,11 @@ KeyboardNavigation* KeyboardNavigation::shown = nullptr;
 
 namespace {
 
+const int kNoticeKey = 0;
+
 constexpr const char* kCombatWindow = "window_combat";
+// The overlay's return button, shown over a window that can be left.
+constexpr const char* kReturnButton = "window_global/global_layer/return";
 
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
@@ -119,6 +127,18 @@ bool PressWidget(const std::shared_ptr<engine::GameObject>& object) {
     return true;
 }
 
+KeyboardNavigation::KeyboardNavigation() {
+    core::EventManager::AddEventListener(
+        core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kNoticeKey, [this](core::Event_& e) {
+            auto* m = dynamic_cast<core::ModuleEvent*>(&e);
+            if (!m || m->moduleEvent != global::Module_Global::EventGlobalShowGlobalNotice) return;
+            if (const auto* text = std::any_cast<std::string>(&m->param1))
+                m_lines.push_back("the game's notice: " + engine::MarkupToTerminal(*text, false));
+        }));
+}
+
+KeyboardNavigation::~KeyboardNavigation() { core::EventManager::RemoveEventListener(this); }
+
 void KeyboardNavigation::Step(const engine::InputState& input) {
     using K = engine::KeyCode;
     m_widgets = PressableWidgets();
@@ -155,6 +175,18 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         if (PressWidget(w.object)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
         m_selected.reset();
     }
+}
+
+void KeyboardNavigation::Close() {
+    const auto widgets = PressableWidgets();
+    const auto back =
+        std::find_if(widgets.begin(), widgets.end(), [](const Widget& w) { return w.path == kReturnButton; });
+    if (back != widgets.end() && PressWidget(back->object)) {
+        m_lines.push_back("pressed the return button (" + back->path + ")");
+        m_selected.reset();
+        return;
+    }
+    m_lines.push_back("no window to close here; Backspace is the phone's back key (twice quits the game)");
 }
 
 std::string KeyboardNavigation::Line(size_t width) const {

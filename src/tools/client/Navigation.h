@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard navigation of the shown windows' buttons, toggles and tap areas, as a person at a terminal plays: Tab (or the
 // arrows, except in the combat window, where they move the fighter) moves the selection, Enter or Space presses
-// it; Escape is the game's own back key. The current window's widgets come first, then those of the other shown
+// it; Escape closes the top window as the overlay's return button closes it (Backspace is the phone's back key,
+// which the game itself handles: it warns, and a second press quits). The current window's widgets come first,
+// then those of the other shown
 // windows, newest first, each in the order of its tree. The selection follows its widget while that stays
 // pressable and starts again at the first one when the current window changes.
 #include <memory>
@@ -37,11 +39,21 @@ bool PressWidget(const std::shared_ptr<engine::GameObject>& object);
 
 class KeyboardNavigation {
 public:
+    // The game's notices over the screen (the back key's warning among them) come as lines too: the terminal's
+    // drawing of the overlay shows only its first texts.
+    KeyboardNavigation();
+    ~KeyboardNavigation();
+    KeyboardNavigation(const KeyboardNavigation&) = delete;
+    KeyboardNavigation& operator=(const KeyboardNavigation&) = delete;
+
     // Once a frame, after the engine's tick: reads the frame's keys and moves or presses.
     void Step(const engine::InputState& input);
+    // The terminal's Escape: a press of the overlay's return button while the game shows it; with none, a line
+    // that says so and which key is the phone's back key. Never the back key itself: it does not quit.
+    void Close();
     // The selection line of the screen: the widgets around the selected one, it marked; empty with none.
     std::string Line(size_t width) const;
-    // What was pressed since the last call, one line each.
+    // What was pressed, and the notices shown, since the last call, one line each.
     std::vector<std::string> TakeLines();
 
     static KeyboardNavigation* shown;  // the one whose line the screen draws

@@ -1,5 +1,6 @@
 #include "tools/client/PlayFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <set>
@@ -277,10 +278,17 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             bool closed = false;
             if (Quoted(line.substr(verb.size()), quoted, after, closed)) {
                 if (!closed) return fail("a quoted text wants its closing quote");
+                step.text = quoted;
+                // `or "other"`: either outcome of an area whose result the play cannot choose (a duel's winner).
+                for (auto rest = Words(after); !rest.empty() && rest[0] == "or"; rest = Words(after)) {
+                    const auto other = after.substr(after.find("or") + 2);
+                    if (!Quoted(other, quoted, after, closed) || !closed || quoted.empty())
+                        return fail("expect's or wants a quoted text");
+                    step.alternatives.push_back(quoted);
+                }
                 auto rest = Words(after);
                 if (rest.size() > 1 || (rest.size() == 1 && !Seconds(rest[0], step.seconds)))
-                    return fail("expect \"text\" wants at most a deadline after the text");
-                step.text = quoted;
+                    return fail("expect \"text\" wants at most its alternatives and a deadline after the text");
             } else {
                 // Unquoted, the whole rest is the text: "expect Chapter 1" waits for "Chapter 1".
                 step.text = Join(words, 1);
@@ -562,7 +570,9 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             m_input.InjectKeyUp(step.key);
             m_holdUntil = -1;
             return true;
-        case Kind::Expect: return TextShown(step.text);
+        case Kind::Expect:
+            return TextShown(step.text) || std::any_of(step.alternatives.begin(), step.alternatives.end(),
+                                                       [](const std::string& t) { return TextShown(t); });
         case Kind::Repeat:
         case Kind::End: return true;  // played by Loop
         case Kind::FightByAI: {

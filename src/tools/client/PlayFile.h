@@ -33,6 +33,7 @@
 //   expect "Chapter 1" [S]         the same for the quoted text, with a deadline after it
 //   expect? "Chapter 1" [S]        the same when the text comes within its deadline (default 2 s); passed over
 //                                  when it does not (what an earlier play on the role may have used up)
+//   expect "+100" or "+30" [S]     until a shown text contains one of the quoted texts
 //   widgets                        lists the pressable widgets of the shown windows with their paths
 //   repeat 3 until "B is here" [S] the steps up to the next `end`, played again every 3 wall seconds until a
 //   ...                            shown text contains the quoted text (passed over when it shows at once); the
@@ -73,8 +74,9 @@ struct PlayStep {
     // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
-    std::string text;   // the window, event, path or expected text
-    std::string typed;  // type: what goes into the field
+    std::string text;                       // the window, event, path or expected text
+    std::vector<std::string> alternatives;  // expect: the texts after `or`, any of which will do as well
+    std::string typed;                      // type: what goes into the field
     int32_t level = 0;
     engine::KeyCode key = engine::KeyCode::None;
     double seconds = -1;        // hold, drag: game seconds; otherwise the wall deadline (-1: the current default)

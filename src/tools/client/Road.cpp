@@ -150,7 +150,8 @@ void Road::Step(double gameTime) {
             if (!AtHome() || !session || !session->connected() || !chase::Module_Chase::instance() ||
                 !chase::Module_Chase::instance()->GetTargetTask(m_options.task))
                 return;
-            if (m_report.attempt == 0 && m_lastPress < 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            // What the role holds as each try starts: a win's reward is measured from there.
+            if (m_lastPress < 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
             // What the road does is said before its first press.
             if (!m_announced) {
                 m_announced = true;
@@ -169,7 +170,7 @@ void Road::Step(double gameTime) {
             m_report.won = false;
             m_report.dealt = 0;
             m_report.kills.clear();
-            m_report.rewardCoin = m_report.rewardExp = 0;
+            m_report.rewardCoin = m_report.rewardExp = m_report.newStars = m_report.starCoin = 0;
             m_watching = false;
             m_lastPress = -1;
             Say("starting campaign stage " + std::to_string(m_options.task));
@@ -217,6 +218,11 @@ void Road::Step(double gameTime) {
             if (m_report.won) {
                 m_report.rewardCoin = pve->settlementReward->coin;
                 m_report.rewardExp = pve->settlementReward->expr;
+                // The stars earned for the first time pay gold of their own, beside the settlement's reward.
+                m_report.newStars = static_cast<int32_t>(pve->settlementStarRewards.size());
+                m_report.starCoin = 0;
+                for (const auto& star : pve->settlementStarRewards)
+                    if (star) m_report.starCoin += star->coin;
             }
             auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
             if (!settlement || !Tap(settlement->bgBtn)) return;
@@ -247,14 +253,23 @@ std::string Road::Summary() const {
     const Report& r = m_report;
     std::string kills;
     for (int32_t id : r.kills) kills += (kills.empty() ? "" : ",") + std::to_string(id);
-    char text[512];
+    // The gold a win brings is the settlement's reward and that of the stars earned for the first time.
+    char stars[64] = "";
+    if (r.newStars > 0)
+        std::snprintf(stars, sizeof stars, " (+%d for %d new star%s)", r.starCoin, r.newStars,
+                      r.newStars == 1 ? "" : "s");
+    // Gold the stage does not account for, said as such.
+    char besides[64] = "";
+    const long long other = static_cast<long long>(r.coinAfter) - r.coinBefore - r.rewardCoin - r.starCoin;
+    if (other != 0) std::snprintf(besides, sizeof besides, "; %+lld gold from elsewhere", other);
+    char text[640];
     std::snprintf(text, sizeof text,
                   "role %s (level %d), stage %u %s on attempt %d in %.1f s (health %d/%d, damage dealt %lld, kills "
-                  "%s); rewards gold +%d, exp +%d; the role now has gold %u (was %u), exp %u (was %u)",
+                  "%s); rewards gold +%d%s, exp +%d; the role now has gold %u (was %u), exp %u (was %u)%s",
                   r.role.c_str(), r.roleLevel, static_cast<unsigned>(r.stage), r.won ? "won" : "lost", r.attempt,
                   r.fightSeconds, r.health, r.maxHealth, static_cast<long long>(r.dealt),
-                  kills.empty() ? "none" : kills.c_str(), r.rewardCoin, r.rewardExp, r.coinAfter, r.coinBefore,
-                  r.expAfter, r.expBefore);
+                  kills.empty() ? "none" : kills.c_str(), r.rewardCoin, stars, r.rewardExp, r.coinAfter, r.coinBefore,
+                  r.expAfter, r.expBefore, besides);
     return text;
 }
 

@@ -25,20 +25,22 @@ TEST(TerminalKeyboard, TypedBytesBecomeKeysAndEscapeSequencesSurviveACutRead) {
     struct Case {
         std::vector<std::string> reads;
         std::vector<KeyCode> down;
+        int closes = 0;  // lone escapes: the top window's close, no key
     };
     const Case cases[] = {
         {{"j"}, {KeyCode::J}},
         {{"J"}, {KeyCode::J}},
         {{" "}, {KeyCode::Space}},
         {{"\r"}, {KeyCode::Return}},
-        {{"\x7f"}, {KeyCode::Backspace}},
+        {{"\x7f"}, {KeyCode::Escape}},  // Backspace: the phone's back key
+        {{"\x08"}, {KeyCode::Escape}},
         {{"\x1b[D"}, {KeyCode::LeftArrow}},
         {{"\x1bOC"}, {KeyCode::RightArrow}},
         {{"\x1b", "[A"}, {KeyCode::UpArrow}},  // one sequence over two reads is still one arrow
         {{"\x1b[", "B"}, {KeyCode::DownArrow}},
         {{"\x1b[1;5D"}, {KeyCode::LeftArrow}},  // with modifiers
         {{"\x1b[3~"}, {}},                      // a key the game has no code for
-        {{"\x1bq"}, {KeyCode::Escape, KeyCode::Q}},
+        {{"\x1bq"}, {KeyCode::Q}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reads.front());
@@ -49,6 +51,7 @@ TEST(TerminalKeyboard, TypedBytesBecomeKeysAndEscapeSequencesSurviveACutRead) {
         int held = 0;
         for (int code = 0; code < 512; ++code) held += Input::GetKey(static_cast<KeyCode>(code)) ? 1 : 0;
         EXPECT_EQ(held, static_cast<int>(c.down.size()));
+        EXPECT_EQ(k.keys.TakeCloses(), c.closes);
     }
 }
 
@@ -56,9 +59,11 @@ TEST(TerminalKeyboard, EachCharacterIsAPressAndRepeatingCharactersHoldTheKey) {
     Keys k;
     k.Feed("\x1b", 0);
     k.At(0.01);
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));  // maybe the start of a sequence
+    EXPECT_EQ(k.keys.TakeCloses(), 0);  // maybe the start of a sequence
     k.At(0.1);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));  // a lone escape, once nothing followed
+    EXPECT_EQ(k.keys.TakeCloses(), 1);  // a lone escape, once nothing followed: a close, not the back key
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_EQ(k.keys.TakeCloses(), 0);
 
     // Each character that arrives is a press of its own: quick taps stay taps, never one long hold.
     Keys taps;
@@ -135,6 +140,7 @@ TEST(TerminalKeyboard, TheConsoleKeyTurnsTheCharactersUpToEnterIntoALine) {
     k.Feed("`help\x1bq", 1.0);
     k.At(1.0);
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_EQ(k.keys.TakeCloses(), 0);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
     EXPECT_TRUE(k.keys.TakeLines().empty());
 }
