@@ -161,6 +161,8 @@ void ResetNpcTouches(GameServer& server, Client& c);
 // words (the keyword first) and is false for words that do not fit, which the GM answers refuse.
 void ServeGmCommand(GameServer& server, const std::string& keyword,
                     std::function<bool(Client&, const std::vector<std::string>&)> run);
+// A GM command's word as a whole number in [lo, hi]; none otherwise.
+std::optional<int64_t> GmNumber(const std::string& word, int64_t lo, int64_t hi);
 // A system mail to post: its kind (201 and above name a text table), sender, title, body and attachments.
 struct Mail {
     uint8_t type = 0;

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "devserver/Answers.h"
 #include "devserver/DuelRooms.h"
@@ -23,6 +27,32 @@ std::map<const GameServer*, std::weak_ptr<DuelRooms>>& Rooms() {
     return rooms;
 }
 
+constexpr const char* kScoreKey = "rank.score";
+constexpr int64_t kMaxScore = 1'000'000;
+
+uint32_t RankScore(GameServer& server, const Client& c) {
+    const auto text = server.store().LoadState(c.role->roleId, kScoreKey);
+    const auto score = text ? GmNumber(*text, 0, kMaxScore) : std::nullopt;
+    if (text && !score) server.Note("stored ranking score '" + *text + "' does not read: none");
+    return static_cast<uint32_t>(score.value_or(0));
+}
+
+void SendWorldRank(GameServer& server, Client& c) {
+    auto r = Make<net::ScWorldRankInfo>();
+    r->rank = 0;
+    r->danLv = kFirstDan;
+    r->score = c.role ? RankScore(server, c) : 0;
+    if (c.role) {
+        auto own = Make<net::PRank>();
+        own->roleId = c.role->roleId;
+        own->name = c.role->name;
+        own->danLv = kFirstDan;
+        own->score = r->score;
+        r->ranks.push_back(own);
+    }
+    c.Send(*r);
+}
+
 }  // namespace
 
 std::shared_ptr<net::ScMatchInviteSuccess> FriendDuelRoom(GameServer& server, uint64_t inviter, uint64_t invitee) {
@@ -43,21 +73,25 @@ void RegisterBattleAnswers(GameServer& server) {
         c.Send(*r);
         server.Note("ranked matching");
     });
-    // The world ranking: the asking role alone, unranked.
+    // The world ranking: the asking role alone, unranked, with the score a GM gave it.
     server.On<net::CsWorldRankInfo>([&server](Client& c, net::CsWorldRankInfo&) {
-        auto r = Make<net::ScWorldRankInfo>();
-        r->rank = 0;
-        r->danLv = kFirstDan;
-        r->score = 0;
-        if (c.role) {
-            auto own = Make<net::PRank>();
-            own->roleId = c.role->roleId;
-            own->name = c.role->name;
-            own->danLv = kFirstDan;
-            r->ranks.push_back(own);
-        }
-        c.Send(*r);
+        SendWorldRank(server, c);
         server.Note("world ranking");
+    });
+    // "rank_score N": ranking score added, told by the world ranking.
+    ServeGmCommand(server, "rank_score", [&server](Client& c, const std::vector<std::string>& words) {
+        const auto add = words.size() == 2 ? GmNumber(words[1], 1, kMaxScore) : std::nullopt;
+        if (!c.role || !add) return false;
+        const int64_t score = std::min<int64_t>(RankScore(server, c) + *add, kMaxScore);
+        server.store().SaveState(c.role->roleId, kScoreKey, std::to_string(score));
+        SendWorldRank(server, c);
+        return true;
+    });
+    // "rank_settlement": nobody is paired in ranked matching, so there is no season whose results could be mailed.
+    ServeGmCommand(server, "rank_settlement", [&server](Client& c, const std::vector<std::string>& words) {
+        if (!c.role || words.size() != 1) return false;
+        server.Note("gm: rank_settlement changes nothing: ranked matching pairs nobody, so no season has results");
+        return true;
     });
 }
 

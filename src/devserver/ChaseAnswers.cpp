@@ -24,6 +24,7 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
+#include "net/messages/Group23_Pet.h"
 #include "net/messages/Group28_Assist.h"
 #include "net/messages/Records.h"
 
@@ -405,6 +406,29 @@ public:
         return out;
     }
 
+    void UnlockAll(Client& c, uint8_t mask) {
+        Campaign campaign = Load(c);
+        for (const auto& [id, row] : m_tables.tasks) {
+            if (!m_tables.Campaign(row)) continue;
+            Held& h = campaign.tasks[id];
+            h.stars = static_cast<uint8_t>(h.stars | mask);
+            if (mask != 0) h.state = kPassed;
+        }
+        Save(c, campaign);
+        SendInfo(c);
+    }
+
+    void ResetNightmares(Client& c) {
+        Campaign campaign = Load(c);
+        for (auto& [id, h] : campaign.tasks)
+            if (const auto* row = m_tables.Task(id); row && row->isRare == 2 && row->level >= 1 && row->level <= 6) {
+                h.daily = 0;
+                h.resets = 0;
+            }
+        Save(c, campaign);
+        SendInfo(c);
+    }
+
     // Holds a task of the table for the role (kept as it was when held already); its stars, or none for no row.
     std::optional<uint8_t> Open(Client& c, uint16_t taskId) {
         if (!m_tables.Task(taskId)) return std::nullopt;
@@ -492,8 +516,10 @@ public:
                                : std::string()));
     }
 
+    // The end of a started run, answered by `Answer` (the pet copy's stage ends as a campaign run does).
+    template <class Answer = net::ScChaseTaskOver>
     void Over(Client& c, net::CsChaseTaskOver& m) {
-        auto r = Make<net::ScChaseTaskOver>();
+        auto r = Make<Answer>();
         const auto pending = m_pending.find(c.role->roleId);
         if (pending == m_pending.end()) {
             r->result = kNoRun;
@@ -812,11 +838,33 @@ void RegisterChaseAnswers(GameServer& server) {
     server.On<net::CsChaseInfo>([chase](Client& c, net::CsChaseInfo&) {
         if (c.role) chase->SendInfo(c);
     });
+    // "unlock_all_stage mask": every campaign task held, those of a mask with stars passed with them (stars are
+    // added, never taken); the campaign's list tells the client.
+    ServeGmCommand(server, "unlock_all_stage", [chase](Client& c, const std::vector<std::string>& words) {
+        const auto mask = words.size() == 2 ? GmNumber(words[1], 0, 7) : std::nullopt;
+        if (!c.role || !mask) return false;
+        chase->UnlockAll(c, static_cast<uint8_t>(*mask));
+        return true;
+    });
+    // "reset_team_pve_times 3": the nightmare tasks' tries and bought resets of the day given back.
+    ServeGmCommand(server, "reset_team_pve_times 3", [chase](Client& c, const std::vector<std::string>&) {
+        if (!c.role) return false;
+        chase->ResetNightmares(c);
+        return true;
+    });
     server.On<net::CsChaseTaskStart>([chase](Client& c, net::CsChaseTaskStart& m) {
         if (c.role) chase->Start(c, m.taskId, m.assistInfo.get());
     });
     server.On<net::CsChaseTaskOver>([chase](Client& c, net::CsChaseTaskOver& m) {
         if (c.role) chase->Over(c, m);
+    });
+    // The pet copy's stage is started as a campaign task: its end is checked and paid as one, without friend points.
+    server.On<net::CsSpriteTaskOver>([chase](Client& c, net::CsSpriteTaskOver& m) {
+        if (!c.role) return;
+        auto over = net::PacketObject::Create<net::CsChaseTaskOver>();
+        over->state = m.overState;
+        over->overData = m.overdata;
+        chase->Over<net::ScSpriteTaskOver>(c, *over);
     });
     server.On<net::CsChaseResetOverTimes>([chase](Client& c, net::CsChaseResetOverTimes& m) {
         if (c.role) chase->Reset(c, m.taskId);

@@ -39,9 +39,10 @@ constexpr int8_t kOk = 0;
 constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;  // applying
 constexpr int8_t kNoApplication = 1, kFull = 2;         // agreeing
 constexpr int8_t kPartnerNow = 1, kNotFriends = 2;      // deleting
-constexpr int8_t kGivenToday = 1, kNotAFriend = 2;      // giving points
-constexpr int8_t kNothingToCollect = 1;                 // collecting points
-constexpr int8_t kNotFound = 1;                         // searching
+constexpr uint8_t kFriendPointCurrency = 8;
+constexpr int8_t kGivenToday = 1, kNotAFriend = 2;  // giving points
+constexpr int8_t kNothingToCollect = 1;             // collecting points
+constexpr int8_t kNotFound = 1;                     // searching
 
 struct Friends {
     std::vector<uint64_t> friends, applies, sent, points, given;
@@ -370,6 +371,17 @@ public:
         c.Send(*r);
     }
 
+    // Friend points a GM gave, told as the role's money of that kind.
+    void GiveBalance(Client& c, int64_t points) {
+        Friends f = Load(c.role->roleId);
+        f.balance = std::min<int64_t>(f.balance + points, INT32_MAX);
+        Save(c.role->roleId, f);
+        auto m = Make<net::ScRoleMoneyInfo>();
+        m->type = kFriendPointCurrency;
+        m->num = static_cast<uint32_t>(f.balance);
+        c.Send(*m);
+    }
+
 private:
     // A co-operation task of either role, not yet claimed, has the other as its partner (the activity answers'
     // "coop" state of its owner).
@@ -441,6 +453,13 @@ void RegisterFriendAnswers(GameServer& server) {
     auto book = std::make_shared<FriendBook>(server);
     const auto entered = [](Client& c) { return c.entered && c.role; };
     server.OnEnter([book](Client& c) { book->Entered(c); });
+    // "money 8 N": friend points.
+    ServeGmCommand(server, "money 8", [book, entered](Client& c, const std::vector<std::string>& words) {
+        const auto num = words.size() == 3 ? GmNumber(words[2], 1, 1'000'000) : std::nullopt;
+        if (!entered(c) || !num) return false;
+        book->GiveBalance(c, *num);
+        return true;
+    });
     server.OnTick([book] { book->Tick(); });
 #define FRIEND_ANSWER(Message, call)                                      \
     server.On<net::Message>([book, entered](Client& c, net::Message& m) { \

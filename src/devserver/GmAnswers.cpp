@@ -2,8 +2,9 @@
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
 // refused and logged. The server runs the commands whose state it keeps (items, runes, gold, diamonds, emblems,
 // adventure and wish coins, experience, union popularity, a recharge, the day's NPC touches); a feature that keeps
-// other state serves its own commands through ServeGmCommand (the shops' refresh); the rest are noted as not served
-// here.
+// other state serves its own commands through ServeGmCommand (the shops' refresh, the labyrinth, the campaign, the
+// team stages, the pets, the ranking score, the currencies the pets and friends keep); a command whose state is not
+// the server's (the rage gauge) is answered by a line saying so; the rest are noted as not served here.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -111,6 +112,8 @@ std::optional<int64_t> Suffixed(const std::string& word, char suffix, int64_t lo
 
 }  // namespace
 
+std::optional<int64_t> GmNumber(const std::string& word, int64_t lo, int64_t hi) { return Number(word, lo, hi); }
+
 void RegisterGmAnswers(GameServer& server) {
     server.On<net::CsSystemGm>([&server](Client& c, net::CsSystemGm& m) {
         if (!c.entered || !c.role) return;
@@ -129,9 +132,13 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "money" && words->size() == 3) {
             const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
             const bool inBag = type && (*type == kEmblem || *type == kAdventureCoin);  // currencies held as items
-            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin && !inBag))
+            // A currency another feature keeps is its own "money N" command.
+            const auto feature = type ? FeatureCommand(server, "money " + std::to_string(*type)) : std::nullopt;
+            if (!type || !num || (*type != kGold && *type != kDiamond && *type != kWishCoin && !inBag && !feature))
                 return c.Refuse("a GM money command without a currency the server keeps and a count");
-            if (*type == kWishCoin) GiveWishCoins(server, c, *num);
+            if (feature) {
+                if (!(*feature)(c, *words)) return c.Refuse("a GM money command whose words do not fit");
+            } else if (*type == kWishCoin) GiveWishCoins(server, c, *num);
             else if (inBag) GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
             else GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
         } else if (keyword == "rune" && words->size() == 5) {
@@ -176,6 +183,16 @@ void RegisterGmAnswers(GameServer& server) {
         } else if (keyword == "clean_bag" && words->size() == 1) {
             for (const auto& item : BagItems(server, c))
                 if (!item.worn) TakeBagItem(server, c, item.id, item.num);
+        } else if (keyword == "full_anger" && words->size() == 1) {
+            // The rage gauge lives in the client's fight; the server holds nothing to fill.
+            server.Note("gm: full_anger changes nothing: the rage gauge is the client's own in a fight");
+        } else if (keyword == "reset_active_pve_times" && words->size() == 1) {
+            server.Note(
+                "gm: reset_active_pve_times changes nothing: the server counts no entries of the activity stages");
+        } else if (const auto feature =
+                       words->size() == 2 ? FeatureCommand(server, keyword + " " + (*words)[1]) : std::nullopt) {
+            // A command whose first word names whose it is ("reset_team_pve_times 3").
+            if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else if (const auto feature = FeatureCommand(server, keyword)) {
             if (!(*feature)(c, *words)) return c.Refuse("a GM " + keyword + " command whose words do not fit");
         } else {

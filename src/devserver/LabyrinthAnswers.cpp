@@ -430,6 +430,20 @@ void ForceRest(Client& c, json& s) {
     AddReport(s, kReportForceRest, {}, c);
 }
 
+// A role's result mail: its labyrinth level, layer, area (1 up, 2 stays, 3 down), rank and the area's reward.
+void MailResult(GameServer& server, uint64_t roleId, int64_t level, uint8_t layer, uint8_t area, uint32_t rank) {
+    const int32_t coins = kAreaCoins[area - 1];
+    PostMail(server, roleId,
+             Mail{kMailLabyrinth,
+                  "",
+                  "",
+                  std::to_string(level) + "-" + std::to_string(layer) + "-" + std::to_string(area) + "-" +
+                      std::to_string(rank),
+                  {{kGold, static_cast<uint32_t>(coins)}}});
+    server.Note("labyrinth result mailed to role " + std::to_string(roleId) + ": area " + std::to_string(area) +
+                ", rank " + std::to_string(rank));
+}
+
 // The settlement of a run: each role that entered it is ranked among the players by its layer (the robots reached
 // theirs first, so they stand before it on the same layer) and mailed its area's result and reward: at the first
 // labyrinth level a role on no layer may keep its place. The mail's body reads
@@ -451,16 +465,7 @@ void Settle(Maze& maze, int64_t run) {
         uint8_t area = 3;
         if (layer > 0 && rank <= kRise) area = 1;
         else if ((layer > 0 || kMazeLevel == 1) && rank <= kRise + kKeep) area = 2;
-        const int32_t coins = kAreaCoins[area - 1];
-        PostMail(server, roleId,
-                 Mail{kMailLabyrinth,
-                      "",
-                      "",
-                      std::to_string(kMazeLevel) + "-" + std::to_string(layer) + "-" + std::to_string(area) + "-" +
-                          std::to_string(rank),
-                      {{kGold, static_cast<uint32_t>(coins)}}});
-        server.Note("labyrinth result mailed to role " + std::to_string(roleId) + ": area " + std::to_string(area) +
-                    ", rank " + std::to_string(rank));
+        MailResult(server, roleId, kMazeLevel, layer, area, rank);
     }
     maze.entrants.clear();
 }
@@ -562,6 +567,34 @@ void RegisterLabyrinthAnswers(GameServer& server) {
     server.OnEnter([maze](Client& c) { SendOpenTime(*maze, c); });
     server.On<net::CsMazeOpenTime>([maze](Client& c, net::CsMazeOpenTime&) { SendOpenTime(*maze, c); });
     server.OnTick([maze] { Tick(*maze); });
+    // "maze_next": the current time step ends now; the clock's tick tells every player of the next one.
+    ServeGmCommand(server, "maze_next", [maze](Client& c, const std::vector<std::string>& words) {
+        if (!c.role || words.size() != 1) return false;
+        maze->start -= std::chrono::seconds(maze->Current().rest);
+        return true;
+    });
+    // "maze_hp N": the role's labyrinth health in percent; none left forces a rest as a lost fight would.
+    ServeGmCommand(server, "maze_hp", [maze](Client& c, const std::vector<std::string>& words) {
+        const auto hp = words.size() == 2 ? GmNumber(words[1], 0, 100) : std::nullopt;
+        if (!c.role || !hp) return false;
+        json s = Load(*maze, c);
+        s["hp"] = static_cast<float>(*hp);
+        SendHp(c, s);
+        if (*hp == 0 && !(s["state"].get<uint8_t>() & kForceRest)) ForceRest(c, s);
+        Save(*maze, c, s);
+        return true;
+    });
+    // "maze_mail level promotion": the result mail of that labyrinth level for the role's layer, promotion 1 up,
+    // 2 stays, 3 down, at the first rank of its area.
+    ServeGmCommand(server, "maze_mail", [maze, &server](Client& c, const std::vector<std::string>& words) {
+        if (!c.role || words.size() != 3) return false;
+        const int64_t level = GmNumber(words[1], 1, 99).value_or(0), area = GmNumber(words[2], 1, 3).value_or(0);
+        if (level == 0 || area == 0) return false;
+        const json s = Load(*maze, c);
+        const uint32_t rank = area == 1 ? 1 : area == 2 ? kRise + 1 : kRise + kKeep + 1;
+        MailResult(server, c.role->roleId, level, s["layer"].get<uint8_t>(), static_cast<uint8_t>(area), rank);
+        return true;
+    });
     server.On<net::CsMazeUnlock>([](Client& c, net::CsMazeUnlock&) { Answer<net::ScMazeUnlock>(c, 0); });
     server.On<net::CsMazeEnterScene>([maze, &server](Client& c, net::CsMazeEnterScene&) {
         // 1: closed (the map is open in the challenge and rest steps)

@@ -764,6 +764,22 @@ void PetServer::Register() {
     s.On<net::CsPetTaskOperator>(entered(&PetServer::Operate));
     s.On<net::CsPetSummon>(entered(&PetServer::Summon));
     s.On<net::CsBuySummon>(entered(&PetServer::BuyStones));
+    // "reset_sprite": every training task's times of its day or week given back; a running task runs on.
+    ServeGmCommand(s, "reset_sprite", [self](Client& c, const std::vector<std::string>& words) {
+        if (!c.role || words.size() != 1) return false;
+        auto tasks = self->LoadTasks(c);
+        for (auto& [id, task] : tasks) task.count = 0;
+        self->SaveTasks(c, tasks);
+        self->SendTasks(c);
+        return true;
+    });
+    // "money 5 N": summon stones.
+    ServeGmCommand(s, "money 5", [self](Client& c, const std::vector<std::string>& words) {
+        const auto num = words.size() == 3 ? GmNumber(words[2], 1, 1'000'000) : std::nullopt;
+        if (!c.role || !num) return false;
+        self->SetStones(c, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{self->Stones(c)} + *num, UINT32_MAX)));
+        return true;
+    });
 }
 
 }  // namespace

@@ -223,6 +223,14 @@ public:
         c.Send(*r);
     }
 
+    void ResetTimes(Client& c) {
+        TeamState s = Load(c);
+        s.enter = kMaxEnter;
+        s.bought = 0;
+        Save(c, s);
+        TaskInfo(c, 2);
+    }
+
     // ---- rooms ----
     Member MemberOf(Client& c) const {
         Member m;
@@ -651,6 +659,13 @@ void RegisterTeamAnswers(GameServer& server) {
     const auto entered = [](Client& c) { return c.entered && c.role; };
     server.On<net::CsTeamPveTaskInfo>([team, entered](Client& c, net::CsTeamPveTaskInfo& m) {
         if (entered(c)) team->TaskInfo(c, m.type);
+    });
+    // "reset_team_pve_times 2": the day's entries and bought entries of the team stages given back, told to the
+    // client by the team stages' list as it answers a request for it; kind 3 (the nightmare tasks) is the campaign's.
+    ServeGmCommand(server, "reset_team_pve_times 2", [team, entered](Client& c, const std::vector<std::string>&) {
+        if (!entered(c)) return false;
+        team->ResetTimes(c);
+        return true;
     });
     server.On<net::CsTeamPveEnterRoom>([team, entered](Client& c, net::CsTeamPveEnterRoom& m) {
         if (entered(c)) team->Enter(c, m.enterRoom, m.stageId);

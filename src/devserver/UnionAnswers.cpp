@@ -42,12 +42,11 @@ constexpr std::size_t kMaxNotices = 50;
 constexpr std::size_t kMaxNoticeBytes = 300;
 constexpr int32_t kMaxUnionNameUnits = 8;
 // The boss: difficulty d has kBossHP * d health, is fought in kBossStage, stays open kBossOpenSeconds; a member
-// waits kBossCoolSeconds between fights and deals at most kMaxHurtPerSecond a second.
+// waits kBossCoolSeconds between fights; what a fight's reports may deal follows the clock rule of every claim.
 constexpr int32_t kBossHP = 2000;
 constexpr int32_t kBossStage = 9001;
 constexpr int32_t kBossOpenSeconds = 1800;
 constexpr int32_t kBossCoolSeconds = 60;
-constexpr int64_t kMaxHurtPerSecond = 400;
 constexpr int8_t kBossDifficulties = 4;
 // The reward boxes: id and the share of the boss's health (percent) at or below which they open.
 constexpr std::pair<int32_t, int32_t> kBoxes[] = {{1, 70}, {2, 40}, {3, 0}};
@@ -1079,14 +1078,16 @@ void RegisterUnionBoss(GameServer& server) {
         auto& f = u->FighterOf(*u->Find(c.role->roleId));
         if (f.started == 0) return c.Refuse("boss damage outside a fight");
         if (m.myhurt < 1) return c.Refuse("boss damage " + std::to_string(m.myhurt));
-        // No more than the time fought allows, nor than the boss has left.
-        const int64_t allowed = kMaxHurtPerSecond * (Seconds(server) - f.started + 1) - f.fightHurt;
-        const int64_t timely = std::min<int64_t>(m.myhurt, std::max<int64_t>(0, allowed));
-        // The blow that fells the boss may go past its health; only a report beyond the time fought is noted.
-        const int64_t taken = std::min(timely, u->bossBlood);
-        if (timely < m.myhurt)
-            server.Note("boss damage of role " + std::to_string(c.role->roleId) + " bounded to " +
-                        std::to_string(taken));
+        // No more than the role could deal in the fight's time since the grant, a fast client's frames running ahead
+        // of the wall clock as for every claim: a report beyond that cannot be true and counts nothing.
+        const double wall = static_cast<double>(Seconds(server) - f.started + 1);
+        const double most = MostDamagePerSecond(c.role->level) * (wall * kMostClockRate + kClockSlackSeconds);
+        if (static_cast<double>(f.fightHurt) + static_cast<double>(m.myhurt) > most)
+            return c.Refuse("boss damage " + std::to_string(m.myhurt) + " of role " + std::to_string(c.role->roleId) +
+                            ", more than " + std::to_string(static_cast<int64_t>(most)) + " in " +
+                            std::to_string(static_cast<int64_t>(wall)) + " s of fight");
+        // The blow that fells the boss may go past its health.
+        const int64_t taken = std::min<int64_t>(m.myhurt, u->bossBlood);
         f.fightHurt += taken;
         f.hurt += taken;
         const int64_t before = u->bossBlood;

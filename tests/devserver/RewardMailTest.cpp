@@ -105,13 +105,13 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
     EXPECT_NEAR(open->bossinfo->opentime, 1800, 2) << "the seconds until it closes";
     ASSERT_TRUE(a.Next<net::ScUnionBossOpen>()) << "every member hears it";
 
-    // B fights: the damage goes as far as the time fought allows; the boxes of 70 and 40 percent are reached.
+    // B fights: the boxes of 70 and 40 percent are reached.
     b.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = open->bossinfo->bossid; });
     const auto fight = b.Next<net::ScUnionBossKill>();
     ASSERT_TRUE(fight);
     ASSERT_EQ(fight->result, 0);
     offset = 127;
-    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 1200; });
     const auto hurt = b.Next<net::ScUnionBossHurt>();
     ASSERT_TRUE(hurt);
     EXPECT_EQ(hurt->remiablood, 800);
@@ -124,7 +124,7 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
 
     // The kill closes the boss; the fight is still settled, and B finds boxes 2 and 3 by mail, not box 1.
     offset = 140;
-    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000; });
     const auto closed = a.Next<net::ScUnionBossClose>();
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->remiablood, 0);

@@ -161,7 +161,7 @@ TEST_F(SocialAnswers, WithApprovalAnApplicationWaitsForAManager) {
     EXPECT_EQ(joined->baseinfo->playernum, 2);
 }
 
-TEST_F(SocialAnswers, BossDamageIsBoundedByTheBossHealthAndTheTimeFought) {
+TEST_F(SocialAnswers, BossDamageCountsInFullWithinWhatAFightSinceTheGrantCouldDealAndIsRefusedBeyond) {
     // Shared with the server, which may read it until it stops.
     const auto seconds = std::make_shared<std::atomic<int>>(0);
     server->SetClock(
@@ -175,21 +175,26 @@ TEST_F(SocialAnswers, BossDamageIsBoundedByTheBossHealthAndTheTimeFought) {
     ASSERT_EQ(open->result, 0);
     const int32_t full = open->bossinfo->remianblood;
 
-    // Damage outside a fight is refused; inside, one second allows only so much.
+    // Damage outside a fight is refused; inside, more than the role could deal since the grant is refused and counts
+    // nothing, while a fast client's damage, ahead of the wall clock, counts in full.
     b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 10; });
     b.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = open->bossinfo->bossid; });
     const auto fight = b.Next<net::ScUnionBossKill>();
     ASSERT_TRUE(fight);
     ASSERT_EQ(fight->result, 0);
     b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    b.Send<net::CsUnionBossHurt>([&](net::CsUnionBossHurt& m) { m.myhurt = full / 2; });
     const auto first = b.Next<net::ScUnionBossHurt>();
     ASSERT_TRUE(first);
-    EXPECT_GT(first->remiablood, 0);
-    EXPECT_LT(first->remiablood, full);
+    EXPECT_EQ(first->remiablood, full - full / 2);
+    const auto lines = server->log();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("boss damage 2000000000 of role") != std::string::npos;
+    }));
 
     // Long enough later, the boss takes no more than it has left and closes.
     *seconds = 600;
-    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    b.Send<net::CsUnionBossHurt>([&](net::CsUnionBossHurt& m) { m.myhurt = full; });
     const auto last = b.Next<net::ScUnionBossHurt>();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->remiablood, 0);

@@ -42,6 +42,7 @@
 #include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group16_Equip.h"
+#include "net/messages/Group23_Pet.h"
 
 extern char** environ;
 
@@ -228,6 +229,39 @@ TEST_F(TrustedServer, AStageWinNoFightCouldProduceIsRefusedAndPaysNothing) {
     const auto honest = Win(p);
     ASSERT_TRUE(honest);
     EXPECT_EQ(honest->result, 0) << "a fight of the stage's monsters, fought for its time, is paid";
+    EXPECT_GT(store.RoleOf(p.accountId)->coin, coin);
+}
+
+// The pet copy's stage starts as a campaign task and its end is held to the same check.
+TEST_F(TrustedServer, APetCopyWinNoFightCouldProduceIsRefusedAndAnHonestOneIsPaid) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Tamer"), 0u);
+    const uint32_t coin = store.RoleOf(p.accountId)->coin;
+    const auto end = [&](const std::shared_ptr<net::PPveOverData>& stats, std::chrono::milliseconds wall) {
+        p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+        const auto started = p.Next<net::ScChaseTaskStart>();
+        if (!started || started->result != 0) return std::shared_ptr<net::ScSpriteTaskOver>();
+        clock->Pass(wall);
+        p.Send<net::CsSpriteTaskOver>([&](net::CsSpriteTaskOver& m) {
+            m.overState = 0;
+            m.overdata = stats;
+        });
+        return p.Next<net::ScSpriteTaskOver>();
+    };
+    const auto sudden = end(SampleStageWin(), 2ms);
+    ASSERT_TRUE(sudden);
+    EXPECT_EQ(sudden->result, 2);
+    EXPECT_FALSE(sudden->reward);
+    EXPECT_TRUE(Logged("cannot be true: 30.000000 s of fight 0.002000 s after the grant"));
+    const auto empty = end(Stats(100, 50, 30), 30s);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->result, 2);
+    EXPECT_TRUE(Logged("cannot be true: a win of stage 2 without the kills that clear it"));
+    EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin) << "nothing paid";
+    const auto honest = end(SampleStageWin(), 30s);
+    ASSERT_TRUE(honest);
+    EXPECT_EQ(honest->result, 0);
+    ASSERT_TRUE(honest->reward);
     EXPECT_GT(store.RoleOf(p.accountId)->coin, coin);
 }
 

@@ -1,14 +1,22 @@
 // GM commands of the composed client against the development server: the server runs them only for the named
 // accounts it was told are GMs, and refuses every other sender's.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "DevServerClient.h"
+#include "features/chase/Module_Chase.h"
 #include "features/gm/Module_Gm.h"
 #include "features/items/Module_Equip.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/mail/Module_Mailbox.h"
+#include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "features/shop/Module_Shop.h"
+#include "features/team/Module_AwakeMatch.h"
+#include "level/battle/Module_Match.h"
+#include "net/messages/Group13_World.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -85,6 +93,66 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
              gm->SendCleanToday();
          },
          [&] { return store.LoadState(role, "npc.touches.4") == std::optional<std::string>("0"); }},
+        {"reset_team_pve_times 2",
+         [&] {
+             ASSERT_TRUE(store.SaveState(role, "team", "enter 1\nbuy 2\n"));
+             gm->SendTeamPveTimes(5);  // any kind but 3 is the team stages'
+         },
+         [&] {
+             const auto team = team::Module_AwakeMatch::instance();
+             return team->enterTimes == 3 && team->buyTimes == 0 &&
+                    store.LoadState(role, "team").value_or("").rfind("enter 3\nbuy 0\n", 0) == 0;
+         }},
+        {"maze_next", [&] { gm->SendMazeNext(); },  // the fresh server's first step is the challenge
+         [&] {
+             return labyrinth::Module_Labyrinth::instance()->currentLabyrinthStep ==
+                    labyrinth::EnumLabyrinthTimeStep::Rest;
+         }},
+        {"maze_hp 40", [&] { gm->SendSetMazeHp(40); },
+         [&] { return store.LoadState(role, "labyrinth").value_or("").find("\"hp\":40.0") != std::string::npos; }},
+        {"maze_mail 1 2", [&] { gm->SendLabyrinthMail("1", "2"); },
+         [&] {
+             const auto& mails = mail::Module_Mailbox::instance()->allMails();
+             return std::any_of(mails.begin(), mails.end(), [](const auto& m) {
+                 return m->type == 201 && m->content == "1-0-2-3" && m->attachment.size() == 1;
+             });
+         }},
+        {"money 5 4", [&] { gm->SendAddMoney(5, 4); },
+         [&, before = player->GetMoneyCount(items::CurrencySubType::PetSummonStone)] {
+             return player->GetMoneyCount(items::CurrencySubType::PetSummonStone) == before + 4;
+         }},
+        {"money 8 6", [&] { gm->SendAddMoney(8, 6); },
+         [&, before = player->GetMoneyCount(items::CurrencySubType::FriendPoint)] {
+             return player->GetMoneyCount(items::CurrencySubType::FriendPoint) == before + 6;
+         }},
+        {"reset_sprite",
+         [&] {  // a walk running far into the future with two of its times used
+             ASSERT_TRUE(store.SaveState(role, "pettasks",
+                                         R"([{"id":1,"state":1,"endAt":9999999999,"count":2,"period":0,"pets":[]}])"));
+             gm->SendSpriteTrain();
+         },
+         [&] {
+             const auto walk = pet::Module_Pet::instance()->GetTask(1);
+             return walk && walk->TaskInfo && walk->Count() == 0 && walk->State() == 1;
+         }},
+        {"unlock_all_stage 7", [&] { gm->SendUnlockAllChase(7); },
+         [&, held = chase::Module_Chase::instance()->allChaseTasks().size()] {
+             const auto& tasks = chase::Module_Chase::instance()->allChaseTasks();
+             const auto full = std::count_if(tasks.begin(), tasks.end(), [](const auto& t) {
+                 return t && t->taskData->state == chase::kTaskPassed && t->taskData->curStar == 7;
+             });
+             return static_cast<std::size_t>(full) > held;  // more than the fresh role held, all with full stars
+         }},
+        {"rank_score 120", [&] { gm->SendAddScore("120"); },
+         [&] {
+             const auto rank = level::battle::Module_Match::instance()->rankInfo();
+             return rank && rank->score == 120;
+         }},
+        // What the server keeps no state of is answered by a line saying so.
+        {"rank_settlement", [&] { gm->SendLolMail(); }, [&] { return Heard("gm: rank_settlement changes nothing"); }},
+        {"full_anger", [&] { gm->SendFullAnger(); }, [&] { return Heard("gm: full_anger changes nothing"); }},
+        {"reset_active_pve_times", [&] { gm->SendActivePveTimes(); },
+         [&] { return Heard("gm: reset_active_pve_times changes nothing"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -99,6 +167,10 @@ TEST_F(GmAgainstDevServer, EveryCommandOfThePanelThatTheServerKeepsTheStateOfIsR
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM rune command without a rune type, a star, a level and a count"); }));
     gm->SendRefreshShop(202);  // a fixed shop
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM shop_refresh command whose words do not fit"); }));
+    gm->SendLabyrinthMail("1", "4");  // no such promotion
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM maze_mail command whose words do not fit"); }));
+    gm->SendSetMazeHp(101);
+    EXPECT_TRUE(RunUntil([&] { return Heard("a GM maze_hp command whose words do not fit"); }));
     gm->SendCharge(999);
     EXPECT_TRUE(RunUntil([&] { return Heard("a GM recharge command without a product of the catalogue"); }));
 }

@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "Processes.h"
+#include "StepUntil.h"
 #include "features/FeatureRegistration.h"
 
 namespace {
@@ -26,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using clienttest::kData;
 using clienttest::Read;
+
+// What the server notes when a role finishes the dungeons panel's guide.
+constexpr const char* kDungeonsGuideKept = "guide 2 finished by role";
 
 class PlayFiles : public ::testing::Test {
 protected:
@@ -87,11 +92,25 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
             std::printf("PlayFiles: %s left out: a player's build has no GM panel\n", file.filename().c_str());
             continue;
         }
+        // The dungeons panel's guide shows once per role: guide.play must show it unless the server's record of
+        // the role says an earlier play (one that tapped the labyrinth) has finished it.
+        const bool guideKept = Read(dir / "devserver.log").find(kDungeonsGuideKept) != std::string::npos;
         const int status = Client({"--log", "--play", file.string()}, out, file.stem().string());
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("passed"), std::string::npos) << out;
         EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
         EXPECT_EQ(clienttest::StrayObjects(out), std::vector<std::string>{}) << "objects of a level already left";
+        if (file.filename() != "guide.play") continue;
+        if (!guideKept) {
+            EXPECT_TRUE(std::regex_search(out, std::regex(R"(line [0-9]+: expect\? "The labyrinth opens)")))
+                << "the guide was still to come on the role, but did not show\n"
+                << out;
+        }
+        // The server writes its notes out a moment after it makes them.
+        const bool kept =
+            StepUntil([&] { return Read(dir / "devserver.log").find(kDungeonsGuideKept) != std::string::npos; },
+                      [] { std::this_thread::yield(); }, std::chrono::seconds(10));
+        EXPECT_TRUE(kept) << "the server keeps the guide finished\n" << Read(dir / "devserver.log");
     }
 }
 

@@ -9,10 +9,12 @@
 
 #include "DevServerClient.h"
 #include "boot/GeneralConfigInfo.h"
+#include "boot/config/ConfigManager.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
 #include "devserver/DevStore.h"
+#include "features/forging/GrowAttributeInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/overlay/Window_Global.h"
 #include "features/home/HomeIcons.h"
@@ -23,6 +25,7 @@
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneAttributeTip.h"
+#include "features/rune/RuneConfigs.h"
 #include "features/rune/Window_Rune.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -585,6 +588,62 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowsTextsAreSetItsConfirmationsCanBeDecl
     EXPECT_FALSE(window->evolveImage->activeSelf());
     EXPECT_FALSE(window->upSurePanel->activeSelf());
     EXPECT_FALSE(Served("rune star-up")) << ServedLog("rune");
+}
+
+// A bag rune's cell in the rune window opens the overlay's rune card: its name and level, its random attribute by
+// the name of its growth row's attribute, and its suit's two lines.
+TEST_F(RunesAgainstDevServer, TheRuneCardOfTheRuneWindowShowsItsAttributeAndSuitLines) {
+    MakeRole();
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto runes = Module_Rune::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped) && !runes->starInfo().empty(); }));
+    ASSERT_TRUE(run.Tap(run.Shown<home::Window_Home>(), "main/bottom_right/icons/rune"));
+    auto window = run.Shown<rune::Window_Rune>();
+    ASSERT_TRUE(window);
+    const auto& shown = window->shownRunes();
+    const auto at = std::find_if(shown.begin(), shown.end(), [](const auto& r) {
+        const auto* a = r->growAttr ? r->growAttr->runeAttr.get() : nullptr;
+        const auto cfg = items::PropItemInfo::Find(r->itemTypeId);
+        return a && !a->randAttrs.empty() && a->randAttrs[0] && cfg && cfg->suite != 0;
+    });
+    ASSERT_NE(at, shown.end()) << "the server's first runes carry random attributes and a suit";
+    const auto item = *at;
+    const std::string path = "left/ScrollView/Content/" + std::to_string(at - shown.begin()) + "/0";
+    ASSERT_TRUE(run.RunUntil([&] { return window->gameObject()->Find(path) != nullptr; }));
+    ASSERT_TRUE(run.Tap(window, path.c_str()));
+    auto tip = run.Shown<global::Window_Global>();
+    ASSERT_TRUE(tip && tip->m_noEquipRune);
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_noEquipRune->activeInHierarchy(); }));
+    const auto text = [&](const std::string& part) {
+        const auto o = tip->m_noEquipRune->Find(part);
+        const auto t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    };
+
+    const auto cfg = items::PropItemInfo::Find(item->itemTypeId);
+    const auto& attr = *item->growAttr->runeAttr;
+    EXPECT_EQ(text("intensifyLevel"), cfg->itemName);
+    EXPECT_EQ(text("intensifyLevel/intentifyText"), "+" + std::to_string(attr.level));
+    const auto grow = boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr.randAttrs[0]->itemAttrId);
+    ASSERT_TRUE(grow);
+    const std::string name = util::TextLookupFunctions::GetString(212, static_cast<int32_t>(grow->attrId));
+    EXPECT_FALSE(name.empty() || name == "-");
+    EXPECT_EQ(text("attributeGrid/0/attName"), name);
+    EXPECT_EQ(text("attributeGrid/0/Text").substr(0, 1), "+");
+    const auto row = tip->m_noEquipRune->Find("attributeGrid/" + std::to_string(attr.randAttrs.size()));
+    if (row) {
+        EXPECT_FALSE(row->activeSelf()) << "the rows past the rune's attributes are hidden";
+    }
+
+    const auto buff = boot::ConfigManager::Get<rune::RuneBuffInfo>(static_cast<int32_t>(cfg->suite));
+    ASSERT_TRUE(buff);
+    const std::string two = text("suitattributeGrid/twoSuite_text"), four = text("suitattributeGrid/fourSuite_text");
+    EXPECT_NE(two.find(util::TextLookupFunctions::GetString(212, static_cast<int32_t>(buff->attrId))),
+              std::string::npos)
+        << two;
+    EXPECT_FALSE(four.empty() || four == "<none>") << "the four-piece line";
+    EXPECT_TRUE(tip->m_noEquipRune->Find("wupin/lock/txt")->GetComponent<engine::Text>()->text().size() > 0);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     ASSERT_TRUE(RunUntil([&] { return unions->GetUnionPlayer(rb)->title == 1; }));
     EXPECT_EQ(unions->inUnion(), 0);
 
-    // The boss: opened by the president; the second player's damage counts only as far as the time fought allows.
+    // The boss: opened by the president; a report of more than the second player could deal since the grant is
+    // refused and counts nothing, one it could deal counts in full.
     unions->OpenBoss();
     ASSERT_TRUE(RunUntil([&] { return unions->BossInfo() && unions->BossInfo()->bossstate == 1; })) << ServedLog();
     const int32_t full = unions->BossInfo()->remianblood;
@@ -98,10 +99,12 @@ TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     ASSERT_TRUE(fight);
     EXPECT_EQ(fight->result, 0);
     bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    ASSERT_TRUE(RunUntil([&] { return ServedLog().find("boss damage 2000000000 of role") != std::string::npos; }))
+        << ServedLog();
+    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 1000; });
     const auto hurt = bob.Next<net::ScUnionBossHurt>();
     ASSERT_TRUE(hurt);
-    EXPECT_GT(hurt->remiablood, 0);
-    EXPECT_LT(hurt->remiablood, full);
+    EXPECT_EQ(hurt->remiablood, full - 1000);
     ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->remianblood == hurt->remiablood; }));
 
     // Long enough later the second player fells it: the client hears of the kill, then of the close.
@@ -112,7 +115,7 @@ TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
                                                   killed = unions->BossInfo()->bossstate == 1;
                                               }));
     *later = 600;
-    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    bob.Send<net::CsUnionBossHurt>([&](net::CsUnionBossHurt& m) { m.myhurt = full; });
     ASSERT_TRUE(RunUntil([&] { return killed; })) << ServedLog();
     ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->bossstate == 0; })) << ServedLog();
 
@@ -190,7 +193,7 @@ TEST_F(UnionAgainstDevServer, TheBossFightsHudDropsTheBossTimeWhenTheBossClosesA
                                               this, &closed,
                                               [&closed](core::ModuleEventOf<Module_Union>&) { closed = true; }));
     *later = 600;
-    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    bob.Send<net::CsUnionBossHurt>([&](net::CsUnionBossHurt& m) { m.myhurt = unions->BossInfo()->remianblood; });
     ASSERT_TRUE(RunUntil([&] { return closed; })) << ServedLog();
     Frame();
     EXPECT_FALSE(hud->m_bossTimeObj->activeSelf()) << "the boss time goes with the boss";

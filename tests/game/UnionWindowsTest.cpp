@@ -336,7 +336,7 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     EXPECT_GE(dealt, full) << "the boss fell to the client's blows";
     EXPECT_EQ(unions->m_thisHurt, dealt);
     EXPECT_EQ(settlement->m_myWinHurt->text(), std::to_string(full)) << "the damage shown is at most the boss's health";
-    EXPECT_FALSE(Served("bounded to")) << ServedLog();
+    EXPECT_EQ(ServedLog().find(", more than "), std::string::npos) << "no report of the honest fight was refused";
     ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->bossstate == 0 && unions->BossInfo()->remaintimes == 1; }))
         << ServedLog();
     EXPECT_EQ(unions->BossInfo()->remianblood, 0);
