@@ -290,7 +290,7 @@ TEST_F(GmPanelAgainstDevServer, TheOneInputPanelsModes) {
         Type(w, "oneInputParamPanel/input", c.typed);
         ASSERT_TRUE(Tap(w, "oneInputParamPanel/sure"));
         EXPECT_TRUE(RunUntil([&] {
-            return !ServedLog(std::string("gm: 'unlock_all_stage ") + c.mask + "' is not served").empty();
+            return !ServedLog(std::string("gm: unlock_all_stage ") + c.mask + " for role").empty();
         })) << c.typed
             << "\n"
             << ServedLog("gm");
