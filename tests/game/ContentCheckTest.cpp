@@ -194,8 +194,6 @@ constexpr QuietCaption kStillOpen[] = {
      "the window writes the suit lines under suitattributeGrid, which these boxes do not have"},
     {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
      "the level-up row's growth preview is written only for a rune with a growth row"},
-    {"window_rune", R"(^right/equipbackground/intensifyOrUp/upToggles/(levelUp|starUp)/Text$)",
-     "the growth toggles' own captions are never written"},
     {"window_strength", R"(^middle/level/right_txt_02$)", "the next level's caption is never written"},
 };
 
