@@ -39,6 +39,12 @@ std::shared_ptr<combat::Level_PVP> DuelLevel() {
     return std::dynamic_pointer_cast<combat::Level_PVP>(level::Level::current);
 }
 
+// The matching has paired the own player with an opponent.
+bool Matched() {
+    auto match = level::battle::Module_Match::instance();
+    return match && match->players();
+}
+
 uint32_t Coin() {
     auto player = player::Module_Player::instance();
     return player ? player->coinCount() : 0;
@@ -114,8 +120,7 @@ void Duel::Step() {
                 return;
             }
             auto lobby = ui::Window::GetOpenedWindow<battleui::Window_PVP>();
-            auto match = level::battle::Module_Match::instance();
-            if (!lobby || !lobby->actived() || (match && match->players())) return;
+            if (!lobby || !lobby->actived() || Matched()) return;
             // The lobby's matching runs out while nobody else asks: it is asked for again.
             if (lobby->state == battleui::Window_PVP::State::Normal && Tap(lobby->fastBtn)) {
                 Say(m_asked ? "matching again" : "asked for a free match");
@@ -167,8 +172,7 @@ bool Duel::paced() const {
     // The lobby waits for the other client in wall time: a fast loop's frame time would run out the client's
     // limit before a slower opponent has even logged in.
     if (m_phase == Phase::Lobby) return true;
-    auto match = level::battle::Module_Match::instance();
-    return m_phase != Phase::Home && m_phase != Phase::Done && match && match->players();
+    return m_phase != Phase::Home && m_phase != Phase::Done && Matched();
 }
 
 std::string Duel::Summary() const {
