@@ -130,6 +130,8 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
     {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
      "an attribute row shows the points put on it only while they wait to be saved"},
+    {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
+     "the level-up row's growth preview shows only once a chosen material raises the previewed level"},
 };
 
 // The areas whose content is filled with their windows' own work: a finding there names the area, so that the
@@ -187,24 +189,10 @@ std::string CaptionFault(const std::string& text) {
     return {};
 }
 
-// Captions still missing that no content can fill: the window itself must write them. Listed, not failed, until the
-// window does; a new finding fails.
-constexpr QuietCaption kStillOpen[] = {
-    {"window_rune", R"(^right/attribute/attributeFrame/attributenormal/\d_taozhuangkuang/(two|four)Suite_text$)",
-     "the window writes the suit lines under suitattributeGrid, which these boxes do not have"},
-    {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
-     "the level-up row's growth preview is written only for a rune with a growth row"},
-    {"window_strength", R"(^middle/level/right_txt_02$)", "the next level's caption is never written"},
-};
-
-bool Listed(const QuietCaption* begin, const QuietCaption* end, const std::string& window, const std::string& path) {
-    for (auto q = begin; q != end; ++q)
-        if ((!*q->window || window == q->window) && std::regex_search(path, std::regex(q->path))) return true;
-    return false;
-}
-
 bool Quiet(const std::string& window, const std::string& path) {
-    return Listed(std::begin(kQuietCaptions), std::end(kQuietCaptions), window, path);
+    for (const auto& q : kQuietCaptions)
+        if ((!*q.window || window == q.window) && std::regex_search(path, std::regex(q.path))) return true;
+    return false;
 }
 
 // Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
@@ -301,10 +289,6 @@ protected:
 
     void Note(const std::string& window, const std::string& path, const std::string& what) {
         const std::string area = AreaOf(window, path, what);
-        if (Listed(std::begin(kStillOpen), std::end(kStillOpen), window.substr(0, window.find(' ')), path)) {
-            stillOpen.insert(window + " " + path + ": " + what);
-            return;
-        }
         findings.insert(window + " " + path + ": " + what + (area.empty() ? "" : "  [content of the " + area + "]"));
     }
 
@@ -397,7 +381,6 @@ protected:
     std::optional<engine::LogCapture> log;
     std::shared_ptr<std::vector<std::string>> toasts;
     std::set<std::string> findings;
-    std::set<std::string> stillOpen;  // the findings of kStillOpen, told but not failed
 };
 
 TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
@@ -459,7 +442,6 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
     for (const auto& route : kRouterRoutes)
         Visit(run, route.window, [&] { global::Module_Announcement::instance()->OpenWindow(route.type, -1); });
 
-    for (const auto& f : stillOpen) std::cout << "still open: " << f << "\n";
     std::string list;
     for (const auto& f : findings) list += f + "\n";
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;

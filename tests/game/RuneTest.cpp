@@ -556,14 +556,19 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowsTextsAreSetItsConfirmationsCanBeDecl
     const std::string shown = window->goldExpend->text();
     const auto gold = [] { return player::Module_Player::instance()->roleInfo()->coin; };
     const uint32_t before = gold();
+    const auto toasts = Toasts();
     ClientRun::Press(window->upLevelBtn);
     ASSERT_TRUE(run.RunUntil([&] { return Served("rune enhance " + std::to_string(grownId) + ": 0"); }))
         << ServedLog("rune");
     EXPECT_TRUE(run.RunUntil([&] { return gold() != before; }));
     EXPECT_EQ(std::to_string(before - gold()), shown) << "paid what the panel showed";
+    // The gold comes apart from the grown rune, and already turns the button on: the rune's own answer, which
+    // the window meets in the growth mode it is in, is the levelled-up toast.
+    const std::string levelledUp = TextLookupFunctions::GetString(209, 15);
+    ASSERT_TRUE(run.RunUntil([&] { return std::count(toasts->begin(), toasts->end(), levelledUp) > 0; }));
 
     // At its cap now: the star-up tab, four runes of its star, and the confirmation; the return declines it.
-    ASSERT_TRUE(run.RunUntil([&] { return window->upLevelBtn->interactable(); }));
+    ASSERT_TRUE(window->upLevelBtn->interactable());
     window->updateToggles[1]->SetIsOn(true);
     ASSERT_EQ(window->m_whichType, Panel::Evolve);
     ASSERT_GE(window->shownRunes().size(), 4u);

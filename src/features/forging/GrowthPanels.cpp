@@ -311,7 +311,7 @@ void AttributeItem::RefreshDetail(const player::AttributePreviewDetail* detail, 
     const double delta = detail->newValue - detail->oldValue;
     if (showDelta && m_deltaText)
         m_deltaText->SetText(util::FormatFunctions::Format(m_deltaFormat[delta > 0 ? 0 : 1], Number(delta, digit)));
-    SetRightEnable(detail->newValue >= 0, delta != 0);
+    SetRightEnable(detail->newValue >= 0, showDelta && delta != 0);
 }
 
 void AttributeItem::RefreshDetail(int32_t leftData, int32_t rightData, bool showDelta) {
@@ -323,7 +323,8 @@ void AttributeItem::RefreshDetail(int32_t leftData, int32_t rightData, bool show
         m_deltaText->SetText(util::FormatFunctions::Format(m_deltaFormat[delta < 0 ? 1 : 0], std::to_string(delta)));
         SetShown(m_deltaText, delta != 0);
     }
-    SetRightEnable(rightData >= 0, leftData != rightData);
+    // A row shown without its change (the strengthen level row) never wrote it: it stays hidden, not shown empty.
+    SetRightEnable(rightData >= 0, showDelta && leftData != rightData);
 }
 
 void AttributeItem::SetRightEnable(bool enable, bool deltaEnable) {
