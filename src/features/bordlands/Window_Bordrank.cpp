@@ -71,7 +71,7 @@ void RefreshIntergl::SetUnionHurt(const std::shared_ptr<net::PPlayerHurt>& info,
     SetText(m_name, info->name);
     SetText(m_intergl, std::to_string(info->hurt));
     int32_t index = -1;
-    for (std::size_t i = 0; i < list.size() && index < 0; ++i)
+    for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] && list[i]->roleid == info->roleid) index = static_cast<int32_t>(i);
     ShowRank(index);
 }

@@ -32,7 +32,8 @@ public:
     void SetPersonInfo(const std::shared_ptr<BorderRankData>& info);
     void SetUnionInfo(const std::shared_ptr<net::PUnionIntegralInfo>& info,
                       const std::vector<std::shared_ptr<net::PUnionIntegralInfo>>& list);
-    // A union boss damage row, ranked by its place in the damage list; the coin text keeps what it had.
+    // A union boss damage row, ranked by the last place of its role in the damage list (the one whose damage the own
+    // row shows); the coin text keeps what it had.
     void SetUnionHurt(const std::shared_ptr<net::PPlayerHurt>& info,
                       const std::vector<std::shared_ptr<net::PPlayerHurt>>& list);
     void ShowRank(int32_t index);

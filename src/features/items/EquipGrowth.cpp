@@ -192,7 +192,7 @@ std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetLimitIntenLevelByExp(EquipT
     else expRow = GetIntentifyInfoByExp(type, totalExp);
     if (capRow && expRow) return expRow->level < capRow->level ? expRow : capRow;
     const auto text = [](const std::shared_ptr<IntentifyEquipInfo>& r) {
-        return r ? "level " + std::to_string(r->level) + " exp " + std::to_string(r->exp) : std::string("null");
+        return r ? r->ToString() : std::string("null");
     };
     core::Logger::LogWarning("GetLimitIntenLevelByExp failed,limitInfo = {0} expinfo = {1}", text(capRow),
                              text(expRow));

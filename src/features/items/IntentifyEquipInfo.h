@@ -2,10 +2,12 @@
 // One strengthening level of one equipment slot type.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
+#include "core/text/Format.h"
 #include "features/records/ItemAttachAttr.h"
 #include "features/records/ItemTypes.h"
 
@@ -30,6 +32,8 @@ public:
     }
 
     std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<IntentifyEquipInfo>(*this); }
+    // The row's text in log lines.
+    std::string ToString() const { return util::FormatFunctions::Format("type = {0},level = {1}", type, level); }
 };
 
 class IntentifyEquipInfos : public boot::ConfigOf<IntentifyEquipInfo> {};

@@ -343,7 +343,7 @@ private:
 
 template <class Materials>
 bool Module_Equip::GetMaterialEnoughState(const Materials* materials, const ItemList* props) {
-    if (!materials) return true;
+    if (!materials || materials->empty()) return true;
     if (!props) return false;
     if (props->size() < materials->size()) return false;
     const auto held = GetRealCountOfProp(props);

@@ -6,6 +6,7 @@
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
 #include "tools/client/Touches.h"
+#include "ui/UIAtlasTarget.h"
 
 namespace bordlandstest {
 namespace {
@@ -182,6 +183,37 @@ TEST_F(BordlandsWindowTest, RankRowsShowIconsNumbersOrTheUnrankedNote) {
 
     RankList({Ranked(1, 95)});
     EXPECT_EQ(ranks->m_personItems->size(), 1u) << "a shorter list shows no stale rows";
+}
+
+// The union boss damage rows share the look: the rank is the role's last place in the damage list, a role absent
+// from it shows the unranked note, and the coin text keeps what it had.
+TEST_F(BordlandsWindowTest, DamageRowsRankByTheLastPlaceOfTheirRole) {
+    auto ranks = OpenAndWait<Window_Bordrank>(Window_Bordrank::kName);
+    ASSERT_TRUE(ranks);
+    Settle();
+    const auto row = ranks->m_selfdataObj;
+    const auto hurt = [](uint64_t role, int32_t dealt) {
+        auto h = Make<net::PPlayerHurt>();
+        h->roleid = role;
+        h->name = "r" + std::to_string(role);
+        h->hurt = dealt;
+        return h;
+    };
+    const std::vector<std::shared_ptr<net::PPlayerHurt>> list = {hurt(7, 900), hurt(8, 500), hurt(7, 300)};
+    const auto text = [&](const char* child) { return row->Find(child)->GetComponent<engine::Text>()->text(); };
+    row->Find("coin_text")->GetComponent<engine::Text>()->SetText("bounty");
+    bordlands::RefreshIntergl(row).SetUnionHurt(list[2], list);
+    ASSERT_TRUE(row->Find("rank_img")->activeSelf());
+    EXPECT_EQ(row->Find("rank_img")->GetComponent<ui::UIAtlasTarget>()->sprite(), "ui_bordland_ranklevel_03");
+    EXPECT_EQ(text("name_text"), "r7");
+    EXPECT_EQ(text("integral_text"), "300");
+    EXPECT_EQ(text("coin_text"), "bounty");
+    bordlands::RefreshIntergl(row).SetUnionHurt(hurt(9, 0), list);
+    EXPECT_FALSE(row->Find("rank_img")->activeSelf());
+    EXPECT_TRUE(row->Find("unrank")->activeSelf());
+    EXPECT_EQ(text("unrank"), "Unranked");
+    bordlands::RefreshIntergl(row).SetUnionHurt(nullptr, list);
+    EXPECT_EQ(text("name_text"), "r9") << "a null record keeps the row";
 }
 
 }  // namespace

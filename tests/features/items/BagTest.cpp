@@ -5,6 +5,7 @@
 #include "BagFixture.h"
 #include "boot/GeneralConfigInfo.h"
 #include "level/Level.h"
+#include "core/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "features/home/Module_Home.h"
 #include "net/messages/Group15_Chase.h"
@@ -223,6 +224,16 @@ TEST_F(BagTest, StrengthenTablesAnswerCostsCapsAndLevels) {
         EXPECT_EQ(row ? row->level : 0, level) << exp;
     }
     EXPECT_EQ(bag->GetLimitIntenLevelByExp(W::Weapon, 1, 650, false)->level, 3) << "past the last row: the maximum row";
+    // Below the first row there is no exp row: the warning names the cap row by its type and level.
+    std::vector<std::string> lines;
+    const auto console = core::Platform::log.provider();
+    core::Platform::log.Set([&](core::LogSeverity, const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(bag->GetLimitIntenLevelByExp(W::Weapon, 1, 50, false));
+    core::Platform::log.Set(console);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("GetLimitIntenLevelByExp failed,limitInfo = type = Weapon,level = 3 expinfo = null"),
+              std::string::npos)
+        << lines[0];
     EXPECT_EQ(bag->GetMaxIntenLevel(W::Hair), 0);
     EXPECT_EQ(bag->GetMaxIntenLevel(W::Gun), -1);
     EXPECT_EQ(bag->GetMaxIntenLevel(W::Weapon), 3);
@@ -280,6 +291,14 @@ TEST_F(BagTest, CapsAndNextStepsFollowTheAdvanceLevels) {
         << "strengthen or advance: the advance passes";
     BagInfo({Item(31, 1001, 1, 11, 1), Item(32, 10101, 99)});
     EXPECT_TRUE(bag->CheckIntenty(bag->GetProp(uint64_t{31})));
+
+    // The material check: nothing to supply passes whatever is offered; materials want an offer.
+    const std::vector<forging::EvolveEquipInfo::EvolveMaterial> none, two = {{11001, 1}, {11002, 1}};
+    const items::ItemList offered = {Item(33, 11001, 5), Item(34, 11002, 1)}, empty;
+    EXPECT_TRUE(Module_Equip::GetMaterialEnoughState(&none, static_cast<const items::ItemList*>(nullptr)));
+    EXPECT_TRUE(Module_Equip::GetMaterialEnoughState(&none, &empty));
+    EXPECT_FALSE(Module_Equip::GetMaterialEnoughState(&two, static_cast<const items::ItemList*>(nullptr)));
+    EXPECT_TRUE(Module_Equip::GetMaterialEnoughState(&two, &offered));
 }
 
 TEST_F(BagTest, CostsRefundsAndDecomposeReturns) {
