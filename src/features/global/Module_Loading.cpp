@@ -59,7 +59,9 @@ void Module_Loading::OnSceneLoadStart(core::Event_& e) {
         UseDefault();
         return HidePrevious(previous);
     }
-    // The named window opens later: the previous one goes when it (or the fallback) has taken over.
+    // The previous window goes at once, not when the named one has opened: a load that follows another at once
+    // would otherwise keep the default window over the screen, still in its hide, until then.
+    if (core::IsLive(previous) && previous->name != name) previous->Hide(true, previous->hideDestroy(), 1.0f);
     std::weak_ptr<ui::Window> before = previous;
     ui::Window::ShowImmediatelyAsync(name, [this, before](const std::shared_ptr<ui::Window>& w) {
         if (!core::IsLive(w)) {

@@ -134,13 +134,19 @@ std::shared_ptr<PlatformRequest> ThirdpartyPlatform::Register(const std::shared_
 std::shared_ptr<PlatformRequest> ThirdpartyPlatform::BindAcount(uint32_t account, const std::string& name,
                                                                 const std::string& password,
                                                                 PlatformRequest::OnRequestComplete onComplete) {
+    return Request(PlatformConst::PlatformApiUrl(PlatformConst::API_ACCOUNT_BIAND), BindBody(account, name, password),
+                   std::move(onComplete));
+}
+
+Json ThirdpartyPlatform::BindBody(uint32_t account, const std::string& name, const std::string& password) {
     Json body = Json::object();
     body["account"] = account;
-    // The guest's own name is its credential: the account id alone would let anyone take a guest's role.
-    body["name"] = CredentialStore::Get(CredentialStore::kGuestName);
     body["new_name"] = name;
     body["password"] = util::MathMethods::GetMD5(password);
-    return Request(PlatformConst::PlatformApiUrl(PlatformConst::API_ACCOUNT_BIAND), body, std::move(onComplete));
+    // The guest's own name is its credential: the account id alone would let anyone take a guest's role.
+    if (const std::string guest = CredentialStore::Get(CredentialStore::kGuestName); !guest.empty())
+        body["name"] = guest;
+    return body;
 }
 
 std::shared_ptr<PlatformRequestT<bool>> ThirdpartyPlatform::CheckAccount(

@@ -81,6 +81,9 @@ public:
                                                     AccountRequest::OnRequestComplete onComplete = {});
     static std::shared_ptr<PlatformRequest> Register(const std::shared_ptr<AccountInfo>& info,
                                                      PlatformRequest::OnRequestComplete onComplete = {});
+    // The bind request's body: the account, the chosen name and its password's digest, in that order; then the
+    // guest's own name when one is stored, which the development platform asks as proof of the account.
+    static Json BindBody(uint32_t account, const std::string& name, const std::string& password);
     static std::shared_ptr<PlatformRequest> BindAcount(uint32_t account, const std::string& name,
                                                        const std::string& password,
                                                        PlatformRequest::OnRequestComplete onComplete = {});

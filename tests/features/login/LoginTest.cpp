@@ -12,6 +12,7 @@
 #include "features/login/SdkManager.h"
 #include "features/login/ThirdpartyPlatform.h"
 #include "features/login/Window_Login.h"
+#include "util/Maths.h"
 
 namespace {
 
@@ -110,6 +111,26 @@ TEST(PlatformClient, GuestNamesAreFreshGuidsUntilOneIsStored) {
     ThirdpartyPlatform::StoreGuestName("first");
     ThirdpartyPlatform::StoreGuestName("second");  // a stored name stays
     EXPECT_EQ(ThirdpartyPlatform::guestName(), "first");
+}
+
+TEST(PlatformClient, TheBindBodyCarriesAccountNewNameAndPasswordInOrderThenTheGuestsOwnName) {
+    enginetest::TempDir device;
+    engine::Folders::SetBase(device.path());
+    const auto keys = [] {
+        std::vector<std::string> out;
+        const auto body = ThirdpartyPlatform::BindBody(7, "chosen", "secret");
+        for (auto it = body.begin(); it != body.end(); ++it) out.push_back(it.key());
+        return out;
+    };
+    // No guest name stored: the platform's three keys alone, no empty credential.
+    EXPECT_EQ(keys(), (std::vector<std::string>{"account", "new_name", "password"}));
+    ThirdpartyPlatform::StoreGuestName("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"account", "new_name", "password", "name"}));
+    const auto body = ThirdpartyPlatform::BindBody(7, "chosen", "secret");
+    EXPECT_EQ(body["account"], 7);
+    EXPECT_EQ(body["new_name"], "chosen");
+    EXPECT_EQ(body["password"], util::MathMethods::GetMD5("secret"));
+    EXPECT_EQ(body["name"], "0123456789abcdef0123456789abcdef");
 }
 
 TEST(PlatformClient, AccountRecordsWriteEveryFieldOfTheirTypeInOrder) {

@@ -228,6 +228,38 @@ TEST_F(StandardWindowsTest, ANamedLoadingWindowTakesOverFromTheDefaultOne) {
     core::EventManager::RemoveEventListener(this);
 }
 
+// A named load that starts as soon as a load with the default window ends (asked for while that one ran): the
+// default window, still in its hide, goes at that start, kept, and not only once the named one has opened.
+TEST_F(StandardWindowsTest, ANamedLoadRightAfterADefaultOneHidesTheDefaultWindowAtItsStart) {
+    ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo"));
+    auto loading = core::Module::Create<global::Module_Loading>("module_loading");
+    loading->Initialize();
+    ASSERT_TRUE(LoadLevel("a", "map_a"));
+    Settle();
+    const auto fallback = loading->defaultWindow();
+    ASSERT_TRUE(fallback);
+    // Heard after the module's own listener: the state the start leaves.
+    std::vector<bool> shownAtStart;
+    core::EventManager::AddEventListener("OnSceneLoadStart",
+                                         core::Handler::BindEvent<core::Event_>(this, "start", [&](core::Event_&) {
+                                             shownAtStart.push_back(fallback->actived());
+                                         }));
+    for (const char* name : {"h", "i"})
+        WriteBundle(std::string("map_") + name,
+                    std::string("<asset name=\"map_") + name + "\" kind=\"template\"><node name=\"map_" + name +
+                        "\"><node name=\"sceneRoot\"><node name=\"startPos\"/></node></node></asset>");
+    level::Level::Load("h", "map_h", &core::LogicClassOf<level::Level>(), "", std::make_shared<level::LevelInfo>());
+    level::Level::Load("i", "map_i", &core::LogicClassOf<level::Level>(), "window_testB",
+                       std::make_shared<level::LevelInfo>());
+    EXPECT_TRUE(Until([] { return !level::Level::loading; }));
+    Settle();
+    ASSERT_EQ(shownAtStart.size(), 2u);
+    EXPECT_TRUE(shownAtStart[0]) << "the default load shows the default window";
+    EXPECT_FALSE(shownAtStart[1]) << "the named load's start hides it at once";
+    EXPECT_TRUE(core::IsLive(fallback)) << "kept";
+    core::EventManager::RemoveEventListener(this);
+}
+
 // The very first load naming its own window: the default one, made with the module, does not stay under it.
 TEST_F(StandardWindowsTest, TheVeryFirstLoadMayNameItsOwnLoadingWindow) {
     ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo"));
