@@ -79,13 +79,12 @@ TEST_F(FightPads, TheThumbsPressThePadsWhichTrackTheFingerAndRefuseItWhileSwitch
     const int walks = walk.begins, taps = tap.begins;
     bool moved = false;
     const float until = engine::Time::time() + 2.0f;
-    ASSERT_TRUE(StepUntil(
-        [&] { return engine::Time::time() >= until; },
-        [&] {
-            step();
-            moved = moved || MovementHeld();
-        },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(StepUntil([&] { return engine::Time::time() >= until; },
+                          [&] {
+                              step();
+                              moved = moved || MovementHeld();
+                          },
+                          std::chrono::seconds(30)));
     EXPECT_EQ(walk.begins, walks);
     EXPECT_EQ(tap.begins, taps);
     EXPECT_FALSE(moved) << "the thumb held when the pad went off walks no more";
