@@ -21,9 +21,9 @@ class Window_Combat;
 
 class AutoFight {
 public:
-    // What one frame of thumbs did on the HUD.
+    // What one frame of thumbs meant to do on the HUD (a pad switched off takes none of it).
     struct Touch {
-        int32_t walk = -1;           // the direction held on the movement pad: 0 left, 1 right, -1 none
+        int32_t walk = -1;           // the direction walked on the movement pad: 0 left, 1 right, -1 none
         bool swing = false;          // a tap on the touch pad
         bool autoBattleOff = false;  // auto battle was on and got switched off
     };
