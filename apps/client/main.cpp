@@ -492,9 +492,10 @@ int main(int argc, char** argv) {
             screen.Print("[snapshot] " + std::string(when) + ": wrote " + options.snapshot.string());
         else screen.Print("[snapshot] " + error);
     };
-    double fightSince = -1;   // the game's time at the fight's first frame
-    bool handedOver = false;  // the interactive run told the person the game is theirs
-    bool noStage = false;     // the road's stage is not in the campaign
+    double fightSince = -1;         // the game's time at the fight's first frame
+    bool handedOver = false;        // the interactive run told the person the game is theirs
+    bool noStage = false;           // the road's stage is not in the campaign
+    bool dialogUnanswered = false;  // the run ended at the update dialog, which no one here answers
 
     // The road tries a lost stage again: the limit covers every try.
     const double limit = options.timeout + (options.road ? options.attempts * tools::Road::kAttemptSeconds : 0.0);
@@ -605,6 +606,12 @@ int main(int argc, char** argv) {
         }
         screen.Frame(WallSeconds());
         ++frame;
+        // The launch's update dialog, when no one here can answer it (no play file drives the launch, no person
+        // keys a paced run): the run ends at once with what it says.
+        if (!play && (!keyboard.active() || !options.paced) && !tools::ShownDialogs().empty()) {
+            dialogUnanswered = true;
+            break;
+        }
     }
     keyboard.ReleaseAll(engine.input());
     // The entered level shows its first window (the home its main menu) within a few frames of its load.
@@ -614,11 +621,14 @@ int main(int argc, char** argv) {
         engine.Tick(step);
     }
     if (options.widgets) ListWidgets(screen, widgetsOf);
-    // A launch left at the update dialog waits for the player's answer: its buttons say what it asks.
-    std::string unanswered;
-    if (const auto dialogs = tools::ShownDialogs(); !dialogs.empty())
+    // A launch left at the update dialog waits for the player's answer: what it says, and its buttons.
+    std::string unanswered, dialogSays;
+    if (const auto dialogs = tools::ShownDialogs(); !dialogs.empty()) {
         for (const auto& w : tools::PressableWidgets())
             if (w.window == dialogs.front()->name()) unanswered += (unanswered.empty() ? "" : ", ") + w.label;
+        for (const auto& text : tools::ReadDialog(*dialogs.front()).texts)
+            dialogSays += (dialogSays.empty() ? "" : " | ") + text;
+    }
     snapshot("the last frame");
     screen.Finish();
     const auto shown = ui::Window::current();
@@ -780,6 +790,11 @@ int main(int argc, char** argv) {
     else if (!boot::Updater::passed)
         std::fprintf(stderr, "client: the server does not let this client in: %s\n",
                      boot::Updater::serverStatus.message.c_str());
+    else if (dialogUnanswered)
+        std::fprintf(stderr,
+                     "client: the launch stops at the update dialog, which no one here answers: %s (%s; a play file "
+                     "or the keys of a paced run at a terminal answer it)\n",
+                     dialogSays.c_str(), unanswered.c_str());
     else if (!unanswered.empty())
         std::fprintf(stderr,
                      "client: the launch waits for an answer to the update dialog (%s; a play file or the keys "

@@ -198,7 +198,7 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
 
     // The stage is fought through the combat window's pads to its win: the result is the module's claim.
     auto pve = stage::Module_PVE::instance();
-    int32_t held = -1;
+    battleui::AutoFight::Thumbs held;
     std::shared_ptr<battleui::Window_Settlement> settlement;
     ASSERT_TRUE(StepUntil(
         [&] {

@@ -124,7 +124,7 @@ TEST_F(CampaignAgainstDevServer, AStrangerWhoHelpedWinAStageIsOfferedAsAFriendOn
     ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0 with partner 4:900001"); })) << ServedLog("chase");
 
     // The fight through the combat window's pads, to the settlement; on from it (past the stars) to the home.
-    int32_t held = -1;
+    battleui::AutoFight::Thumbs held;
     std::shared_ptr<battleui::Window_Settlement> settlement;
     ASSERT_TRUE(StepUntil(
         [&] {

@@ -509,7 +509,7 @@ TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerH
     })) << "the granted stage loads\n"
         << ServedLog();
     EXPECT_TRUE(Served("labyrinth challenge result 0"));
-    int32_t held = -1;
+    battleui::AutoFight::Thumbs held;
     std::shared_ptr<battleui::Window_Settlement> settlement;
     ASSERT_TRUE(StepUntil(
         [&] {

@@ -380,23 +380,31 @@ TEST_F(TerminalPlay, TheLaunchsUpdateDialogIsDrawnAndTheKeysAnswerIt) {
     EXPECT_NE(t.output().find("pressed Later (updater/panel/update/inner/quit)"), std::string::npos) << t.output();
 }
 
-TEST_F(TerminalPlay, ARunWithoutATerminalSeesTheUpdateDialogAndAFreshInstallOnStatusTwoShowsTheMessageAndEnters) {
+TEST_F(TerminalPlay, ARunNoOneAnswersEndsAtTheUpdateDialogWithItsMessageAndAFreshInstallOnStatusTwoShowsIt) {
     std::string out;
-    // Unanswered, the dialog is written into the log with its widgets, and the run says what it waits for.
+    // No one answers a fast run: the dialog is written into the log with its widgets, and the run ends at once with
+    // what the dialog says, long before its time limit.
     ASSERT_TRUE(Restart({"--version", "1.2.13.0-1.2.14.600"}));
-    EXPECT_EQ(Piped({"--fast", "--no-login", "--widgets", "--timeout", "20"}, out, "unanswered"), 1) << out;
+    EXPECT_EQ(Piped({"--fast", "--no-login", "--widgets", "--timeout", "3600"}, out, "unanswered"), 1) << out;
     EXPECT_NE(out.find("[screen] level -1, updater: A new version is out | This is version 1.2.13.514, the newest is "
                        "1.2.14.600. Update? | [Update now] [Later]"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("[widgets]   updater/panel/update/inner/quit  \"Later\""), std::string::npos) << out;
-    EXPECT_NE(out.find("client: the launch waits for an answer to the update dialog (Update now, Later;"),
+    EXPECT_NE(out.find("client: the launch stops at the update dialog, which no one here answers: A new version is "
+                       "out | This is version 1.2.13.514, the newest is 1.2.14.600. Update? (Update now, Later;"),
               std::string::npos)
         << out;
 
     // Status 2 lets every client in but updates only white-listed devices. A fresh install ships no bundles: it
     // still fetches the ones it loads, shows the server's message and enters on its button.
     ASSERT_TRUE(Restart({"--status", "2", "--message", "Server maintenance until noon"}));
+    // Through a pipe, paced, no one answers either: the run ends at once with the server's message.
+    EXPECT_EQ(Piped({"--no-login", "--timeout", "3600"}, out, "status2-alone", "fresh-alone"), 1) << out;
+    EXPECT_NE(out.find("client: the launch stops at the update dialog, which no one here answers: Notice | Server "
+                       "maintenance until noon (Enter the game;"),
+              std::string::npos)
+        << out;
     const fs::path play = dir / "notice.play";
     std::ofstream(play) << "expect \"Server maintenance until noon\" 60\n"
                            "widgets\n"

@@ -312,7 +312,7 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     EXPECT_TRUE(unions->m_bossOpen() && unions->m_inUnionPve());
     const int64_t entered = offset->load();
     const double start = client->eng.clock().timeAsDouble();
-    int32_t held = -1;
+    battleui::AutoFight::Thumbs held;
     std::shared_ptr<battleui::Window_Settlement> settlement;
     ASSERT_TRUE(StepUntil(
         [&] {

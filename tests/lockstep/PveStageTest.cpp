@@ -261,7 +261,7 @@ protected:
             }));
         // The player's input goes through the virtual keys, as the combat window's pads and buttons push it: walk up
         // to the nearest hostile monster, then swing.
-        held = -1;
+        held = {};
         if (auto battle = level::battle::Module_Battle::instance()) {
             play.slot = battle->teamIndex();
             play.slotIsPlayer = battle->current() == play.player;
@@ -324,10 +324,10 @@ protected:
         play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, steer);
         if (auto p = play.player) p->RemoveEventListener(this);
         core::EventManager::RemoveEventListener(this);
+        held.Lift();
         if (auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>()) {
             play.hudMaxCombo = hud->maxCombo();
             play.hudPlayer = hud->player() == play.player && hud->hero1() == play.player;
-            if (held >= 0 && hud->m_movementPad) hud->m_movementPad->onTouchEnd.Invoke({});
         }
         // The battle ends on the settlement, which shows the stage won.
         play.settled = RunUntil([] {
@@ -343,8 +343,8 @@ protected:
     ::game::StartScene scene;
     std::vector<std::string> errors;
     std::unique_ptr<tools::RoomServer> game;
-    int32_t held = -1;        // the movement pad's touch index held down, -1 for none
-    bool answerLate = false;  // no answer to the result came: frames run on without waiting
+    battleui::AutoFight::Thumbs held;  // the thumbs on the combat window's pads
+    bool answerLate = false;           // no answer to the result came: frames run on without waiting
     core::PseudoRandom random{7};
 };
 

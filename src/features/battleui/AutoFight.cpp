@@ -6,6 +6,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/monster/MonsterCreature.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AvatarCombat.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr double kReach = 1.2;        // close enough to swing
 constexpr int32_t kReportEvery = 90;  // frames between two HUD reports
 constexpr std::chrono::seconds kRewardWait{10};
+// Where the movement thumb goes down and where it slides to, toward the side it walks (1: the pad's edge).
+constexpr float kPressAt = 0.4f;
+constexpr float kHoldAt = 0.8f;
 
 std::string Fill(const std::shared_ptr<engine::Image>& image) {
     return image ? std::to_string(static_cast<int>(std::lround(image->fillAmount() * 100))) + "%" : "-";
@@ -63,9 +67,7 @@ void AutoFight::Step() {
         case Phase::Fighting: {
             auto settlement = ui::Window::GetOpenedWindow<Window_Settlement>();
             if (settlement && settlement->actived()) {
-                if (auto hud = ui::Window::GetOpenedWindow<Window_Combat>(); hud && m_held >= 0 && hud->m_movementPad)
-                    hud->m_movementPad->onTouchEnd.Invoke({});
-                m_held = -1;
+                m_thumbs.Lift();
                 // A challenge task's stars come before the result; one tap goes on to it.
                 if (settlement->chaseStarpanelObj && settlement->chaseStarpanelObj->activeSelf()) {
                     if (settlement->bgBtn && settlement->bgBtn->interactable() && settlement->bgBtn->Click())
@@ -122,10 +124,16 @@ void AutoFight::Drive() {
         Say("HUD: time " + timer + ", health " + Fill(hud->m_avatarLeft ? hud->m_avatarLeft->healthBar : nullptr) +
             ", enemy " + Fill(hud->m_avatarRight ? hud->m_avatarRight->healthBar : nullptr) + ", highest combo " +
             std::to_string(hud->maxCombo()));
-    if (DrivePads(*hud, *stage, m_held).autoBattleOff) Say("switched auto battle off");
+    if (DrivePads(*hud, *stage, m_thumbs).autoBattleOff) Say("switched auto battle off");
 }
 
-AutoFight::Touch AutoFight::DrivePads(Window_Combat& hud, const stage::Level_PVE& stage, int32_t& held) {
+void AutoFight::Thumbs::Lift() {
+    move.Lift();
+    touch.Lift();
+    walk = -1;
+}
+
+AutoFight::Touch AutoFight::DrivePads(Window_Combat& hud, const stage::Level_PVE& stage, Thumbs& thumbs) {
     Touch touch;
     auto hero = hud.player();
     if (!hero || !hud.m_movementPad || !hud.m_touchPad) return touch;
@@ -146,15 +154,20 @@ AutoFight::Touch AutoFight::DrivePads(Window_Combat& hud, const stage::Level_PVE
         if (std::abs(dx) > kReach) touch.walk = dx > 0 ? 1 : 0;
         else touch.swing = true;
     }
-    if (touch.walk != held) {
-        if (held >= 0) hud.m_movementPad->onTouchEnd.Invoke({});
-        if (touch.walk >= 0) hud.m_movementPad->onTouchBegin.Invoke({touch.walk == 0 ? -1.0f : 1.0f, 0.0f});
-        held = touch.walk;
+    const auto& pad = hud.m_movementPad->gameObject();
+    // A pad switched off, or a new HUD, has let the thumb go: it is lifted and pressed again.
+    const bool held = thumbs.move.pressed() == pad && hud.m_movementPad->pointerID() == thumbs.move.pointerId();
+    if (touch.walk != thumbs.walk || !held) {
+        thumbs.move.Lift();
+        thumbs.walk = -1;
+        const auto rect = pad ? pad->GetComponent<engine::RectTransform>() : nullptr;
+        const float side = touch.walk == 0 ? -1.0f : 1.0f;
+        if (touch.walk >= 0 && rect && thumbs.move.Press(pad, engine::TowardEdge(*rect, {kPressAt * side, 0.0f}))) {
+            thumbs.move.MoveTo(engine::TowardEdge(*rect, {kHoldAt * side, 0.0f}));
+            thumbs.walk = touch.walk;
+        }
     }
-    if (touch.swing) {
-        hud.m_touchPad->onTouchBegin.Invoke({});
-        hud.m_touchPad->onTouchEnd.Invoke({});
-    }
+    if (touch.swing && thumbs.touch.Press(hud.m_touchPad->gameObject(), {})) thumbs.touch.Lift();
     return touch;
 }
 

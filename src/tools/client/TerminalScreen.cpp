@@ -98,10 +98,10 @@ std::string WindowLine(const ui::Window& w) {
     return line;
 }
 
-// A dialog above the windows is read whole, as a player reads it before answering: its name and first text, its
-// other texts a line each, then its buttons' labels.
-std::vector<std::string> DialogLines(const engine::GameObject& dialog) {
-    std::vector<std::string> texts, buttons;
+}  // namespace
+
+DialogReading ReadDialog(const engine::GameObject& dialog) {
+    DialogReading out;
     for (const auto& text : dialog.GetComponentsInChildren<engine::Text>()) {
         if (!text->isActiveAndEnabled()) continue;
         std::string plain = engine::MarkupToTerminal(text->text(), false);
@@ -110,22 +110,31 @@ std::vector<std::string> DialogLines(const engine::GameObject& dialog) {
         for (auto go = text->gameObject(); go && go.get() != &dialog && !onButton; go = go->parent())
             onButton = go->GetComponent<engine::Button>() != nullptr;
         if (onButton) {
-            buttons.push_back("[" + Cut(plain, kTextWidth) + "]");
+            out.buttons.push_back(plain);
             continue;
         }
         // A server's message keeps its own lines.
         for (size_t from = 0; from <= plain.size();) {
             const size_t end = std::min(plain.find('\n', from), plain.size());
             std::string piece = plain.substr(from, end - from);
-            if (piece.find_first_not_of(" \r\t") != std::string::npos)
-                texts.push_back(Cut(piece, 4 * TerminalScreen::kWidth));
+            if (piece.find_first_not_of(" \r\t") != std::string::npos) out.texts.push_back(piece);
             from = end + 1;
         }
     }
-    std::vector<std::string> out{dialog.name() + (texts.empty() ? std::string() : ": " + texts.front())};
-    for (size_t i = 1; i < texts.size(); ++i) out.push_back("  " + texts[i]);
+    return out;
+}
+
+namespace {
+
+// A dialog above the windows is read whole, as a player reads it before answering: its name and first text, its
+// other texts a line each, then its buttons' labels.
+std::vector<std::string> DialogLines(const engine::GameObject& dialog) {
+    const DialogReading read = ReadDialog(dialog);
+    const auto text = [&](size_t i) { return Cut(read.texts[i], 4 * TerminalScreen::kWidth); };
+    std::vector<std::string> out{dialog.name() + (read.texts.empty() ? std::string() : ": " + text(0))};
+    for (size_t i = 1; i < read.texts.size(); ++i) out.push_back("  " + text(i));
     std::string row;
-    for (const auto& b : buttons) row += (row.empty() ? "" : " ") + b;
+    for (const auto& b : read.buttons) row += (row.empty() ? "" : " ") + ("[" + Cut(b, kTextWidth) + "]");
     if (!row.empty()) out.push_back("  " + row);
     return out;
 }

@@ -13,7 +13,18 @@
 
 #include "engine/log/Console.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace tools {
+
+// What a dialog above the windows says, plain: its texts (a server's message a line each) and its buttons' labels.
+struct DialogReading {
+    std::vector<std::string> texts;
+    std::vector<std::string> buttons;
+};
+DialogReading ReadDialog(const engine::GameObject& dialog);
 
 class TerminalScreen {
 public:

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Finger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "level/Level.h"
 #include "level/Level_3DClick.h"
@@ -15,18 +16,6 @@ namespace tools {
 namespace {
 
 constexpr int kFinger = 0;
-
-// The screen point of a local point of a UI rectangle, through its canvas's camera (none: the overlay, whose
-// world units are pixels).
-engine::Vector2 UiScreenPoint(const engine::RectTransform& rect, engine::Vector2 local) {
-    const engine::Vector3 world = rect.TransformPoint(engine::Vector3{local.x, local.y, 0});
-    const auto go = rect.gameObject();
-    const auto caster = go ? go->GetComponentInParent<engine::GraphicRaycaster>(true) : nullptr;
-    const auto camera = caster ? caster->eventCamera() : nullptr;
-    if (!camera) return {world.x, world.y};
-    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
-    return {screen.x, screen.y};
-}
 
 std::shared_ptr<engine::Camera> CameraOf(const std::shared_ptr<engine::GameObject>& object) {
     const auto caster = object ? object->GetComponentInParent<engine::GraphicRaycaster>(true) : nullptr;
@@ -40,7 +29,8 @@ bool TouchObject(const std::shared_ptr<engine::GameObject>& object, engine::Vect
     if (!taker) return false;
     engine::PointerEventData data;
     data.pointerId = kFinger;
-    if (const auto rect = object->GetComponent<engine::RectTransform>()) data.position = UiScreenPoint(*rect, local);
+    if (const auto rect = object->GetComponent<engine::RectTransform>())
+        data.position = engine::UiScreenPoint(*rect, local);
     data.pressPosition = data.position;
     data.pressEventCamera = CameraOf(object);
     data.eligibleForClick = true;
@@ -82,37 +72,13 @@ bool TapMapObject(const engine::GameObject& object) {
 
 bool PadDrag::Begin(const std::shared_ptr<engine::GameObject>& pad, engine::Vector2 direction) {
     End();
-    const auto taker = engine::EventExecutor::GetEventHandler(pad, engine::EventInterfaceTypes::Drag);
     const auto rect = pad ? pad->GetComponent<engine::RectTransform>() : nullptr;
-    if (!taker || !rect) return false;
-    // The point toward the direction, measured against the pad's extent on that side of its pivot.
-    const engine::Rect r = rect->rect();
-    const engine::Vector2 local{direction.x * (direction.x > 0 ? r.xMax() : -r.xMin()),
-                                direction.y * (direction.y > 0 ? r.yMax() : -r.yMin())};
-    m_pad = taker;
-    m_data = {};
-    m_data.pointerId = kFinger;
-    m_data.pressEventCamera = CameraOf(pad);
-    m_data.position = m_data.pressPosition = UiScreenPoint(*rect, {});
-    m_data.pointerPress = m_data.rawPointerPress = m_data.pointerDrag = taker;
-    engine::EventExecutor::Execute(taker, m_data, engine::EventInterfaceTypes::PointerDown);
-    const engine::Vector2 to = UiScreenPoint(*rect, local);
-    m_data.delta = to - m_data.position;
-    m_data.position = to;
-    m_data.dragging = true;
-    engine::EventExecutor::Execute(taker, m_data, engine::EventInterfaceTypes::BeginDrag);
-    engine::EventExecutor::Execute(taker, m_data, engine::EventInterfaceTypes::Drag);
+    if (!rect || !engine::EventExecutor::GetEventHandler(pad, engine::EventInterfaceTypes::Drag)) return false;
+    if (!m_finger.Press(pad, {})) return false;
+    m_finger.MoveTo(engine::TowardEdge(*rect, direction));
     return true;
 }
 
-void PadDrag::End() {
-    if (!m_pad) return;
-    const auto pad = std::move(m_pad);
-    m_pad.reset();
-    if (!engine::Live(pad)) return;
-    m_data.delta = {};
-    engine::EventExecutor::Execute(pad, m_data, engine::EventInterfaceTypes::PointerUp);
-    engine::EventExecutor::Execute(pad, m_data, engine::EventInterfaceTypes::EndDrag);
-}
+void PadDrag::End() { m_finger.Lift(); }
 
 }  // namespace tools

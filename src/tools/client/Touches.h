@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "engine/math/Vector.h"
-#include "engine/ui/EventExecutor.h"
+#include "engine/ui/Finger.h"
 
 namespace engine {
 class GameObject;
@@ -39,11 +39,10 @@ public:
     bool Begin(const std::shared_ptr<engine::GameObject>& pad, engine::Vector2 direction);
     // Lifts the finger.
     void End();
-    bool active() const { return m_pad != nullptr; }
+    bool active() const { return m_finger.down(); }
 
 private:
-    std::shared_ptr<engine::GameObject> m_pad;
-    engine::PointerEventData m_data;
+    engine::Finger m_finger;
 };
 
 }  // namespace tools
