@@ -496,6 +496,8 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowsTextsAreSetItsConfirmationsCanBeDecl
         {"center/evolvePanel/background/top/equipinfo", 200, 6},
         {"right/attribute/intensifyFrame/Text", 200, 15},
         {"right/attribute/starUpFrame/xiaohao", 200, 15},
+        {"center/equipTip/equip/Text", 200, 18},
+        {"center/equipTip/takeOff/Text", 200, 19},
     };
     for (const auto& f : fixed) {
         const std::string expected = TextLookupFunctions::GetString(f.table, f.index);

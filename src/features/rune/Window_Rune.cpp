@@ -256,6 +256,8 @@ void Window_Rune::OnOpen() {
                              19);
     UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/bg/description"), Module_Rune::kRuneText, 37);
     UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/text"), kPublicText, 22);
+    UiTextFunctions::SetText(Child(root, "center/equipTip/equip/Text"), kPublicText, 18);
+    UiTextFunctions::SetText(Child(root, "center/equipTip/takeOff/Text"), kPublicText, 19);
 }
 
 void Window_Rune::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
