@@ -225,6 +225,7 @@ void Creature::OnCreate(const std::optional<core::SmallVector<int32_t>>& buffs) 
     }
     m_direction = core::CreatureDirection::BACK;
     direction(core::CreatureDirection::FORWARD);
+    ResetLayers();
     m_fixedAnimationTime = 0;
     if (isCombat) {
         createBuff(*this, 0);

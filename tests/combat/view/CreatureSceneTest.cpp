@@ -145,6 +145,11 @@ TEST_F(CreatureSceneTest, LayersAndModelOffset) {
     EXPECT_EQ(shadow->layer(), 8);
     EXPECT_EQ(effects->layer(), 12);
     EXPECT_EQ(sword->layer(), 9);
+    // Put into a scene, a creature starts on its own layers whatever its model was left on.
+    hero->SetLayer(3);
+    hero->OnCreate(std::nullopt);
+    for (const auto& o : {model, hair, shadow}) EXPECT_EQ(o->layer(), 8) << o->name();
+    EXPECT_EQ(sword->layer(), 9);
 
     hero->modelOffset(engine::Vector2{0.5f, 0.25f});
     EXPECT_EQ(model->transform()->localPosition(), (engine::Vector3{0.5f, 0.25f, 0}));
