@@ -51,17 +51,19 @@ struct EntryDef {
     int16_t priority;
     const char* title;
     const char* introduce;
+    const char* icon;  // the panel's picture; a level-up panel's background and frame, a comma between
     int8_t hinttype;
     uint16_t interfaceID;
     std::vector<RowDef> rows;
 };
 const EntryDef kEntries[] = {
-    {1, kSignType, 0, "Daily sign-in", "Sign in every day for a reward.", 1, 0, {}},
+    {1, kSignType, 0, "Daily sign-in", "Sign in every day for a reward.", "", 1, 0, {}},
     {2,
      kFirstType,
      1,
      "First purchase",
      "Any purchase with diamonds gives this reward.",
+     "ui_welfare_first",
      1,
      12,
      {{1, "First purchase", 1, {{40102, 1}}}}},
@@ -70,6 +72,7 @@ const EntryDef kEntries[] = {
      2,
      "Diamonds spent",
      "Rewards for the diamonds you spend.",
+     "ui_welfare_title_bg,ui_welfare_title_frame",
      1,
      12,
      {{1, "Spend 100", 100, {{40102, 1}}}, {2, "Spend 500", 500, {{40202, 1}}}}},
@@ -78,6 +81,7 @@ const EntryDef kEntries[] = {
      3,
      "Level rewards",
      "Rewards as your level rises.",
+     "ui_welfare_title_bg,ui_welfare_title_frame",
      0,
      0,
      {{1, "Level 2", 2, {{40102, 1}}}, {2, "Level 5", 5, {{40202, 1}}}}},  // the level table ends at 5
@@ -86,6 +90,7 @@ const EntryDef kEntries[] = {
      4,
      "Online time",
      "Stay online for a reward.",
+     "ui_welfare_title_bg,ui_welfare_title_frame",
      0,
      0,
      {{1, "1 minute", 60, {{40102, 1}}}, {2, "5 minutes", 300, {{40202, 1}}}}},
@@ -94,6 +99,7 @@ const EntryDef kEntries[] = {
      5,
      "Victories",
      "Win stages for a reward.",
+     "ui_welfare_title_bg",
      0,
      15,
      {{1, "1 victory", 1, {{40102, 1}}}, {2, "5 victories", 5, {{40202, 1}}}}},
@@ -102,6 +108,7 @@ const EntryDef kEntries[] = {
      6,
      "Recharge rewards",
      "Rewards for all you recharge.",
+     "ui_welfare_recharge",
      0,
      0,
      {{1, "Recharge 30", 30, {{40102, 1}}}, {2, "Recharge 300", 300, {{40202, 1}}}}},
@@ -111,6 +118,7 @@ const EntryDef kEntries[] = {
      7,
      "Recharge days",
      "Recharge on more days for more rewards.",
+     "ui_welfare_recharge",
      0,
      0,
      {{1, "1 day", 1, {{40102, 1}}}, {2, "2 days", 2, {{40202, 1}}}}},
@@ -119,6 +127,7 @@ const EntryDef kEntries[] = {
      8,
      "Today's recharge",
      "Recharge today for a reward.",
+     "ui_welfare_recharge",
      0,
      0,
      {{1, "Recharge 30", 30, {{40102, 1}}}}},
@@ -231,6 +240,7 @@ public:
         info->priority = e.priority;
         info->title = e.title;
         info->introduce = e.introduce;
+        info->icon = e.icon;
         info->hinttype = e.hinttype;
         info->interfaceID = e.interfaceID;
         if (e.type == kDailyRechargeType) {

@@ -4,7 +4,8 @@
 // window's tabs, presses the widgets that raise its tips, panels and confirmations, and comes back.
 // Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, record or
 // clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no toast like that,
-// and no item of the bag without a name. Each finding is listed one a line with its window and widget path.
+// no item of the bag without a name and no pack of the bag without its preview. Each finding is listed one a line
+// with its window and widget path.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -406,6 +407,10 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
         const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
         if (item && (!info || info->itemName.empty()))
             Note("bag", "item " + std::to_string(item->itemTypeId), "the item has no name");
+        // A pack (a gold bag or an item pack) previews what it opens into.
+        if (item && info && info->itemType == items::PropType::UseableProp &&
+            (info->subType == 3 || info->subType == 4) && (!info->previewItems || info->previewItems->empty()))
+            Note("bag", "item " + std::to_string(item->itemTypeId), "the pack previews nothing");
     }
 
     // The equipment's growth windows, opened on a weapon as the equipment info window opens them: the worn weapon, and

@@ -9,11 +9,9 @@
 #include <string>
 
 #include "WelfareWindowSteps.h"
-#include "StepUntil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/battleui/AutoFight.h"
 #include "features/charge/ChargePanels.h"
 #include "features/charge/Window_Charge.h"
 #include "features/global/Module_Global.h"
@@ -186,15 +184,7 @@ TEST_F(WelfareRowsAgainstDevServer, AWonStageTurnsTheFirstVictoryRowDueAndCounts
     ASSERT_EQ(solo()->selfFinishVal, 0);
 
     // The first campaign stage, played and won through the HUD, back home.
-    battleui::AutoFight fight({});
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            fight.Step();
-            return fight.done() && Menu() != nullptr;
-        },
-        [this] { Frame(); }, std::chrono::seconds(240)))
-        << fight.failure();
-    ASSERT_TRUE(fight.won());
+    ASSERT_EQ(WinFirstStage(), "");
     ASSERT_TRUE(RunUntil([&] { return RowState(kVictories, 1) == 1; })) << ServedLog();
     EXPECT_EQ(RowState(kVictories, 2), 0);
     // The stage's kills the server counted for the co-operation task reach the client's task.

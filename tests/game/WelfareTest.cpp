@@ -1,16 +1,20 @@
 // Activities and welfare of the composed client against the development server: the day's first entry opens the
 // welfare window on the sign-in calendar, a sign-in is granted once a day, the activity window claims the login
 // task's reward (a second claim is refused by the server) and the box it opens, the achievement page claims a
-// finished achievement, and a co-operation invitation goes from one player to a friend as a private line whose link
-// the friend accepts, checked by the server.
+// finished achievement, a task's progress redraws its own row, each stage reports its own highest combo, the welfare
+// panels show their entries' pictures, and a co-operation invitation goes from one player to a friend as a private
+// line whose link the friend accepts, checked by the server.
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../devserver/GamePlayer.h"
 #include "DevServerClient.h"
+#include "WelfareWindowSteps.h"
+#include "engine/log/Console.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/EventSystem.h"
@@ -35,6 +39,7 @@
 #include "features/welfare/Window_Active.h"
 #include "features/welfare/Window_Welfare.h"
 #include "net/messages/Group13_World.h"
+#include "net/messages/Group14_History.h"
 #include "net/messages/Group17_Daily.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/toolkit/ScrollView.h"
@@ -155,6 +160,107 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     ASSERT_TRUE(Tap(win, "preview_panel/get_button"));
     ASSERT_TRUE(RunUntil([&] { return active->StateOf(1) == welfare::EnumActiveState::AlreadPick; })) << ServedLog();
     EXPECT_TRUE(RunUntil([&] { return ShownAt(win, "dailymission/dailyreward_panel/state_group/0/canget_already"); }));
+}
+
+// A task's progress redraws that task's row alone: the other rows keep what they show.
+TEST_F(WelfareAgainstDevServer, ATasksProgressRedrawsItsOwnRowOnly) {
+    constexpr uint16_t kLoginTask = 1, kStagesTask = 2;  // the two rows the list shows
+    // The server's progress of the stages task, as a won stage tells it, sent when the client next reports a combo
+    // (which the server only notes).
+    game->Also<net::CsHistoryMaxCombo>([](devserver::GameServer::Client& c, net::CsHistoryMaxCombo&) {
+        auto v = net::PacketObject::Create<net::ScDailyValChange>();
+        v->taskId = kStagesTask;
+        v->newVal = 2;
+        c.Send(*v);
+    });
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    const auto rowOf = [&](uint16_t task) {
+        for (std::size_t i = 0; i < active->DailyOpenList->size(); ++i)
+            if ((*active->DailyOpenList)[i]->taskId == task) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_TRUE(RunUntil([&] { return rowOf(kStagesTask) >= 0 && rowOf(kLoginTask) >= 0; }));
+    ui::Window::ShowAsync(welfare::Window_Active::kName);
+    const auto win = Shown<welfare::Window_Active>();
+    ASSERT_TRUE(win);
+    const auto label = [&](uint16_t task, const char* path) -> std::shared_ptr<engine::Text> {
+        const auto cell = win->m_dailyView->GetNodeByIndex(rowOf(task));
+        const auto go = cell ? cell->gameObject()->Find(path) : nullptr;
+        return go ? go->GetComponent<engine::Text>() : nullptr;
+    };
+    ASSERT_TRUE(
+        RunUntil([&] { return label(kStagesTask, "progress_bg/current_text") && label(kLoginTask, "name_text"); }));
+    EXPECT_EQ(label(kStagesTask, "progress_bg/current_text")->text(), "0");
+    label(kLoginTask, "name_text")->SetText("not drawn again");
+    active->SendMaxCombo(1, false);
+    ASSERT_TRUE(RunUntil([&] { return label(kStagesTask, "progress_bg/current_text")->text() == "2"; })) << ServedLog();
+    // The rows are drawn again at once, in the event's handling.
+    EXPECT_EQ(label(kLoginTask, "name_text")->text(), "not drawn again");
+}
+
+class WelfareStepsAgainstDevServer : public clienttest::WelfareWindowSteps {};
+
+// Each battle reports its own highest combo: two stages played one after the other, two reports.
+TEST_F(WelfareStepsAgainstDevServer, EachStageReportsItsOwnHighestCombo) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    const std::string reported =
+        "role " + std::to_string(player::Module_Player::instance()->roleInfo()->roleId) + " reports a combo of ";
+    const auto reports = [&] {
+        std::vector<int> combos;
+        for (const auto& line : game->log())
+            if (line.rfind(reported, 0) == 0) combos.push_back(std::stoi(line.substr(reported.size())));
+        return combos;
+    };
+    for (std::size_t stage = 1; stage <= 2; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(WinFirstStage(), "");
+        const auto combos = reports();
+        ASSERT_EQ(combos.size(), stage) << ServedLog("role");
+        EXPECT_GE(combos.back(), 1);
+    }
+}
+
+// Each panel shows the pictures its entry names: the level-up panel a background and, after a comma, a frame.
+TEST_F(WelfareStepsAgainstDevServer, EachPanelShowsThePicturesItsEntryNames) {
+    ASSERT_TRUE(LogIn());
+    const auto w = OpenWelfare(9);
+    ASSERT_TRUE(w);
+    // The picture an image shows: the name it loaded, or none when nothing is shown.
+    const auto picture = [&](const char* path) -> std::string {
+        const auto go = w->gameObject()->Find(path);
+        const auto image = go ? go->GetComponent<engine::Image>() : nullptr;
+        const auto dynamic = go ? go->GetComponent<ui::UIDynamicImage>() : nullptr;
+        return image && image->enabled() && image->sprite() && dynamic ? dynamic->image() : std::string();
+    };
+    const struct {
+        int32_t entry;
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {2, "firstFlush_Panel/bg/text_Img", "ui_welfare_first"},
+        {4, "levelup_Panel/bg/titleBg_Img", "ui_welfare_title_bg"},
+        {4, "levelup_Panel/bg/titleFrame_Img", "ui_welfare_title_frame"},
+        {6, "levelup_Panel/bg/titleBg_Img", "ui_welfare_title_bg"},
+        {6, "levelup_Panel/bg/titleFrame_Img", ""},  // no comma: no frame
+        {7, "continuous_Panel/bg/text01_Img", "ui_welfare_recharge"},
+        {8, "cumulative_Panel/bg/text01_Img", "ui_welfare_recharge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(ChooseLabel(w, c.entry));
+        EXPECT_TRUE(RunUntil([&] { return picture(c.path) == c.shown; }))
+            << "entry " << c.entry << ": " << picture(c.path);
+    }
+    // A picture the bundles do not hold is told and leaves its image empty; the other one still shows.
+    engine::LogCapture log;
+    const auto level = Welfare()->Find(4);
+    level->icon = "ui_welfare_none,ui_welfare_title_frame";
+    w->SetTypePlane(level);
+    EXPECT_TRUE(RunUntil([&] { return log.Contains("the picture ui_welfare_none is missing"); }));
+    EXPECT_EQ(picture("levelup_Panel/bg/titleBg_Img"), "");
+    EXPECT_EQ(picture("levelup_Panel/bg/titleFrame_Img"), "ui_welfare_title_frame");
 }
 
 TEST_F(WelfareAgainstDevServer, APurchaseFinishesAnAchievementWhoseRowOnTheAchievementPageClaimsIt) {

@@ -1,15 +1,19 @@
 #pragma once
 // The welfare window as a player works it in the composed client against the development server: opened from the
-// home's welfare button, a label tapped, a row's state read, the reward tip closed. Shared by the welfare tests.
+// home's welfare button, a label tapped, a row's state read, the reward tip closed; a stage won on the way. Shared by
+// the welfare tests.
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "DevServerClient.h"
+#include "StepUntil.h"
 #include "boot/config/ConfigText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/battleui/AutoFight.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/Window_ItemTip.h"
@@ -87,6 +91,18 @@ protected:
         return items::Module_Equip::GetPropNumber(&bag->List(items::BagCollectionType::RuneProps), type);
     }
     bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
+    // The first campaign stage, played and won through the HUD, back home; the fight's failure when it is not.
+    std::string WinFirstStage() {
+        battleui::AutoFight fight({});
+        const bool home = StepUntil(
+            [&] {
+                fight.Step();
+                return fight.done() && Menu() != nullptr;
+            },
+            [this] { Frame(); }, std::chrono::seconds(240));
+        if (!home) return "not back home: " + fight.failure();
+        return fight.won() ? std::string() : "the stage was not won";
+    }
     // Taps whatever reward tip shows, so that the next one can be seen to show.
     bool TipShownAndClosed() {
         std::shared_ptr<items::Window_ItemTip> tip;

@@ -119,7 +119,15 @@ TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {
     ASSERT_TRUE(shownItem);
     const auto info = boot::ConfigManager::Get<items::PropItemInfo>(shownItem->itemTypeId);
     ASSERT_TRUE(info);
-    EXPECT_NE(TextAt(detail, "item/name").find(info->itemName), std::string::npos) << TextAt(detail, "item/name");
+    // The panel's own name line, not the item cell's.
+    const auto nameLine = [](const std::string& name, uint32_t count) {
+        const auto text = [](int32_t i) {
+            return boot::ConfigText::GetDefalutString(charge::WishItemInfoSSS::kText, i);
+        };
+        return count == 0 ? util::FormatFunctions::Format(text(5), name)
+                          : util::FormatFunctions::Format(text(6), name, count);
+    };
+    EXPECT_EQ(TextAt(detail, "item/name"), nameLine(info->itemName, shownItem->num));
     EXPECT_EQ(TextAt(detail, "back/notice"), boot::ConfigText::GetDefalutString(charge::WishItemInfoSSS::kText, 0));
     const auto stars = detail->Find("item/stars");
     ASSERT_TRUE(stars);
@@ -142,6 +150,18 @@ TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {
     EXPECT_FALSE(detail->activeSelf());
     ASSERT_TRUE(run.Tap(wish, "topLayer/tips/CloseButton"));
     EXPECT_TRUE(run.RunUntil([&] { return !reveal->gameObject()->activeSelf(); }));
+
+    // A card of an item without a record names it "null", with its count or, for a count of 0, alone.
+    for (const uint32_t count : {2u, 0u}) {
+        auto unknown = net::PacketObject::Create<net::PItem2>();
+        unknown->itemTypeId = 65000;
+        unknown->num = count;
+        ASSERT_FALSE(boot::ConfigManager::Get<items::PropItemInfo>(unknown->itemTypeId));
+        wish->m_sss->Show(unknown);
+        EXPECT_TRUE(detail->activeSelf());
+        EXPECT_EQ(TextAt(detail, "item/name"), nameLine("null", count));
+        wish->m_sss->Hide();
+    }
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ protected:
         int64_t dealt = 0;
         int32_t hitsTaken = 0, maxCombo = 0;
         std::vector<int32_t> killed;
-        // Frames the combat window drove the player; its highest combo; it showed the player on the left.
+        // Frames the combat window drove the player; its highest combo after the end; it showed the player on the
+        // left.
         int32_t hudFrames = 0, hudMaxCombo = -1;
         bool hudPlayer = false, settled = false, autoBattleOffered = false;
         // The won fight's victory shot: the player in its victory state, the combat camera on the shot's point.
@@ -391,7 +392,10 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         // The combat window showed the player and drove the fight; the result window closed it.
         EXPECT_GT(play.hudFrames, 0);
         EXPECT_TRUE(play.hudPlayer);
-        EXPECT_EQ(play.hudMaxCombo, play.maxCombo);
+        // The combat window's highest combo went out with the result (its statistic is the result's combo) and
+        // was set back to 0 then.
+        EXPECT_GT(play.maxCombo, 0);
+        EXPECT_EQ(play.hudMaxCombo, 0);
         EXPECT_TRUE(play.settled);
         EXPECT_TRUE(play.victoryState) << "the victory shot played";
         EXPECT_TRUE(play.cameraOnShot);

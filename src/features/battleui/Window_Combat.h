@@ -240,6 +240,7 @@ public:
     std::shared_ptr<combat::Creature> player() const { return m_player.get(); }
     int32_t comboCount() const { return m_comboCount; }
     int32_t maxCombo() const { return m_maxCombo; }
+    void clearMaxCombo() { m_maxCombo = 0; }  // once the battle's highest combo is reported
     int32_t lastMovement() const { return m_lastMovement; }
     bool logicUpdates() const { return m_logicUpdates; }
     int32_t shotShowHide() const { return m_shotShowHide; }

@@ -162,12 +162,13 @@ void WishItemInfoSSS::UpdateItemInfo() {
     if (!go || !m_item) return;
     const auto* info = m_itemInfo.get();
     const auto cell = Child(go, "item");
+    util::ItemCellFunctions::SetItemInfo(cell, info, m_item->level, static_cast<int32_t>(m_item->num), true,
+                                         m_item->star);
+    // After the cell's fill, which writes its own name line into the same label.
     const std::string name = info ? info->itemName : std::string("null");
     SetText(ChildOf<engine::Text>(go, "item/name"),
             m_item->num == 0 ? util::FormatFunctions::Format(Text(kText, 5), name)
                              : util::FormatFunctions::Format(Text(kText, 6), name, m_item->num));
-    util::ItemCellFunctions::SetItemInfo(cell, info, m_item->level, static_cast<int32_t>(m_item->num), true,
-                                         m_item->star);
     const auto sprite = Child(go, "item/sprite"), rune = Child(go, "item/rune"),
                shadow = Child(go, "item/spriteShadow");
     SetShown(sprite, false);

@@ -23,10 +23,6 @@
 
 namespace welfare {
 
-namespace {
-std::weak_ptr<level::Level> g_reported;  // the battle level whose highest combo went out
-}  // namespace
-
 void RegisterWelfare() {
     core::Game::RegisterModule<Module_Active>("module_active");
     core::Game::RegisterModule<Module_Welfare>("module_welfare");
@@ -44,17 +40,17 @@ void RegisterWelfare() {
         return a && a->CheckCoop(roleId);
     });
 
-    // A battle's highest combo, reported once per battle level when it ends (never from the test level); the
-    // combat display keeps showing it.
+    // A battle's highest combo, reported when the battle ends (never from the test level) and then set back to 0,
+    // so that each battle of a level reports its own.
     combat::BattleLevelServices::sendMaxCombo.Set([] {
         const auto active = Module_Active::instance();
         const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
         const auto current = level::Level::current;
-        if (!active || !hud || !current || g_reported.lock() == current) return;
+        if (!active || !hud || !current) return;
         const bool test = std::dynamic_pointer_cast<combat::Level_Test>(current) != nullptr;
         if (hud->maxCombo() < 1 || test) return;
         active->SendMaxCombo(hud->maxCombo(), false);
-        g_reported = current;
+        hud->clearMaxCombo();
     });
     // The window router's welfare entries: a label is an entry id, its list index goes to the window.
     global::Module_Announcement::Services::welfareIndex.Set([](int32_t id) {
@@ -79,6 +75,6 @@ void RegisterWelfare() {
     });
 }
 
-void ResetWelfare() { g_reported.reset(); }
+void ResetWelfare() {}
 
 }  // namespace welfare

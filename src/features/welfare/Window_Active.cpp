@@ -893,6 +893,26 @@ void Window_Active::DropSkip(const global::DropInfo& entry) {
         room->Hide(true);
 }
 
+namespace {
+// The last position of a record whose id field holds `id`; -1 for none.
+template <class L, class F>
+int32_t LastIndexOf(const L& list, F id, int32_t wanted) {
+    for (auto i = static_cast<int32_t>(list.size()) - 1; i >= 0; --i)
+        if (const auto& r = list[static_cast<std::size_t>(i)]; r && (*r).*id == wanted) return i;
+    return -1;
+}
+}  // namespace
+
+int32_t Window_Active::GetDIndex(int32_t id) const {
+    const auto m = ActiveModule();
+    return m ? LastIndexOf(*m->DailyOpenList, &net::PDailyInfo::taskId, id) : -1;
+}
+
+int32_t Window_Active::GetPIndex(int32_t id) const {
+    const auto m = ActiveModule();
+    return m ? LastIndexOf(*m->Achieveinfo, &net::PAchieve::id, id) : -1;
+}
+
 // ---- module events ----
 
 void Window_Active::_ME(core::ModuleEventOf<Module_Active>& e) {
@@ -904,9 +924,15 @@ void Window_Active::_ME(core::ModuleEventOf<Module_Active>& e) {
         return i ? *i : -1;
     };
     const auto box = std::dynamic_pointer_cast<net::PActiveBox>(e.msg);
-    if (n == Module_Active::EventDailyrefresh || n == Module_Active::EventDailyOpen ||
-        n == Module_Active::EventDailyOverdur || n == Module_Active::EventDailySuccess ||
-        n == Module_Active::EventDailyTaskVal) {
+    if (n == Module_Active::EventDailyTaskVal) {
+        // A task's progress redraws its own row only.
+        const auto d = std::dynamic_pointer_cast<net::PDailyInfo>(e.msg);
+        if (const int32_t at = d ? GetDIndex(d->taskId) : -1; at >= 0 && DailyAllInfo) DailyAllInfo->SetItem(d, at);
+    } else if (n == Module_Active::EventAchieveValue) {
+        const auto a = std::dynamic_pointer_cast<net::PAchieve>(e.msg);
+        if (const int32_t at = a ? GetPIndex(a->id) : -1; at >= 0 && AchieveAllInfo) AchieveAllInfo->SetItem(a, at);
+    } else if (n == Module_Active::EventDailyrefresh || n == Module_Active::EventDailyOpen ||
+               n == Module_Active::EventDailyOverdur || n == Module_Active::EventDailySuccess) {
         if (DailyAllInfo) DailyAllInfo->UpdateItems();
         NoDailyTask();
         SetHint(0);
@@ -919,7 +945,7 @@ void Window_Active::_ME(core::ModuleEventOf<Module_Active>& e) {
         NoDailyTask();
         SetHint(0);
     } else if (n == Module_Active::EventAchieveInfo || n == Module_Active::EventAchieveOpen ||
-               n == Module_Active::EventAchieveSuccess || n == Module_Active::EventAchieveValue) {
+               n == Module_Active::EventAchieveSuccess) {
         if (AchieveAllInfo) AchieveAllInfo->UpdateItems();
         SetHint(3);
     } else if (n == Module_Active::EventAchieveAlGet) {

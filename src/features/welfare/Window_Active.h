@@ -81,6 +81,9 @@ public:
     void DailyInfoSet(const Node& row, const std::shared_ptr<net::PDailyInfo>& record);
     void Dailygo(int32_t type);
     void NoDailyTask();
+    // The last row of a task or an achievement in its list; -1 when it has none.
+    int32_t GetDIndex(int32_t id) const;
+    int32_t GetPIndex(int32_t id) const;
     void AchieveInfoSet(const Node& row, const std::shared_ptr<net::PAchieve>& record);
     void SetHint(int32_t type);
     void SetCoolPlane();

@@ -1,6 +1,7 @@
 #include "features/welfare/Window_Welfare.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
@@ -18,6 +19,7 @@
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/tween/TweenKinds.h"
 #include "util/Parse.h"
 #include "util/TimeDate.h"
@@ -70,6 +72,26 @@ void SetCell(const Object& cell, const net::PItem2& item) {
                                          item.star);
 }
 
+// A panel's picture; one that does not load is told, and the image stays empty.
+void Picture(const Object& target, const std::string& name, bool nativeSize = false) {
+    if (!target) return;
+    ui::UIDynamicImage::LoadImage(
+        target, name,
+        [name](const auto&, const auto& texture) {
+            if (!texture && !name.empty()) core::Logger::LogWarning("Window_Welfare: the picture {0} is missing", name);
+        },
+        nativeSize);
+}
+
+// The level-up panel's background and frame pictures of an `icon`: the names before and after its first comma, or
+// the whole name and none.
+std::pair<std::string, std::string> LevelUpPictures(const std::string& icon) {
+    const auto comma = icon.find(',');
+    if (comma == std::string::npos) return {icon, {}};
+    const auto next = icon.find(',', comma + 1);
+    return {icon.substr(0, comma), icon.substr(comma + 1, next == std::string::npos ? next : next - comma - 1)};
+}
+
 void ReportDiamonds(const std::vector<std::shared_ptr<net::PItem2>>& items, int32_t reasonIndex) {
     const auto td = login::Module_TalkingData::instance();
     if (!td) return;
@@ -95,6 +117,11 @@ void Window_Welfare::Widgets(ui::WidgetBinder& b) {
     b(m_firstPlane, "firstFlush_Panel");
     b(m_cumulativePlane, "cumulative_Panel");
     b(m_levelUpPlane, "levelup_Panel");
+    b(m_firstIcon, "firstFlush_Panel/bg/text_Img");
+    b(m_continuousIcon, "continuous_Panel/bg/text01_Img");
+    b(m_cumlativeIcon, "cumulative_Panel/bg/text01_Img");
+    b(m_levelUpBgICon, "levelup_Panel/bg/titleBg_Img");
+    b(m_levelUpICon, "levelup_Panel/bg/titleFrame_Img");
     b(m_firstTxt, "firstFlush_Panel/des_Txt");
     b(m_firstTime, "firstFlush_Panel/opentime_txt");
     b(m_firstScroll, "firstFlush_Panel/itemgroup");
@@ -386,6 +413,7 @@ std::vector<std::shared_ptr<net::PItem2>> Window_Welfare::CheckProto(
 
 void Window_Welfare::SetFirstFlush(const Entry& entry) {
     if (!entry || entry->rewardid.empty() || !entry->rewardid.front()) return;
+    Picture(m_firstIcon, entry->icon, true);
     UiTextFunctions::SetText(m_firstTxt, entry->introduce);
     Vis(m_getBtn, false);
     if (m_getBtn) m_getBtn->SetInteractable(false);
@@ -409,6 +437,7 @@ void Window_Welfare::SetFirstFlush(const Entry& entry) {
 void Window_Welfare::SetList(const Entry& entry, const Object& plane, const std::shared_ptr<engine::Text>& desc,
                              const std::shared_ptr<engine::Text>& time, std::unique_ptr<ui::DataSource<Row>>& data) {
     Vis(plane, true);
+    Picture(plane == m_continousPlane ? m_continuousIcon : m_cumlativeIcon, entry->icon);
     UiTextFunctions::SetText(desc, entry->introduce);
     RemainTime(time, entry->closetime);
     *m_rows = entry->rewardid;
@@ -417,6 +446,9 @@ void Window_Welfare::SetList(const Entry& entry, const Object& plane, const std:
 
 void Window_Welfare::SetLevelInfo(const Entry& entry) {
     Vis(m_levelUpPlane, true);
+    const auto [background, frame] = LevelUpPictures(entry->icon);
+    Picture(m_levelUpBgICon, background);
+    Picture(m_levelUpICon, frame);
     UiTextFunctions::SetText(m_levleUpTxt, entry->introduce);
     RemainTime(m_levelUpTime, entry->closetime);
     *m_rows = entry->rewardid;

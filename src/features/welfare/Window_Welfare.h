@@ -34,6 +34,8 @@ public:
     std::shared_ptr<ui::ScrollView> m_lableScroll, m_signScroll, m_firstScroll, m_continousScroll, m_cunlativeScroll,
         m_levelUpScroll;
     Object m_checkImg, m_signPlane, m_signHeight, m_continousPlane, m_firstPlane, m_cumulativePlane, m_levelUpPlane;
+    // The panels' pictures, named by the entry's `icon`.
+    Object m_firstIcon, m_continuousIcon, m_cumlativeIcon, m_levelUpBgICon, m_levelUpICon;
     std::shared_ptr<engine::Text> datetime;
     std::shared_ptr<engine::Text> m_firstTxt, m_firstTime, m_getBtnTxt, m_oneExpend;
     std::shared_ptr<engine::Text> m_threeExpend, m_continousTxt, m_continousTime;
