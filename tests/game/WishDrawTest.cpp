@@ -134,7 +134,7 @@ TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {
     ASSERT_GT(stars->childCount(), shownItem->star);
     for (int i = 0; i < stars->childCount(); ++i) {
         if (const auto star = stars->Find(std::to_string(i))) {
-            EXPECT_EQ(star->activeSelf(), i < shownItem->star) << "star " << i;
+            EXPECT_EQ(star->activeInHierarchy(), i < shownItem->star) << "star " << i << " as the player sees it";
         }
     }
     for (int i = 0; i < 10; ++i) run.Frame();
