@@ -146,15 +146,17 @@ Tables LoadTables(const std::string& folder) {
                 r.prices.push_back({static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1])});
             r.depends = Ints(i.attribute("dependId").as_string());
             std::erase(r.depends, 0);
-            for (const auto& s : i.child("taskStarDetails").children()) {
+            // The element names the client's config reader takes for these lists: the list's name, each member
+            // under its name without the final "s".
+            for (const auto& s : i.child("taskStarDetails").children("taskStarDetail")) {
                 StarRule rule;
-                for (const auto& c : s.child("conditions").children())
+                for (const auto& c : s.child("conditions").children("condition"))
                     rule.conditions.push_back({c.attribute("type").as_int(), c.attribute("value").as_int()});
                 const auto reward = s.child("reward");
                 rule.coin = reward.attribute("coin").as_int();
                 rule.diamond = reward.attribute("diamond").as_int();
                 rule.expr = reward.attribute("expr").as_int();
-                for (const auto& p : reward.child("props").children())
+                for (const auto& p : reward.child("props").children("prop"))
                     rule.props.push_back(
                         {static_cast<uint16_t>(p.attribute("propId").as_uint()), p.attribute("num").as_uint()});
                 r.stars.push_back(std::move(rule));
