@@ -565,7 +565,7 @@ public:
         ++held.times;
         const bool won = m.state == kSuccess;
         std::vector<std::shared_ptr<net::PChaseTask>> opened;
-        int64_t coin = 0, diamond = 0;
+        int64_t coin = 0, diamond = 0, exp = 0;
         std::vector<std::pair<uint16_t, uint32_t>> items;
         if (won && row) {
             held.state = kPassed;
@@ -593,6 +593,7 @@ public:
                 }
                 coin += rule->coin;
                 diamond += rule->diamond;
+                exp += rule->expr;
                 r->overStarRewards.push_back(star);
             }
             held.stars = static_cast<uint8_t>(held.stars | mask);
@@ -603,6 +604,7 @@ public:
                 reward->coin = stage->second.coin;
                 reward->expr = stage->second.exp;
                 coin += stage->second.coin;
+                exp += stage->second.exp;
             }
             r->reward = reward;
             // The tasks that waited for this one and for nothing else open.
@@ -619,7 +621,7 @@ public:
         }
         Save(c, campaign);
         Pay(c, coin, diamond);
-        if (won && row && r->reward) GiveRoleExp(m_server, c, r->reward->expr);
+        GiveRoleExp(m_server, c, exp);
         GiveBagItems(m_server, c, items);
         c.Send(*r);
         if (won) NoteStageWon(m_server, c, m.overData.get());
