@@ -709,6 +709,7 @@ int main(int argc, char** argv) {
                                            {"rewardExp", r.rewardExp},
                                            {"newStars", r.newStars},
                                            {"rewardStarGold", r.starCoin},
+                                           {"rewardStarExp", r.starExp},
                                            {"gold", r.coinAfter},
                                            {"goldBefore", r.coinBefore},
                                            {"exp", r.expAfter},

@@ -146,15 +146,17 @@ Tables LoadTables(const std::string& folder) {
                 r.prices.push_back({static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1])});
             r.depends = Ints(i.attribute("dependId").as_string());
             std::erase(r.depends, 0);
-            for (const auto& s : i.child("taskStarDetails").children()) {
+            // The element names the client's config reader takes for these lists: the list's name, each member
+            // under its name without the final "s".
+            for (const auto& s : i.child("taskStarDetails").children("taskStarDetail")) {
                 StarRule rule;
-                for (const auto& c : s.child("conditions").children())
+                for (const auto& c : s.child("conditions").children("condition"))
                     rule.conditions.push_back({c.attribute("type").as_int(), c.attribute("value").as_int()});
                 const auto reward = s.child("reward");
                 rule.coin = reward.attribute("coin").as_int();
                 rule.diamond = reward.attribute("diamond").as_int();
                 rule.expr = reward.attribute("expr").as_int();
-                for (const auto& p : reward.child("props").children())
+                for (const auto& p : reward.child("props").children("prop"))
                     rule.props.push_back(
                         {static_cast<uint16_t>(p.attribute("propId").as_uint()), p.attribute("num").as_uint()});
                 r.stars.push_back(std::move(rule));
@@ -563,7 +565,7 @@ public:
         ++held.times;
         const bool won = m.state == kSuccess;
         std::vector<std::shared_ptr<net::PChaseTask>> opened;
-        int64_t coin = 0, diamond = 0;
+        int64_t coin = 0, diamond = 0, exp = 0;
         std::vector<std::pair<uint16_t, uint32_t>> items;
         if (won && row) {
             held.state = kPassed;
@@ -591,6 +593,7 @@ public:
                 }
                 coin += rule->coin;
                 diamond += rule->diamond;
+                exp += rule->expr;
                 r->overStarRewards.push_back(star);
             }
             held.stars = static_cast<uint8_t>(held.stars | mask);
@@ -601,6 +604,7 @@ public:
                 reward->coin = stage->second.coin;
                 reward->expr = stage->second.exp;
                 coin += stage->second.coin;
+                exp += stage->second.exp;
             }
             r->reward = reward;
             // The tasks that waited for this one and for nothing else open.
@@ -617,7 +621,7 @@ public:
         }
         Save(c, campaign);
         Pay(c, coin, diamond);
-        if (won && row && r->reward) GiveRoleExp(m_server, c, r->reward->expr);
+        GiveRoleExp(m_server, c, exp);
         GiveBagItems(m_server, c, items);
         c.Send(*r);
         if (won) NoteStageWon(m_server, c, m.overData.get());

@@ -1,7 +1,8 @@
 // The development server's answers to a role's own requests, met on a game connection as the client sends them:
-// a stage costs its fatigue and a won event run counts its try, both refused once used up; fatigue and sweep
-// tickets are bought at the server's own prices a few times a day; packs open into their contents; the role page
-// renames, introduces, wears a held head frame and redeems a gift code once; and the next entry carries it all.
+// a stage costs its fatigue and a won event run counts its try, both refused once used up; a first win pays its
+// stars' experience beside the stage's; fatigue and sweep tickets are bought at the server's own prices a few times
+// a day; packs open into their contents; the role page renames, introduces, wears a held head frame and redeems a
+// gift code once; and the next entry carries it all.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -105,6 +106,42 @@ TEST_F(RoleAnswers, AStageCostsItsFatigueAndAWonEventRunCountsItsTryUpToTheLimit
     const auto info = again->EnterAgain(store, "Runner");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->role->fatigue, 100 - 4 * 6) << "the next entry carries the fatigue left";
+}
+
+// A first win with three stars pays the stage's experience and that of each star earned (the sample's first task:
+// 50 for the stage, 10, 10 and 0 for its stars); a second win earns no star and pays the stage's alone, which takes
+// the role past 100, where level 2 starts.
+TEST_F(RoleAnswers, AFirstThreeStarWinGivesTheStarsExperienceBesideTheStages) {
+    auto p = Enter("Starry");
+    const auto stored = [&] { return store.RoleOf(store.Guest("Starry")->id); };
+    struct Run {
+        uint8_t stars;
+        uint32_t starExp, exp;
+        int32_t level;
+    } runs[] = {{3, 20, 70, 1}, {0, 0, 120, 2}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.exp);
+        ASSERT_EQ(Start(*p, 1), 0);
+        clock->Pass(30.0f);
+        p->Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
+            m.state = 0;
+            m.overData = devservertest::SampleStageWin();
+        });
+        const auto change = p->Next<net::ScRoleExprChange>();
+        const auto over = p->Next<net::ScChaseTaskOver>();
+        ASSERT_TRUE(change && over && over->reward);
+        ASSERT_EQ(over->result, 0);
+        EXPECT_EQ(over->overStarRewards.size(), run.stars);
+        uint32_t starExp = 0;
+        for (const auto& star : over->overStarRewards) starExp += star ? static_cast<uint32_t>(star->expr) : 0;
+        EXPECT_EQ(starExp, run.starExp) << "what the new stars say they give";
+        EXPECT_EQ(over->reward->expr, 50);
+        EXPECT_EQ(change->expr, run.exp);
+        const auto role = stored();
+        ASSERT_TRUE(role);
+        EXPECT_EQ(role->exp, run.exp);
+        EXPECT_EQ(role->level, run.level);
+    }
 }
 
 TEST_F(RoleAnswers, AStageIsRefusedWithoutItsFatigueAndANewDayFillsItUp) {

@@ -1,6 +1,7 @@
 // The campaign's windows in the composed client against the development server: from the home's campaign button
 // through the campaign window to the stage preparation window, whose partner list the server offers (an NPC and
-// strangers for a role without friends) and whose start carries the chosen partner, which the server checks; and
+// strangers for a role without friends) and whose start carries the chosen partner, which the server checks, and
+// whose star panel shows the task's star conditions and rewards; and
 // the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses; the overlay's
 // fatigue and sweep ticket purchases, and the fatigue a start costs; the add-friend prompt for a stranger who was
 // the partner of a won stage.
@@ -13,7 +14,9 @@
 
 #include "DevServerClient.h"
 #include "engine/ui/Selectable.h"
+#include "boot/config/ConfigManager.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
+#include "features/chase/ChaseStarPanel.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
@@ -28,6 +31,7 @@
 #include "features/home/Window_Home.h"
 #include "StepUntil.h"
 #include "features/player/Module_Player.h"
+#include "features/records/PropItemInfo.h"
 #include "level/Level.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
@@ -107,6 +111,49 @@ TEST_F(CampaignAgainstDevServer, TheHomeButtonLeadsToTheStageWhoseStartCarriesTh
     ASSERT_TRUE(RunUntil([] { return !level::Level::loading; }));
     campaign->SendStartChase(campaign->GetTargetTask(1), made);
     EXPECT_TRUE(RunUntil([&] { return Served("chase start 1: 7 with partner 1:999"); }));
+}
+
+// The preparation window of a stage not yet won shows the stars of its task row: each star's first condition, in
+// grey while not met, and the reward cell of each (diamonds first, then the first prop, then gold).
+TEST_F(CampaignAgainstDevServer, ThePreparationWindowShowsTheTasksStarConditionsAndRewards) {
+    ASSERT_TRUE(LogIn());
+    auto campaign = Module_Chase::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->GetTargetTask(1) != nullptr; }));
+    const auto assist = ToPreparation(1);
+    ASSERT_TRUE(assist && assist->_chaseStar);
+    const auto panel = assist->_chaseStar->gameObject();
+    const auto text = [&](const std::string& path) {
+        const auto node = panel->Find(path);
+        const auto t = node ? node->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string("<none>");
+    };
+    const auto shown = [&](const std::string& path) {
+        const auto node = panel->Find(path);
+        return node && node->activeInHierarchy();
+    };
+    const auto name = [](int32_t item) {
+        const auto row = boot::ConfigManager::Get<items::PropItemInfo>(item);
+        return row ? row->itemName : std::string("<no item ") + std::to_string(item) + ">";
+    };
+    // The sample's first task: star 1 is the win itself and gives an ore (and gold), star 2 keeps 1% health for
+    // 20 gold, star 3 clears within 600 s for 5 diamonds.
+    const struct {
+        const char* row;
+        std::string condition, item, count;
+    } stars[] = {{"one", "", name(10101), "×1"},
+                 {"two", "Keep 1% health", name(1), "×20"},
+                 {"three", "Clear within 600 s", name(2), "×5"}};
+    for (const auto& star : stars) {
+        SCOPED_TRACE(star.row);
+        const std::string row = std::string("parent/") + star.row + "/";
+        EXPECT_TRUE(shown(row + "decription/greyDecription"));
+        EXPECT_FALSE(shown(row + "decription/greenDecription"));
+        EXPECT_FALSE(shown(row + "star/starActive"));
+        EXPECT_EQ(text(row + "decription/greyDecription"), star.condition);
+        ASSERT_TRUE(shown(row + "rewardItem"));
+        EXPECT_EQ(text(row + "rewardItem/name"), star.item);
+        EXPECT_EQ(text(row + "rewardItem/numberdi/count"), star.count);
+    }
 }
 
 // A stage won with a stranger as the partner: back on the campaign window, the add-friend prompt offers that player,

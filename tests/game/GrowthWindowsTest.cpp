@@ -351,7 +351,7 @@ TEST_F(GrowthAgainstDevServer, AWonStageThatCrossesALevelShowsTheLevelUpOnTheSet
         EXPECT_NE(rows[row].find_first_of("0123456789"), std::string::npos) << row << ": " << rows[row];
     EXPECT_TRUE(closed) << "its close button puts the summary away";
     EXPECT_EQ(player->level(), 2);
-    EXPECT_EQ(player->roleInfo()->expr, 140u);
+    EXPECT_EQ(player->roleInfo()->expr, 90u + 50 + 20) << "the stage's experience and that of its first stars";
     EXPECT_EQ(player->roleInfo()->attrPoint, 3);
     EXPECT_FALSE(player->isLevelUp) << "shown once";
     const auto served = game->log();

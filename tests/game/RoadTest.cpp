@@ -41,7 +41,7 @@ struct Summary {
     int health = 0, maxHealth = 0;
     long long dealt = 0;
     std::vector<std::pair<int, int>> kills;  // monster id, count, in the order each first fell
-    int rewardCoin = 0, rewardExp = 0, starCoin = 0, newStars = 0;
+    int rewardCoin = 0, rewardExp = 0, starCoin = 0, starExp = 0, newStars = 0;
     unsigned coin = 0, coinBefore = 0, exp = 0, expBefore = 0;
     bool created = false;
 };
@@ -50,7 +50,7 @@ Summary ParseSummary(const std::string& out) {
     static const std::regex line(
         R"(client: role (\S+) \(level \d+\), stage 1 (won|lost) on attempt (\d+) in [0-9.]+ s \(health (\d+)/(\d+), )"
         R"(damage dealt (\d+), )"
-        R"(kills ([0-9,]+|none)\); rewards gold \+(\d+)(?: \(\+(\d+) for (\d+) new stars?\))?, exp \+(\d+); )"
+        R"(kills ([0-9,]+|none)\); rewards gold \+(\d+)(?: \(\+(\d+) for (\d+) new stars?\))?, exp \+(\d+)(?: \(\+(\d+) for \d+ new stars?\))?; )"
         R"(the role now has gold (\d+) \(was (\d+)\), exp (\d+) \(was (\d+)\)[^\n]*)");
     std::smatch m;
     Summary s;
@@ -78,10 +78,11 @@ Summary ParseSummary(const std::string& out) {
     s.starCoin = m[9].matched ? std::stoi(m[9]) : 0;
     s.newStars = m[10].matched ? std::stoi(m[10]) : 0;
     s.rewardExp = std::stoi(m[11]);
-    s.coin = static_cast<unsigned>(std::stoul(m[12]));
-    s.coinBefore = static_cast<unsigned>(std::stoul(m[13]));
-    s.exp = static_cast<unsigned>(std::stoul(m[14]));
-    s.expBefore = static_cast<unsigned>(std::stoul(m[15]));
+    s.starExp = m[12].matched ? std::stoi(m[12]) : 0;
+    s.coin = static_cast<unsigned>(std::stoul(m[13]));
+    s.coinBefore = static_cast<unsigned>(std::stoul(m[14]));
+    s.exp = static_cast<unsigned>(std::stoul(m[15]));
+    s.expBefore = static_cast<unsigned>(std::stoul(m[16]));
     s.created = m.str(0).find("a new role was created") != std::string::npos;
     return s;
 }
@@ -166,11 +167,13 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     // The reward of the settlement is in the role once home; a fresh role starts with nothing.
     EXPECT_GT(first.rewardCoin, 0);
     EXPECT_GT(first.rewardExp, 0);
-    // Beside the stage's reward, each star earned for the first time pays its own gold: the summary accounts for
-    // every coin the role gained.
+    // Beside the stage's reward, each star earned for the first time pays its own gold and experience: the summary
+    // accounts for every coin and every point of experience the role gained.
     EXPECT_GT(first.newStars, 0) << out;
     EXPECT_GT(first.starCoin, 0) << out;
+    EXPECT_GT(first.starExp, 0) << out;
     EXPECT_EQ(first.coin, first.coinBefore + static_cast<unsigned>(first.rewardCoin + first.starCoin)) << out;
+    EXPECT_EQ(first.exp, first.expBefore + static_cast<unsigned>(first.rewardExp + first.starExp)) << out;
     EXPECT_EQ(out.find("gold from elsewhere"), std::string::npos) << out;
 
     // The second run logs in to the same role, which kept its gold and experience, and writes a snapshot.
@@ -182,7 +185,7 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     EXPECT_EQ(out.find("level_pve_tutorial"), std::string::npos) << "the second login goes home";
     EXPECT_EQ(second.role, first.role);
     EXPECT_EQ(second.coinBefore, first.coin);
-    EXPECT_EQ(second.expBefore, first.expBefore + static_cast<unsigned>(first.rewardExp));
+    EXPECT_EQ(second.expBefore, first.exp);
     EXPECT_EQ(second.coin, second.coinBefore + static_cast<unsigned>(second.rewardCoin + second.starCoin)) << out;
     EXPECT_NE(out.find("[snapshot] 3 s into the fight"), std::string::npos) << out;
     // The image holds the battle camera's view and the colliders' outlines (green, as the game draws them).

@@ -1,11 +1,12 @@
 // The composed client against the development server: a won campaign stage with a challenge task ends on the
-// settlement's star panel, one tap on the background shows the result, and the next step leads home. The level's
-// victory fade ends after the settlement is up; the combat window must not come back over the result then, or the
-// settlement shows again from its stars and its next step only repeats them. A material hunt whose drop source is
-// this stage shows its wanted-material widget on the result.
+// settlement's star panel (the task's star conditions, lit), one tap on the background shows the result, and the
+// next step leads home. The level's victory fade ends after the settlement is up; the combat window must not come
+// back over the result then, or the settlement shows again from its stars and its next step only repeats them. A
+// material hunt whose drop source is this stage shows its wanted-material widget on the result.
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerClient.h"
 #include "StepUntil.h"
@@ -58,6 +59,7 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
             if (dynamic_cast<Window_Settlement*>(e.sender)) ++shown;
         }));
     int starsLit = 0;
+    std::vector<std::string> conditions;  // the met conditions' texts, star 1 first
     std::string got, own, ownWanted, tip;
     const bool home = StepUntil(
         [&] {
@@ -67,10 +69,14 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
                 const bool starPanel = w->chaseStarpanelObj && w->chaseStarpanelObj->activeSelf();
                 if (starPanel && !stars) {
                     stars = true;
-                    for (const char* row : {"parent/one", "parent/two", "parent/three"})
+                    for (const char* row : {"parent/one", "parent/two", "parent/three"}) {
                         if (auto lit = w->chaseStarpanelObj->Find(std::string(row) + "/star/starActive");
                             lit && lit->activeSelf())
                             ++starsLit;
+                        const auto desc = w->chaseStarpanelObj->Find(std::string(row) + "/decription/greenDecription");
+                        const auto text = desc ? desc->GetComponent<engine::Text>() : nullptr;
+                        conditions.push_back(text && desc->activeSelf() ? text->text() : "<not shown>");
+                    }
                 }
                 if (!starPanel && w->win_Panel && w->win_Panel->activeSelf() && !result) {
                     result = true;
@@ -91,6 +97,8 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
 
     EXPECT_TRUE(stars) << "the challenge task's star panel";
     EXPECT_EQ(starsLit, 3) << "the stage met its three star conditions";
+    EXPECT_EQ(conditions, (std::vector<std::string>{"", "Keep 1% health", "Clear within 600 s"}))
+        << "the task row's conditions, in green once met (star 1 is the win itself)";
     EXPECT_TRUE(result) << "the won result after one tap";
     EXPECT_FALSE(ownWanted.empty()) << "the wanted-material widget on the result";
     EXPECT_EQ(got, "0") << "the stage's own reward held no ore";

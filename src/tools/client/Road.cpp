@@ -170,7 +170,7 @@ void Road::Step(double gameTime) {
             m_report.won = false;
             m_report.dealt = 0;
             m_report.kills.clear();
-            m_report.rewardCoin = m_report.rewardExp = m_report.newStars = m_report.starCoin = 0;
+            m_report.rewardCoin = m_report.rewardExp = m_report.newStars = m_report.starCoin = m_report.starExp = 0;
             m_watching = false;
             m_lastPress = -1;
             Say("starting campaign stage " + std::to_string(m_options.task));
@@ -218,11 +218,15 @@ void Road::Step(double gameTime) {
             if (m_report.won) {
                 m_report.rewardCoin = pve->settlementReward->coin;
                 m_report.rewardExp = pve->settlementReward->expr;
-                // The stars earned for the first time pay gold of their own, beside the settlement's reward.
+                // The stars earned for the first time pay gold and experience of their own, beside the settlement's
+                // reward.
                 m_report.newStars = static_cast<int32_t>(pve->settlementStarRewards.size());
-                m_report.starCoin = 0;
-                for (const auto& star : pve->settlementStarRewards)
-                    if (star) m_report.starCoin += star->coin;
+                m_report.starCoin = m_report.starExp = 0;
+                for (const auto& star : pve->settlementStarRewards) {
+                    if (!star) continue;
+                    m_report.starCoin += star->coin;
+                    m_report.starExp += star->expr;
+                }
             }
             auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
             if (!settlement || !Tap(settlement->bgBtn)) return;
@@ -253,11 +257,14 @@ std::string Road::Summary() const {
     const Report& r = m_report;
     std::string kills;
     for (int32_t id : r.kills) kills += (kills.empty() ? "" : ",") + std::to_string(id);
-    // The gold a win brings is the settlement's reward and that of the stars earned for the first time.
-    char stars[64] = "";
-    if (r.newStars > 0)
-        std::snprintf(stars, sizeof stars, " (+%d for %d new star%s)", r.starCoin, r.newStars,
-                      r.newStars == 1 ? "" : "s");
+    // The gold and experience a win brings are the settlement's reward and those of the stars earned for the first
+    // time.
+    char stars[64] = "", starExp[64] = "";
+    if (r.newStars > 0) {
+        const char* plural = r.newStars == 1 ? "" : "s";
+        std::snprintf(stars, sizeof stars, " (+%d for %d new star%s)", r.starCoin, r.newStars, plural);
+        std::snprintf(starExp, sizeof starExp, " (+%d for %d new star%s)", r.starExp, r.newStars, plural);
+    }
     // Gold the stage does not account for, said as such.
     char besides[64] = "";
     const long long other = static_cast<long long>(r.coinAfter) - r.coinBefore - r.rewardCoin - r.starCoin;
@@ -265,11 +272,11 @@ std::string Road::Summary() const {
     char text[640];
     std::snprintf(text, sizeof text,
                   "role %s (level %d), stage %u %s on attempt %d in %.1f s (health %d/%d, damage dealt %lld, kills "
-                  "%s); rewards gold +%d%s, exp +%d; the role now has gold %u (was %u), exp %u (was %u)%s",
+                  "%s); rewards gold +%d%s, exp +%d%s; the role now has gold %u (was %u), exp %u (was %u)%s",
                   r.role.c_str(), r.roleLevel, static_cast<unsigned>(r.stage), r.won ? "won" : "lost", r.attempt,
                   r.fightSeconds, r.health, r.maxHealth, static_cast<long long>(r.dealt),
-                  kills.empty() ? "none" : kills.c_str(), r.rewardCoin, stars, r.rewardExp, r.coinAfter, r.coinBefore,
-                  r.expAfter, r.expBefore, besides);
+                  kills.empty() ? "none" : kills.c_str(), r.rewardCoin, stars, r.rewardExp, starExp, r.coinAfter,
+                  r.coinBefore, r.expAfter, r.expBefore, besides);
     return text;
 }
 

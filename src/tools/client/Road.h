@@ -51,8 +51,9 @@ public:
         int64_t dealt = 0;
         std::vector<int32_t> kills;  // monster ids in the order they fell
         int32_t rewardCoin = 0, rewardExp = 0;
-        // The stars this win earned for the first time and the gold their rewards add, as the server paid them.
-        int32_t newStars = 0, starCoin = 0;
+        // The stars this win earned for the first time and the gold and experience their rewards add, as the server
+        // paid them.
+        int32_t newStars = 0, starCoin = 0, starExp = 0;
         uint32_t coinBefore = 0, coinAfter = 0, expBefore = 0, expAfter = 0;  // before: as the last try started
     };
 
