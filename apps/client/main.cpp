@@ -794,7 +794,8 @@ int main(int argc, char** argv) {
     else if (dialogUnanswered)
         std::fprintf(stderr,
                      "client: the launch stops at the update dialog, which no one here answers: %s (%s; a play file "
-                     "or the keys of a paced run at a terminal answer it)\n",
+                     "that starts at the launch, without a login option, or the keys of a paced run at a terminal "
+                     "answer it)\n",
                      dialogSays.c_str(), unanswered.c_str());
     else if (!unanswered.empty())
         std::fprintf(stderr,

@@ -315,7 +315,8 @@ TEST_F(BordlandsAgainstDevServer, ThePadMeasuresTheFingerAgainstTheScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finger.y);
         const auto from = hero->position();
-        ASSERT_TRUE(finger.Begin(pad->gameObject(), c.finger));
+        // Pressed once a person could press it: not while the map's window still fades in.
+        ASSERT_TRUE(RunUntil([&] { return finger.Begin(pad->gameObject(), c.finger); }));
         const float until = engine::Time::time() + 0.5f;
         ASSERT_TRUE(RunUntil([&] { return engine::Time::time() >= until; }));
         EXPECT_NEAR(pad->touchDirection().x, 0.0f, 1e-3f);

@@ -287,7 +287,8 @@ TEST_F(LabyrinthAgainstDevServer, ThePadMeasuresTheFingerAgainstTheScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.finger.x << "," << c.finger.y);
         const auto from = hero->position();
-        ASSERT_TRUE(finger.Begin(pad->gameObject(), c.finger));
+        // Pressed once a person could press it: not while the map's window still fades in.
+        ASSERT_TRUE(RunUntil([&] { return finger.Begin(pad->gameObject(), c.finger); }));
         ASSERT_TRUE(RunFor(0.5f));
         EXPECT_NEAR(pad->touchDirection().x, c.finger.x, 1e-3f);
         EXPECT_NEAR(pad->touchDirection().y, c.finger.y, 1e-3f);

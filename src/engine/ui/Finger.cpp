@@ -3,6 +3,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
@@ -12,6 +13,16 @@ namespace {
 std::shared_ptr<Camera> CameraOf(const GameObject& object) {
     const auto caster = object.GetComponentInParent<GraphicRaycaster>(true);
     return caster ? caster->eventCamera() : nullptr;
+}
+
+// A person's press reaches nothing while the input module takes no presses or the object's canvas takes no rays
+// (a window fading in or out).
+bool TakesPresses(const GameObject& object) {
+    const auto events = EventSystem::current();
+    const auto module = events ? events->currentInputModule() : nullptr;
+    if (module && module->disableDownEvent) return false;
+    const auto caster = object.GetComponentInParent<GraphicRaycaster>(true);
+    return !caster || caster->isActiveAndEnabled();
 }
 
 }  // namespace
@@ -34,7 +45,7 @@ Vector2 TowardEdge(const RectTransform& rect, Vector2 direction) {
 bool Finger::Press(const std::shared_ptr<GameObject>& object, Vector2 local) {
     Lift();
     const auto rect = object ? object->GetComponent<RectTransform>() : nullptr;
-    if (!rect) return false;
+    if (!rect || !TakesPresses(*object)) return false;
     const auto presses = EventExecutor::GetEventHandler(object, EventInterfaceTypes::PointerDown);
     const auto drags = EventExecutor::GetEventHandler(object, EventInterfaceTypes::Drag);
     if (!presses && !drags) return false;

@@ -29,7 +29,9 @@ public:
     explicit Finger(int pointerId = 0) : m_pointerId(pointerId) {}
 
     // Down at a local point of the object's rectangle. False, with nothing delivered, when the object has no
-    // rectangle or nothing there takes a press or a drag; a finger still down is lifted first.
+    // rectangle, nothing there takes a press or a drag, or a person's press would not reach it (the input module
+    // takes no presses, or its canvas's raycaster is off while its window fades); a finger still down is lifted
+    // first.
     bool Press(const std::shared_ptr<GameObject>& object, Vector2 local);
     // To a local point of the pressed rectangle: the drag (begun at the first move). Nothing when the finger is up
     // or stays where it is.

@@ -79,6 +79,13 @@ TEST_F(GrowthPanelsTest, TheAttributeRowShowsRisesFallsAndHidesWhatDoesNotApply)
     EXPECT_TRUE(Shown(row, "right_txt_02"));
     item->RefreshDetail(5, 5, true);
     EXPECT_FALSE(Shown(row, "right_txt_02"));
+    // A row shown without its change (the strengthen level rows) keeps the change it did not write hidden.
+    item->RefreshDetail(5, 7, false);
+    EXPECT_TRUE(Shown(row, "right_txt") && Shown(row, "arrow_right"));
+    EXPECT_FALSE(Shown(row, "right_txt_02"));
+    player::AttributePreviewDetail up(3, 1, 2);
+    item->RefreshDetail(&up, false);
+    EXPECT_FALSE(Shown(row, "right_txt_02"));
     item->RefreshDetail(nullptr, true);  // nothing to show: nothing changes, nothing breaks
 }
 

@@ -8,6 +8,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/labyrinth/Window_Countdown.h"
@@ -173,6 +175,23 @@ TEST_F(LabyrinthWindowTest, ThePadHasAStrictDeadZoneAndReleasingResetsTheArrows)
     ASSERT_TRUE(finger.Begin(pad, {-1, 0}));
     Frames(1);
     EXPECT_EQ(module->moveMentKey, 0) << "the challenge panel holds the pad";
+    finger.End();
+    window->m_challengePanel->enable(false);
+
+    // No finger reaches the pad where a person's would not: while its canvas takes no rays (its window fading) or
+    // the input takes no presses.
+    const auto caster = pad->GetComponentInParent<engine::GraphicRaycaster>(true);
+    ASSERT_TRUE(caster);
+    caster->SetEnabled(false);
+    EXPECT_FALSE(finger.Begin(pad, {-1, 0}));
+    caster->SetEnabled(true);
+    const auto events = engine::EventSystem::current();
+    const auto input = events ? events->currentInputModule() : nullptr;
+    ASSERT_TRUE(input);
+    input->disableDownEvent = true;
+    EXPECT_FALSE(finger.Begin(pad, {-1, 0}));
+    input->disableDownEvent = false;
+    EXPECT_TRUE(finger.Begin(pad, {-1, 0}));
     finger.End();
 }
 
