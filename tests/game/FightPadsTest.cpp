@@ -2,6 +2,7 @@
 // window's pads with a finger's pointer events, so the pads track the finger and turn it into their output, and a
 // pad switched off (as the combat window does while the scene transports) takes no touch and lets a held thumb go.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -65,7 +66,7 @@ TEST_F(FightPads, TheThumbsPressThePadsWhichTrackTheFingerAndRefuseItWhileSwitch
     ASSERT_TRUE(StepUntil([&] { return walk.begins > 0 && tap.begins > 0; }, step, std::chrono::seconds(120)))
         << "walks " << walk.begins << ", taps " << tap.begins;
     EXPECT_NE(walk.finger, settings::kNoPointer) << "the movement pad tracks the thumb that walks";
-    EXPECT_NE(walk.x, 0.0f) << "toward a side of the pad";
+    EXPECT_NEAR(std::abs(walk.x), 0.4f, 1e-3f) << "pressed toward a side, measured against the pad's half extent";
     EXPECT_NE(tap.finger, settings::kNoPointer) << "the touch pad tracks the thumb that taps";
     EXPECT_NE(tap.finger, walk.finger) << "two thumbs";
 
