@@ -10,11 +10,6 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<Camera> CameraOf(const GameObject& object) {
-    const auto caster = object.GetComponentInParent<GraphicRaycaster>(true);
-    return caster ? caster->eventCamera() : nullptr;
-}
-
 // A person's press reaches nothing while the input module takes no presses or the object's canvas takes no rays
 // (a window fading in or out).
 bool TakesPresses(const GameObject& object) {
@@ -27,10 +22,15 @@ bool TakesPresses(const GameObject& object) {
 
 }  // namespace
 
+std::shared_ptr<Camera> UiEventCamera(const GameObject& object) {
+    const auto caster = object.GetComponentInParent<GraphicRaycaster>(true);
+    return caster ? caster->eventCamera() : nullptr;
+}
+
 Vector2 UiScreenPoint(const RectTransform& rect, Vector2 local) {
     const Vector3 world = rect.TransformPoint(Vector3{local.x, local.y, 0});
     const auto go = rect.gameObject();
-    const auto camera = go ? CameraOf(*go) : nullptr;
+    const auto camera = go ? UiEventCamera(*go) : nullptr;
     if (!camera) return {world.x, world.y};
     const Vector3 screen = camera->WorldToScreenPoint(world);
     return {screen.x, screen.y};
@@ -52,7 +52,7 @@ bool Finger::Press(const std::shared_ptr<GameObject>& object, Vector2 local) {
     m_object = object;
     m_data = {};
     m_data.pointerId = m_pointerId;
-    m_data.pressEventCamera = CameraOf(*object);
+    m_data.pressEventCamera = UiEventCamera(*object);
     m_data.position = m_data.pressPosition = UiScreenPoint(*rect, local);
     m_data.eligibleForClick = true;
     m_data.clickCount = 1;

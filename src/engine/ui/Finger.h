@@ -13,8 +13,12 @@
 
 namespace engine {
 
+class Camera;
 class GameObject;
 class RectTransform;
+
+// The camera that sees a UI object's canvas (its raycaster's event camera); none for the overlay.
+std::shared_ptr<Camera> UiEventCamera(const GameObject& object);
 
 // The screen point of a local point of a UI rectangle, through its canvas's camera (none: the overlay, whose world
 // units are pixels).

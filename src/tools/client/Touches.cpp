@@ -7,7 +7,6 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Finger.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "level/Level.h"
 #include "level/Level_3DClick.h"
 
@@ -16,11 +15,6 @@ namespace tools {
 namespace {
 
 constexpr int kFinger = 0;
-
-std::shared_ptr<engine::Camera> CameraOf(const std::shared_ptr<engine::GameObject>& object) {
-    const auto caster = object ? object->GetComponentInParent<engine::GraphicRaycaster>(true) : nullptr;
-    return caster ? caster->eventCamera() : nullptr;
-}
 
 }  // namespace
 
@@ -32,7 +26,7 @@ bool TouchObject(const std::shared_ptr<engine::GameObject>& object, engine::Vect
     if (const auto rect = object->GetComponent<engine::RectTransform>())
         data.position = engine::UiScreenPoint(*rect, local);
     data.pressPosition = data.position;
-    data.pressEventCamera = CameraOf(object);
+    data.pressEventCamera = engine::UiEventCamera(*object);
     data.eligibleForClick = true;
     data.clickCount = 1;
     data.pointerPress = data.rawPointerPress = taker;
