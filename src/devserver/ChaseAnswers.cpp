@@ -21,6 +21,7 @@
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
 #include "devserver/Claims.h"
+#include "devserver/TableXml.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
@@ -146,21 +147,21 @@ Tables LoadTables(const std::string& folder) {
                 r.prices.push_back({static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1])});
             r.depends = Ints(i.attribute("dependId").as_string());
             std::erase(r.depends, 0);
-            // The element names the client's config reader takes for these lists: the list's name, each member
-            // under its name without the final "s".
-            for (const auto& s : i.child("taskStarDetails").children("taskStarDetail")) {
+            Members(i, "taskStarDetails", [&](const pugi::xml_node& s) {
                 StarRule rule;
-                for (const auto& c : s.child("conditions").children("condition"))
+                Members(s, "conditions", [&](const pugi::xml_node& c) {
                     rule.conditions.push_back({c.attribute("type").as_int(), c.attribute("value").as_int()});
+                });
                 const auto reward = s.child("reward");
                 rule.coin = reward.attribute("coin").as_int();
                 rule.diamond = reward.attribute("diamond").as_int();
                 rule.expr = reward.attribute("expr").as_int();
-                for (const auto& p : reward.child("props").children("prop"))
+                Members(reward, "props", [&](const pugi::xml_node& p) {
                     rule.props.push_back(
                         {static_cast<uint16_t>(p.attribute("propId").as_uint()), p.attribute("num").as_uint()});
+                });
                 r.stars.push_back(std::move(rule));
-            }
+            });
             t.tasks[r.id] = std::move(r);
         }
     if (read("config_stageinfos.xml"))

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "devserver/Answers.h"
+#include "devserver/TableXml.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group15_Chase.h"
@@ -112,14 +113,6 @@ std::string SlotName(std::string v) {
 
 bool ReadDocument(const std::string& folder, const std::string& file, pugi::xml_document& doc) {
     return doc.load_file((folder + "/bundles/data/" + file).c_str());
-}
-
-// The members of a record list as the client's config reader takes them: in the field's wrapper element, the
-// elements named after the field without its last "s" ("previewItems" holds "previewItem" elements).
-template <class F>
-void Members(const pugi::xml_node& item, const std::string& field, F each) {
-    const std::string member = field.ends_with('s') ? field.substr(0, field.size() - 1) : field;
-    for (const auto& m : item.child(field.c_str()).children(member.c_str())) each(m);
 }
 
 Tables LoadTables(const std::string& folder) {
