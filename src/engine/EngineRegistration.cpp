@@ -50,7 +50,7 @@ void ResetEngine() {
     // The clock and input of the running engine, or the built-in ones without an engine.
     Clock::Current() = Clock();
     WallClock::SetSource(nullptr);
-    WallClock::SetLocalOffsetMinutes(0);
+    WallClock::SetLocalOffsetMinutes(std::nullopt);
     InputState::Current() = InputState();
 }
 

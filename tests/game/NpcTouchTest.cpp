@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "DeviceZone.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
@@ -143,11 +144,11 @@ TEST_F(NpcTouchAgainstDevServer, TheStreetButtonOpensTheGoodFeelingScreenWithThe
 
 TEST_F(NpcTouchAgainstDevServer, TheDailyGreetingFollowsThePlayersDayNotTheUtcDay) {
     ASSERT_TRUE(LogIn());
-    // A zone whose date is not UTC's now: 14 hours ahead late in the UTC day, 12 behind early in it.
+    // The device in a zone whose date is not UTC's now: 14 hours ahead late in the UTC day, 12 behind early in it.
     constexpr int64_t kDayMs = 86400000, kHourMs = 3600000;
     const int64_t utc = engine::WallClock::UtcNowMs();
     const bool late = utc % kDayMs >= 10 * kHourMs;
-    engine::WallClock::SetLocalOffsetMinutes(late ? 14 * 60 : -12 * 60);
+    const testzone::DeviceZone zone(late ? "<+14>-14" : "<-12>12");
     const int64_t playersDay = utc / kDayMs + (late ? 1 : -1);
     const auto wish = OpenWish();
     ASSERT_TRUE(wish);
@@ -156,7 +157,6 @@ TEST_F(NpcTouchAgainstDevServer, TheDailyGreetingFollowsThePlayersDayNotTheUtcDa
     EXPECT_EQ(State(mono), "StateNpcGreet");
     EXPECT_EQ(engine::KeyValueStore::Shared().GetString(NpcMono::GreetingKey(NpcTypeID::WishNpc)),
               std::to_string(playersDay));
-    engine::WallClock::SetLocalOffsetMinutes(0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct FixedClocks {
     }
     ~FixedClocks() {
         engine::WallClock::SetSource(nullptr);
-        engine::WallClock::SetLocalOffsetMinutes(0);
+        engine::WallClock::SetLocalOffsetMinutes(std::nullopt);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// The device's calendar clock (UTC), replaceable so tests can fix "now".
+// The device's calendar clock: UTC now, and the device's local time from the system's zone.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -9,15 +10,17 @@ class WallClock {
 public:
     // Milliseconds since 1970-01-01 00:00 UTC.
     static int64_t UtcNowMs();
-    // The device's offset from UTC in minutes (0 unless set: the headless client runs in UTC).
-    static int32_t LocalOffsetMinutes();
-    // Local now = UTC now + offset.
-    static int64_t LocalNowMs() { return UtcNowMs() + static_cast<int64_t>(LocalOffsetMinutes()) * 60000; }
+    // The device's offset from UTC in minutes at that instant: the system's zone (TZ, else the system's zone file),
+    // read again at every call, so a zone changed while running and daylight saving are followed.
+    static int32_t LocalOffsetMinutesAt(int64_t utcMs);
+    static int32_t LocalOffsetMinutes() { return LocalOffsetMinutesAt(UtcNowMs()); }
+    // Local now = UTC now + the offset at that instant.
+    static int64_t LocalNowMs();
 
-    // Test hooks: a fixed source of "now", and the local offset. An empty source restores
-    // the system clock.
+    // Test hooks, standing in for the device: a fixed source of "now" (empty: the system clock again), and a fixed
+    // offset (none: the system's zone again).
     static void SetSource(std::function<int64_t()> source);
-    static void SetLocalOffsetMinutes(int32_t minutes);
+    static void SetLocalOffsetMinutes(std::optional<int32_t> minutes);
 };
 
 // Measures real elapsed milliseconds (monotonic), for timings that are only logged.
