@@ -208,8 +208,25 @@ void Module_AnswerOption::DoLogic(int32_t answerId) {
     std::vector<std::shared_ptr<AnswerItem>> offered, weighted;
     for (const auto& a : passing) (a->rate == 0 ? offered : weighted).push_back(a);
     if (const auto at = PickByWeight(WeightsOf(weighted))) offered.push_back(weighted[*at]);
+    Offer(std::move(offered));
+}
+
+void Module_AnswerOption::DoLogic() {
+    std::vector<std::shared_ptr<AnswerItem>> made;
+    for (int32_t i = 0; i < 3; ++i) {
+        auto a = std::make_shared<AnswerItem>();
+        a->id = i;
+        a->contentId = 10 * i;
+        a->toEventId = i;
+        a->rate = 20 + 20 * i;
+        made.push_back(std::move(a));
+    }
+    Offer(std::move(made));
+}
+
+void Module_AnswerOption::Offer(std::vector<std::shared_ptr<AnswerItem>> answers) {
     // The list is refilled in place: the window's data source shows this very list.
-    *m_listAnswer = std::move(offered);
+    *m_listAnswer = std::move(answers);
     ui::Window::ShowAsync<Window_AnswerOption>();
 }
 

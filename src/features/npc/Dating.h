@@ -112,6 +112,8 @@ public:
     static std::shared_ptr<story::DialogueAnswersConfig> GetDialogueAnswersConfig(int32_t id);
     const std::shared_ptr<std::vector<std::shared_ptr<AnswerItem>>>& ListAnswerItem() const { return m_listAnswer; }
     void DoLogic(int32_t answerId);
+    // A developer check of the answer window: three made-up answers, offered as they stand.
+    void DoLogic();
     // The chosen answer: its event item runs.
     void Choose(const AnswerItem& answer);
     static bool CheckFloatLimit(float value, const std::optional<core::SmallVector<float>>& limits) {
@@ -122,6 +124,7 @@ public:
     void PoolReset() override;
 
 private:
+    void Offer(std::vector<std::shared_ptr<AnswerItem>> answers);
     std::shared_ptr<std::vector<std::shared_ptr<AnswerItem>>> m_listAnswer =
         std::make_shared<std::vector<std::shared_ptr<AnswerItem>>>();
 };

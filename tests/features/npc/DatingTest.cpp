@@ -1,9 +1,10 @@
-// The dating event graph: the weighted pick against cumulative weights, the limit test, the answer sets offered,
-// the next-event steps (a window opened only from the allowed ones) and a delayed dialogue step cancelled by a
-// later one.
+// The dating event graph: the weighted pick against cumulative weights, the limit test, the answer sets offered
+// (and the developer's check with made-up answers), the next-event steps (a window opened only from the allowed
+// ones) and a delayed dialogue step cancelled by a later one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/LogicObject.h"
 #include "engine/assets/AssetObject.h"
 #include "features/npc/Dating.h"
+#include "features/npc/Window_AnswerOption.h"
 
 namespace npctest {
 namespace {
@@ -130,6 +132,29 @@ TEST_F(DatingTest, AnswerSetsOfferTheirPassingAnswersOrMoveOn) {
     EXPECT_TRUE(Logged("Can`t Found answersId 99 in DialogueAnswersConfig"));
     EXPECT_TRUE(Module_DatingNextEvent::MayOpen("window_gift"));
     EXPECT_FALSE(Module_DatingNextEvent::MayOpen("window_gm"));
+}
+
+TEST_F(DatingTest, TheDevelopersCheckOffersThreeMadeUpAnswersInTheWindow) {
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/window_answeroption", "window_answeroption");
+    answers->DoLogic();
+    const auto& offered = *answers->ListAnswerItem();
+    ASSERT_EQ(offered.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        const auto& a = *offered[static_cast<std::size_t>(i)];
+        EXPECT_EQ(std::vector<int32_t>({a.id, a.contentId, a.toEventId, a.rate}),
+                  std::vector<int32_t>({i, 10 * i, i, 20 + 20 * i}))
+            << "answer " << i;
+    }
+    std::shared_ptr<npc::Window_AnswerOption> window;
+    ASSERT_TRUE(Until([&] {
+        window = ui::Window::GetOpenedWindow<npc::Window_AnswerOption>();
+        return window && window->actived() && window->m_scrollView->GetNodeByIndex(2);
+    }));
+    // The second runs its event item 1, a dialogue at once.
+    const auto cell = window->m_scrollView->GetNodeByIndex(1);
+    const auto button = cell->gameObject()->GetComponent<engine::Button>();
+    ASSERT_TRUE(button && button->Click());
+    EXPECT_EQ(items->lastDialogueId(), 11);
 }
 
 TEST_F(DatingTest, ADelayedDialogueIsCancelledByALaterStep) {
