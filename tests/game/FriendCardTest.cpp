@@ -132,7 +132,7 @@ TEST_F(FriendCardAgainstDevServer, ThePaneReadsALineAtItsNewestEndAndAUnionLinkL
     PalSays("look down");
     ASSERT_TRUE(RunUntil([&] { return Shows(w->m_newThisObj); })) << ServedLog();
     EXPECT_TRUE(unread());
-    EXPECT_EQ(TextAt(w, "fiend_Panel/background/Panle_list/chat/downBtn/Text"), "Back to the newest");
+    EXPECT_EQ(TextAt(w, "fiend_Panel/background/Panle_list/chat/downBtn/Text"), "New messages below");
     ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/chat/downBtn"));
     EXPECT_FALSE(Shows(w->m_newThisObj));
     EXPECT_FALSE(unread()) << "the line is on screen: read";
@@ -140,7 +140,8 @@ TEST_F(FriendCardAgainstDevServer, ThePaneReadsALineAtItsNewestEndAndAUnionLinkL
     // Scrolled back into the history, an own line brings the pane to its newest end again.
     w->friend_value->SetValue(0.5f);
     EXPECT_TRUE(Shows(w->m_newThisObj));
-    EXPECT_EQ(TextAt(w, "fiend_Panel/background/Panle_list/chat/downBtn/Text"), "New messages below");
+    EXPECT_EQ(TextAt(w, "fiend_Panel/background/Panle_list/chat/downBtn/Text"), "Back to the newest")
+        << "nothing unread below";
     w->mes_add->SetText("back at the end");
     ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/chat/input_btn/send"));
     EXPECT_EQ(w->friend_value->value(), 0.0f);

@@ -611,7 +611,9 @@ void Window_Friend::CanshowHint(bool recv) {
     // A scroll that reaches the newest line has nothing below it to point at, whatever the configured threshold.
     if (active && value >= threshold && value != 1.0f && (recv || value != 0.0f)) {
         SetShown(m_newThisObj, true);
-        SetText(m_newThisTxt, boot::ConfigText::GetDefalutString(kChatTexts, unread ? 15 : 14));
+        // The chat window's tip reads 14 for new lines and 15 to go back down; the pane says the same, so an
+        // unread line reads 14 here.
+        SetText(m_newThisTxt, boot::ConfigText::GetDefalutString(kChatTexts, unread ? 14 : 15));
     } else if (value == 0.0f) {
         // The newest line is on screen: the conversation is read.
         if (c) std::erase(c->past_mes, partner);
