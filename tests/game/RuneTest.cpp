@@ -97,6 +97,13 @@ protected:
         for (const auto& a : added) items += std::to_string(next++) + " " + a + "\n";
         ASSERT_TRUE(store.SaveState(roleId, "bag", "next " + std::to_string(next) + "\n" + items));
     }
+    // Locks or unlocks an item on the server alone: the client is not told.
+    void LockOnServer(uint64_t id, int lock) {
+        EditBag([&](std::vector<std::string>& f) {
+            if (f[0] == std::to_string(id)) f[4] = std::to_string(lock);
+        });
+    }
+
     static std::vector<uint64_t> Ids(const rune::RuneList& list) {
         std::vector<uint64_t> ids;
         for (const auto& r : list) ids.push_back(r ? r->itemId : 0);
@@ -352,9 +359,25 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_NE(label(block + "suitattributeGrid/fourSuite_text")->color(),
               boot::GeneralConfigInfo::defaultConfig()->RuneConclude);
     EXPECT_FALSE(window->gameObject()->Find(block + "wupin")->GetComponent<engine::Button>()) << "not clickable";
+    // A material locked on the server meanwhile: it refuses. One request at a time: while it waits, neither the
+    // star-up button nor a second confirmation sends again; the refusal gives the button back.
+    LockOnServer(spent[0], 1);
     ClientRun::Press(window->evolveSureBtn);
     EXPECT_FALSE(window->evolveSureBtn->interactable()) << "one request per press";
+    EXPECT_FALSE(window->upStarBtn->interactable()) << "one request at a time";
+    EXPECT_FALSE(window->upStarBtn->Click() && window->evolveSureBtn->Click()) << "a second confirmation";
+    const std::string starUp = "rune star-up " + std::to_string(capped);
+    ASSERT_TRUE(run.RunUntil([&] { return Served(starUp + ": 4") && window->upStarBtn->interactable(); }))
+        << ServedLog("rune");
+    EXPECT_EQ(runes->evolveList, spent) << "the choice is kept for another try";
+    LockOnServer(spent[0], 0);
+    ClientRun::Press(window->upStarBtn);
+    ASSERT_TRUE(window->evolveImage->activeSelf());
+    ASSERT_TRUE(window->evolveSureBtn->interactable());
+    ClientRun::Press(window->evolveSureBtn);
+    EXPECT_FALSE(window->upStarBtn->interactable());
     ASSERT_TRUE(run.RunUntil([&] { return runes->curMaxLv() == 7u; })) << ServedLog("rune");
+    EXPECT_EQ(ServedLog(starUp), starUp + ": 4\n" + starUp + ": 0\n") << "one request each time";
     EXPECT_TRUE(window->evolveSuceessImage->activeSelf());
     EXPECT_EQ(window->beforeLv->text(), "4");
     EXPECT_EQ(window->suceessLv->text(), "7");

@@ -76,6 +76,8 @@ public:
     int32_t lastToggleOn = 0;
     int32_t bigIndex = -1;
     bool isOnClick = false;
+    // A star-up request is out: its button and the confirmation's wait for the answer (success or refusal).
+    bool evolveWaiting = false;
     std::shared_ptr<engine::GameObject> suiteGrid, attributePanel;
     std::shared_ptr<engine::Button> leftBtn, rightBtn;
     // The value texts of the attribute face, in the order of kShownAttributes.
