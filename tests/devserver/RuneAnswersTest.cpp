@@ -177,8 +177,8 @@ TEST_F(RuneAnswers, ARunesAttributeIsItsInitialValueAtLevelOneAndGrowsByItsRow) 
         uint32_t level;
         double initial, value;
     };
-    const std::vector<Case> cases = {{40102, 1, 120, 120},       {40102, 4, 120, 152.7273}, {40104, 1, 100, 100},
-                                     {40105, 3, 15, 19},         {40101, 1, 10, 10}};
+    const std::vector<Case> cases = {
+        {40102, 1, 120, 120}, {40102, 4, 120, 152.7273}, {40104, 1, 100, 100}, {40105, 3, 15, 19}, {40101, 1, 10, 10}};
     std::vector<std::pair<uint16_t, uint32_t>> added;
     for (const auto& k : cases) added.emplace_back(k.type, k.level);
     auto p = Enter(100, added);

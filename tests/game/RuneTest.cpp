@@ -712,12 +712,14 @@ TEST_F(RunesAgainstDevServer, TheAttributeFaceTotalsSixWornRunesAndTheirSuitsAsT
     using util::TextLookupFunctions;
     MakeRole();
     std::vector<std::string> wear = {"40101", "40103", "40104", "40105"};
-    EditBag([&](std::vector<std::string>& f) {
-        const auto it = std::find(wear.begin(), wear.end(), f[1]);
-        if (it == wear.end() || f[8] != "1") return;
-        f[3] = "1";
-        wear.erase(it);
-    }, {"40202 1 1 0 0 0 0 1 0 1 0", "40206 1 1 0 0 0 0 1 0 1 0"});
+    EditBag(
+        [&](std::vector<std::string>& f) {
+            const auto it = std::find(wear.begin(), wear.end(), f[1]);
+            if (it == wear.end() || f[8] != "1") return;
+            f[3] = "1";
+            wear.erase(it);
+        },
+        {"40202 1 1 0 0 0 0 1 0 1 0", "40206 1 1 0 0 0 0 1 0 1 0"});
     ASSERT_TRUE(wear.empty());
     ClientRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn());
