@@ -60,25 +60,17 @@ protected:
         roleId = role->roleId;
         role->coin = coin;
         ASSERT_TRUE(store.UpdateRole(*role));
-        const auto bag = store.LoadState(role->roleId, "bag");
-        ASSERT_TRUE(bag);
-        std::istringstream in(*bag);
-        std::string next, rest, line;
-        in >> next >> capped;
-        std::getline(in, line);
-        std::getline(in, rest, '\0');
-        // id type num worn lock strength strengthExpr advance level expr star suit
-        std::string added = std::to_string(capped) + " 40103 1 0 0 0 0 0 4 0 1 0\n";
+        std::vector<std::string> added = {"40103 1 0 0 0 0 0 4 0 1 0"};
+        if (withThreeStars) added.push_back("40101 1 0 0 0 0 0 9 0 3 0");
+        EditBag([](std::vector<std::string>&) {}, added, &capped);
         threeStars = withThreeStars ? capped + 1 : 0;
-        if (withThreeStars) added += std::to_string(threeStars) + " 40101 1 0 0 0 0 0 9 0 3 0\n";
-        const uint64_t after = capped + (withThreeStars ? 2 : 1);
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(after) + "\n" + rest + added));
     }
 
     // Rewrites the role's bag on the server: `edit` may change the fields of each item (id type num worn lock
-    // strength strengthExpr advance level expr star suit); each of `added` (the fields after the id) is a new item.
-    void EditBag(const std::function<void(std::vector<std::string>&)>& edit,
-                 const std::vector<std::string>& added = {}) {
+    // strength strengthExpr advance level expr star suit); each of `added` (the fields after the id) is a new item,
+    // the first of them given the ID `first`.
+    void EditBag(const std::function<void(std::vector<std::string>&)>& edit, const std::vector<std::string>& added = {},
+                 uint64_t* first = nullptr) {
         const auto bag = store.LoadState(roleId, "bag");
         ASSERT_TRUE(bag);
         std::istringstream in(*bag);
@@ -94,6 +86,7 @@ protected:
             for (const auto& w : f) items += w + " ";
             items += "\n";
         }
+        if (first) *first = next;
         for (const auto& a : added) items += std::to_string(next++) + " " + a + "\n";
         ASSERT_TRUE(store.SaveState(roleId, "bag", "next " + std::to_string(next) + "\n" + items));
     }
