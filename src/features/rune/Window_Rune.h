@@ -138,7 +138,7 @@ public:
                                                       const std::function<double(uint32_t)>& roleAttribute);
     void SetTargetAttributeValue(uint32_t id, double value);
     static double GetRoleAttribute(uint32_t id);
-    // The growth buttons are usable when materials are chosen (four for star-up).
+    // The star-up button is usable when the player can pay and no star-up request is out.
     void RefreshGrowthButtons();
 
     void _ME(core::ModuleEventOf<Module_Rune>& e);
