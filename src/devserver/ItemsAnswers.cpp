@@ -268,9 +268,13 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     return bag;
 }
 
+// A grown value as the server keeps its numbers: to the ten-thousandth, the finest step a card shows (a hundredth of
+// a percent), so that a product and quotient that should be whole, such as 120 * 1.1 / 1.1, read whole.
+double Kept(double v) { return std::round(v * 10000.0) / 10000.0; }
+
 // A rune's one random attribute, fixed by its type: a rune of an odd slot grows by the first growth row, of an even
-// slot by the second; its value at level 1 varies with the type, and its level grows it by the row's rule. None
-// without the row.
+// slot by the second; its value at level 1 varies with the type and is its initial value exactly, and its level
+// grows it by the row's rule. None without the row.
 std::shared_ptr<net::PItemRandomAttr> RandomAttribute(const Tables& t, const Held& h) {
     const auto* d = t.Item(h.type);
     const int32_t rowId = d && d->subType % 2 == 0 ? 2 : 1;
@@ -284,10 +288,10 @@ std::shared_ptr<net::PItemRandomAttr> RandomAttribute(const Tables& t, const Hel
     const auto& [growType, growValue] = row->second;
     if (growType == 2) {
         a->initVal = 100 + 20 * variant;
-        a->attrVal = a->initVal * (1 + level * growValue) / (1 + growValue);
+        a->attrVal = level == 1 ? a->initVal : Kept(a->initVal * (1 + level * growValue) / (1 + growValue));
     } else {
         a->initVal = 10 + 5 * variant;
-        a->attrVal = a->initVal + (growType == 1 ? growValue * (level - 1) : 0);
+        a->attrVal = Kept(a->initVal + (growType == 1 ? growValue * (level - 1) : 0));
     }
     return a;
 }

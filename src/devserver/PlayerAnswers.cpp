@@ -65,7 +65,9 @@ uint16_t Unspent(const Role& r, const Growth& g) {
     return static_cast<uint16_t>(earned > g.spent() ? earned - g.spent() : 0);
 }
 
-std::vector<double> Values(double v) { return {v, v, 0}; }
+// An attribute's three values: the value in force, then the role's own value twice (the rune window's percentage
+// suit bonuses multiply the third). The development server adds nothing worn to them, so the three agree.
+std::vector<double> Values(double v) { return {v, v, v}; }
 
 std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g) {
     auto a = Make<net::PRoleAttr>();

@@ -24,8 +24,8 @@ using devservertest::Player;
 class RuneAnswers : public devservertest::ServedGame {
 protected:
     // A new role (its first runes given on entering) with `coin` gold and one more rune, 40103 at the level cap of
-    // its first star, entered again.
-    std::unique_ptr<Player> Enter(uint32_t coin) {
+    // its first star, then the `added` runes (type, level; one star), entered again.
+    std::unique_ptr<Player> Enter(uint32_t coin, const std::vector<std::pair<uint16_t, uint32_t>>& added = {}) {
         {
             Player first(server->port());
             EXPECT_NE(first.Enter(store, "Runer"), 0u);
@@ -41,9 +41,13 @@ protected:
         in >> word >> capped;
         std::getline(in, line);
         std::getline(in, rest, '\0');
-        store.SaveState(role->roleId, "bag",
-                        "next " + std::to_string(capped + 1) + "\n" + rest + std::to_string(capped) +
-                            " 40103 1 0 0 0 0 0 4 0 1 0\n");
+        // id type num worn lock strength strengthExpr advance level expr star suit
+        std::string lines = std::to_string(capped) + " 40103 1 0 0 0 0 0 4 0 1 0\n";
+        uint64_t next = capped + 1;
+        for (const auto& [type, level] : added)
+            lines += std::to_string(next++) + " " + std::to_string(type) + " 1 0 0 0 0 0 " + std::to_string(level) +
+                     " 0 1 0\n";
+        store.SaveState(role->roleId, "bag", "next " + std::to_string(next) + "\n" + rest + lines);
         auto p = std::make_unique<Player>(server->port());
         EXPECT_TRUE(p->EnterAgain(store, "Runer"));
         return p;
@@ -162,6 +166,34 @@ TEST_F(RuneAnswers, RunesAreWornOnePerSlotAndGrowOnlyByTheServersChecks) {
     ASSERT_TRUE(history);
     for (uint16_t type : {40101, 40102, 40103, 40104, 40105, 40106, 40201})
         EXPECT_NE(std::find(history->runes.begin(), history->runes.end(), type), history->runes.end()) << type;
+}
+
+// A rune's random attribute by its growth row: at level 1 its initial value exactly, above it grown by the row's rule
+// and kept to the ten-thousandth. The odd slots grow linearly (2 a level), the even ones by a tenth of the level-1
+// value a level; the initial value varies with the type.
+TEST_F(RuneAnswers, ARunesAttributeIsItsInitialValueAtLevelOneAndGrowsByItsRow) {
+    struct Case {
+        uint16_t type;
+        uint32_t level;
+        double initial, value;
+    };
+    const std::vector<Case> cases = {
+        {40102, 1, 120, 120}, {40102, 4, 120, 152.7273}, {40104, 1, 100, 100}, {40105, 3, 15, 19}, {40101, 1, 10, 10}};
+    std::vector<std::pair<uint16_t, uint32_t>> added;
+    for (const auto& k : cases) added.emplace_back(k.type, k.level);
+    auto p = Enter(100, added);
+    const auto bag = Runes(*p).first;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE(testing::Message() << k.type << " at level " << k.level);
+        const uint64_t id = capped + 1 + i;
+        const auto at = std::find_if(bag.begin(), bag.end(), [&](const auto& r) { return r->itemId == id; });
+        ASSERT_NE(at, bag.end());
+        const auto& attrs = (*at)->growAttr->runeAttr->randAttrs;
+        ASSERT_EQ(attrs.size(), 1u);
+        EXPECT_EQ(attrs[0]->initVal, k.initial);
+        EXPECT_EQ(attrs[0]->attrVal, k.value);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // module, the overlay's rune tip puts one on through it, the home's rune mark follows the red-dot test, and the
 // rune grows by star-up and by swallowing other runes, each checked by the server.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "DevServerClient.h"
 #include "boot/GeneralConfigInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -22,6 +24,7 @@
 #include "features/home/Window_Home.h"
 #include "features/records/PropItemInfo.h"
 #include "features/login/Module_Login.h"
+#include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneAttributeTip.h"
@@ -30,6 +33,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "util/TextLookup.h"
+#include "util/Util.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "net/messages/Records.h"
@@ -53,21 +57,44 @@ protected:
         }
         auto role = store.RoleOf(accountId);
         ASSERT_TRUE(role);
+        roleId = role->roleId;
         role->coin = coin;
         ASSERT_TRUE(store.UpdateRole(*role));
-        const auto bag = store.LoadState(role->roleId, "bag");
+        std::vector<std::string> added = {"40103 1 0 0 0 0 0 4 0 1 0"};
+        if (withThreeStars) added.push_back("40101 1 0 0 0 0 0 9 0 3 0");
+        EditBag([](std::vector<std::string>&) {}, added, &capped);
+        threeStars = withThreeStars ? capped + 1 : 0;
+    }
+
+    // Rewrites the role's bag on the server: `edit` may change the fields of each item (id type num worn lock
+    // strength strengthExpr advance level expr star suit); each of `added` (the fields after the id) is a new item,
+    // the first of them given the ID `first`.
+    void EditBag(const std::function<void(std::vector<std::string>&)>& edit, const std::vector<std::string>& added = {},
+                 uint64_t* first = nullptr) {
+        const auto bag = store.LoadState(roleId, "bag");
         ASSERT_TRUE(bag);
         std::istringstream in(*bag);
-        std::string next, rest, line;
-        in >> next >> capped;
+        std::string word, line, items;
+        uint64_t next = 0;
+        in >> word >> next;
         std::getline(in, line);
-        std::getline(in, rest, '\0');
-        // id type num worn lock strength strengthExpr advance level expr star suit
-        std::string added = std::to_string(capped) + " 40103 1 0 0 0 0 0 4 0 1 0\n";
-        threeStars = withThreeStars ? capped + 1 : 0;
-        if (withThreeStars) added += std::to_string(threeStars) + " 40101 1 0 0 0 0 0 9 0 3 0\n";
-        const uint64_t after = capped + (withThreeStars ? 2 : 1);
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(after) + "\n" + rest + added));
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> f;
+            for (std::string w; fields >> w;) f.push_back(w);
+            if (f.size() == 12) edit(f);
+            for (const auto& w : f) items += w + " ";
+            items += "\n";
+        }
+        if (first) *first = next;
+        for (const auto& a : added) items += std::to_string(next++) + " " + a + "\n";
+        ASSERT_TRUE(store.SaveState(roleId, "bag", "next " + std::to_string(next) + "\n" + items));
+    }
+    // Locks or unlocks an item on the server alone: the client is not told.
+    void LockOnServer(uint64_t id, int lock) {
+        EditBag([&](std::vector<std::string>& f) {
+            if (f[0] == std::to_string(id)) f[4] = std::to_string(lock);
+        });
     }
 
     static std::vector<uint64_t> Ids(const rune::RuneList& list) {
@@ -93,6 +120,7 @@ protected:
         return toasts;
     }
 
+    uint64_t roleId = 0;
     uint32_t coin = 5000;     // the role's gold
     uint64_t capped = 0;      // the rune added at its cap
     uint64_t threeStars = 0;  // the rune of three stars, when added
@@ -324,9 +352,25 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_NE(label(block + "suitattributeGrid/fourSuite_text")->color(),
               boot::GeneralConfigInfo::defaultConfig()->RuneConclude);
     EXPECT_FALSE(window->gameObject()->Find(block + "wupin")->GetComponent<engine::Button>()) << "not clickable";
+    // A material locked on the server meanwhile: it refuses. One request at a time: while it waits, neither the
+    // star-up button nor a second confirmation sends again; the refusal gives the button back.
+    LockOnServer(spent[0], 1);
     ClientRun::Press(window->evolveSureBtn);
     EXPECT_FALSE(window->evolveSureBtn->interactable()) << "one request per press";
+    EXPECT_FALSE(window->upStarBtn->interactable()) << "one request at a time";
+    EXPECT_FALSE(window->upStarBtn->Click() && window->evolveSureBtn->Click()) << "a second confirmation";
+    const std::string starUp = "rune star-up " + std::to_string(capped);
+    ASSERT_TRUE(run.RunUntil([&] { return Served(starUp + ": 4") && window->upStarBtn->interactable(); }))
+        << ServedLog("rune");
+    EXPECT_EQ(runes->evolveList, spent) << "the choice is kept for another try";
+    LockOnServer(spent[0], 0);
+    ClientRun::Press(window->upStarBtn);
+    ASSERT_TRUE(window->evolveImage->activeSelf());
+    ASSERT_TRUE(window->evolveSureBtn->interactable());
+    ClientRun::Press(window->evolveSureBtn);
+    EXPECT_FALSE(window->upStarBtn->interactable());
     ASSERT_TRUE(run.RunUntil([&] { return runes->curMaxLv() == 7u; })) << ServedLog("rune");
+    EXPECT_EQ(ServedLog(starUp), starUp + ": 4\n" + starUp + ": 0\n") << "one request each time";
     EXPECT_TRUE(window->evolveSuceessImage->activeSelf());
     EXPECT_EQ(window->beforeLv->text(), "4");
     EXPECT_EQ(window->suceessLv->text(), "7");
@@ -540,7 +584,7 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowsTextsAreSetItsConfirmationsCanBeDecl
     ASSERT_GE(threeAt, 0);
     ASSERT_TRUE(tapCell(threeAt));
     ASSERT_TRUE(window->upSurePanel->activeSelf());
-    EXPECT_EQ(text("center/Up3StarPanel/background/attributeGrid/0/attName"), TextLookupFunctions::GetString(212, 1))
+    EXPECT_EQ(text("center/Up3StarPanel/background/attributeGrid/0/attName"), TextLookupFunctions::GetString(212, 7))
         << "the server's rune of slot 1 grows attack";
     global::Module_Global::OnGlobalReturnButton();
     EXPECT_FALSE(window->upSurePanel->activeSelf());
@@ -651,6 +695,72 @@ TEST_F(RunesAgainstDevServer, TheRuneCardOfTheRuneWindowShowsItsAttributeAndSuit
         << two;
     EXPECT_FALSE(four.empty() || four == "<none>") << "the four-piece line";
     EXPECT_TRUE(tip->m_noEquipRune->Find("wupin/lock/txt")->GetComponent<engine::Text>()->text().size() > 0);
+}
+
+// Six worn runes as the server gives them: four of the embers (slots 1, 3, 4, 5) and two of the tide (2 and 6), all
+// at level 1. The attribute face adds their random attributes by their growth rows (attack on the odd slots, health
+// on the even ones), the embers' flat attack and the tide's percentage of the role's own health; a worn card names
+// the suit's attribute and, four embers worn, its four-piece buff, both lit.
+TEST_F(RunesAgainstDevServer, TheAttributeFaceTotalsSixWornRunesAndTheirSuitsAsTheCardsName) {
+    using util::TextLookupFunctions;
+    MakeRole();
+    std::vector<std::string> wear = {"40101", "40103", "40104", "40105"};
+    EditBag(
+        [&](std::vector<std::string>& f) {
+            const auto it = std::find(wear.begin(), wear.end(), f[1]);
+            if (it == wear.end() || f[8] != "1") return;
+            f[3] = "1";
+            wear.erase(it);
+        },
+        {"40202 1 1 0 0 0 0 1 0 1 0", "40206 1 1 0 0 0 0 1 0 1 0"});
+    ASSERT_TRUE(wear.empty());
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto runes = Module_Rune::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return runes->currentEquip().size() == 6u && !runes->starInfo().empty(); }))
+        << runes->currentEquip().size();
+    EXPECT_EQ(runes->SuitCount(1), 4);
+    EXPECT_EQ(runes->SuitCount(2), 2);
+    const auto& attrs = player::Module_Attribute::instance()->attrInfo();
+    ASSERT_TRUE(attrs && attrs->maxHp.size() > 2);
+    const double roleHealth = attrs->maxHp[2];
+    ASSERT_GT(roleHealth, 0.0) << "the role value the tide's percentage multiplies";
+
+    ASSERT_TRUE(run.Tap(run.Shown<home::Window_Home>(), "main/bottom_right/icons/rune"));
+    auto window = run.Shown<rune::Window_Rune>();
+    ASSERT_TRUE(window);
+    ClientRun::Press(window->rightBtn);
+    ASSERT_TRUE(window->attributePanel->activeSelf());
+    std::vector<std::string> shown;
+    for (const auto& t : window->attributeValues) shown.push_back(t ? t->text() : "<none>");
+    // Health 100 + 140 + 100 and a tenth of the role's; attack 10 + 20 + 15 and the embers' 40; the rest nothing.
+    const std::string health = "+" + std::to_string(static_cast<int64_t>(340 + 0.1 * roleHealth));
+    EXPECT_EQ(shown, (std::vector<std::string>{health, "+85", "+0", "+0%", "+0%", "+0%", "+0%", "+0%", "+0", "+0"}));
+
+    // The worn card of slot 1: its suit's two-piece line names attack, its four-piece line the buff, both lit.
+    ASSERT_TRUE(run.Tap(window, "right/equipbackground/equip/1frame/wupin"));
+    auto tip = run.Shown<global::Window_Global>();
+    ASSERT_TRUE(tip && tip->m_alreadyEquipRune);
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_alreadyEquipRune->activeInHierarchy(); }));
+    const auto line = [&](const std::string& part) {
+        const auto o = tip->m_alreadyEquipRune->Find(part);
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    };
+    const auto two = line("suitattributeGrid/twoSuite_text"), four = line("suitattributeGrid/fourSuite_text");
+    ASSERT_TRUE(two && four);
+    const std::string attack = TextLookupFunctions::GetString(212, 7);
+    EXPECT_EQ(attack, "Attack");
+    EXPECT_EQ(two->text(), util::Util::Format(TextLookupFunctions::GetString(209, 0), attack, 40));
+    const auto suit = boot::ConfigManager::Get<rune::RuneBuffInfo>(1);
+    const auto buff = suit ? boot::ConfigManager::Get<combat::BuffInfo>(suit->buffId) : nullptr;
+    ASSERT_TRUE(buff);
+    EXPECT_NE(buff->ID, 0) << "not the base buff every fighter carries";
+    EXPECT_FALSE(buff->name.empty());
+    EXPECT_EQ(four->text(), util::Util::Format(TextLookupFunctions::GetString(209, 1), buff->desc));
+    EXPECT_NE(four->text().find(buff->name), std::string::npos) << four->text();
+    const auto lit = boot::GeneralConfigInfo::defaultConfig()->RuneConclude;
+    EXPECT_EQ(two->color(), lit);
+    EXPECT_EQ(four->color(), lit);
 }
 
 }  // namespace

@@ -623,7 +623,7 @@ void Window_Rune::OnClickBigRune(const std::shared_ptr<engine::RectTransform>&,
 }
 
 void Window_Rune::RefreshGrowthButtons() {
-    if (upStarBtn) upStarBtn->SetInteractable(roleCurrency >= starCostNumber);
+    if (upStarBtn) upStarBtn->SetInteractable(roleCurrency >= starCostNumber && !evolveWaiting);
 }
 
 void Window_Rune::OnUpLevel() {
@@ -880,7 +880,8 @@ void Window_Rune::RedrawCell(uint64_t itemId) {
 
 void Window_Rune::OnUpStarSure() {
     auto runes = Module_Rune::instance();
-    if (!runes || !runes->intentifyItem()) return;
+    // One request at a time: while one is out, the confirmation is not shown again.
+    if (!runes || !runes->intentifyItem() || evolveWaiting) return;
     const auto& stars = runes->starInfo();
     const int32_t lastStar = !stars.empty() && stars.back() ? static_cast<int32_t>(stars.back()->ID) : 0;
     if (StarOf(runes->intentifyItem()) >= lastStar)
@@ -903,6 +904,8 @@ void Window_Rune::OnUpStarSure() {
             auto r = Module_Rune::instance();
             if (!r || !r->intentifyItem()) return;
             evolveSureBtn->SetInteractable(false);
+            evolveWaiting = true;
+            RefreshGrowthButtons();
             r->SendEvolved(r->intentifyItem()->itemId, r->evolveList);
         },
         this, "OnEvolveSure");
@@ -977,7 +980,7 @@ void Window_Rune::RefreshUpStarPanel(const PItemPtr& rune) {
     const std::string cost = std::to_string(starCostNumber);
     UiTextFunctions::SetText(goldConsume,
                              roleCurrency < starCostNumber ? boot::GeneralConfigInfo::GetColorString(cost, 0) : cost);
-    if (upStarBtn) upStarBtn->SetInteractable(roleCurrency >= starCostNumber);
+    RefreshGrowthButtons();
 }
 
 void Window_Rune::OnEvolveMaterial(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data) {
@@ -1098,8 +1101,10 @@ void Window_Rune::OnReturn() {
 
 void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
     auto runes = Module_Rune::instance();
-    if (!actived() || !runes) return;
     const auto& name = e.moduleEvent;
+    // The answer ends the wait even when it comes while the window is not shown.
+    if (name == Module_Rune::IntentifySuccess || name == Module_Rune::IntentifyFailed) evolveWaiting = false;
+    if (!actived() || !runes) return;
     if (name == Module_Rune::DataAlreadyDressEquip) {
         RefreshCurrentDress(runes->currentEquip());
         RefreshShowSuite(runes->suiteDic(), runes->currentEquip());
@@ -1267,6 +1272,7 @@ void Window_Rune::PoolReset() {
     lastToggleOn = 0;
     bigIndex = -1;
     isOnClick = false;
+    evolveWaiting = false;
     expTotal = swallowedExp = coinNumber = 0;
     calculateLv = 0;
     upLvNumBase = 0;

@@ -76,6 +76,8 @@ public:
     int32_t lastToggleOn = 0;
     int32_t bigIndex = -1;
     bool isOnClick = false;
+    // A star-up request is out: its button and the confirmation's wait for the answer (success or refusal).
+    bool evolveWaiting = false;
     std::shared_ptr<engine::GameObject> suiteGrid, attributePanel;
     std::shared_ptr<engine::Button> leftBtn, rightBtn;
     // The value texts of the attribute face, in the order of kShownAttributes.
@@ -136,7 +138,7 @@ public:
                                                       const std::function<double(uint32_t)>& roleAttribute);
     void SetTargetAttributeValue(uint32_t id, double value);
     static double GetRoleAttribute(uint32_t id);
-    // The growth buttons are usable when materials are chosen (four for star-up).
+    // The star-up button is usable when the player can pay and no star-up request is out.
     void RefreshGrowthButtons();
 
     void _ME(core::ModuleEventOf<Module_Rune>& e);

@@ -7,6 +7,7 @@
 
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
+#include "boot/config/ConfigManager.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
@@ -164,6 +165,30 @@ TEST_F(BuffEffectsTest, AttributeLossReachesTheSourceAsIndirectDamage) {
     Buff::Create(Row(E::ModifyAttribute, {27, -30, 0, 0, 0, 0}), hero, enemy, 1000);
     EXPECT_EQ(hero->health(), health - 30);
     EXPECT_EQ(indirect, -30);
+}
+
+// The rune suits' four-piece buffs of the sample data, as a fight would give them: each named and described by its
+// name, each changing its bearer for as long as the fight lasts.
+TEST_F(BuffEffectsTest, TheRuneSuitsFourPieceBuffsOfTheSampleRaiseTheirBearersAttributes) {
+    using F = combat::CreatureFields;
+    hero->defense(100);
+    const double crit = hero->GetField(F::Crit);
+    struct Case {
+        int32_t id;
+        F field;
+        double expected;
+    };
+    for (const auto& k : {Case{41, F::Crit, crit + 0.05}, Case{42, F::Defense, 120}}) {
+        SCOPED_TRACE(k.id);
+        const auto info = boot::ConfigManager::Get<BuffInfo>(k.id);
+        ASSERT_TRUE(info);
+        EXPECT_FALSE(info->name.empty());
+        EXPECT_NE(info->desc.find(info->name), std::string::npos) << info->desc;
+        const auto b = Buff::Create(k.id, hero, nullptr);
+        ASSERT_TRUE(b);
+        hero->UpdateBuffs(1000);
+        EXPECT_DOUBLE_EQ(hero->GetField(k.field), k.expected);
+    }
 }
 
 TEST_F(BuffEffectsTest, DispelAndAddBuff) {
