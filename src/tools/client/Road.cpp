@@ -294,6 +294,7 @@ void Road::Step(double gameTime) {
                 return;
             }
             Say("the game says \"" + toast + "\"");
+            m_answer = toast;
             m_phase = Phase::Home;
             m_since = gameTime;
             return;
@@ -375,7 +376,8 @@ void Road::AwaitStart(double gameTime) {
     if (!AtHome()) return;
     if (const auto offer = ShownOffer()) {
         const std::string shown = "the game opened the " + offer->panel + ", \"" + offer->says + "\"";
-        if (m_bought > 0) return Refused(shown + ", again after a purchase", kStartOver);
+        if (m_bought > 0)
+            return Refused(shown + " again after a purchase it answered \"" + m_answer + "\"", kStartOver);
         if (!Tap(offer->buy))
             return Refused(shown + ", whose buy button takes no press (the role has " + std::to_string(RoleDiamonds()) +
                                " diamonds)",

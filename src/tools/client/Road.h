@@ -106,6 +106,7 @@ private:
     bool m_announced = false;  // this attempt's start was said
     double m_since = -1;       // the game's time the way from the home, the start press or a purchase began
     int32_t m_bought = 0;      // purchases this try made for its start
+    std::string m_answer;      // the game's answer to the last of them
     int64_t m_toastsShown = 0, m_toastsRead = 0;  // toasts the overlay was asked for, and those the road read
     std::string m_lastPressed;                    // the road's last press, for a way that leads nowhere
     std::string m_failure;
