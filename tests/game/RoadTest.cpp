@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,6 +24,7 @@
 #include "FreshProcess.h"
 #include "Processes.h"
 #include "StepUntil.h"
+#include "devserver/DevStore.h"
 #include "engine/image/ImageConversion.h"
 
 namespace {
@@ -289,5 +291,129 @@ TEST_F(LostRoad, EveryTryLostIsReportedAsALostStage) {
     EXPECT_NE(out.find("client: stage 1 lost 2 times"), std::string::npos) << out;
     EXPECT_EQ(out.find("did not end"), std::string::npos) << out;
 }
+
+// A start the game refuses: the road buys what the start lacks through the panel the game opens, while the role
+// can pay, and otherwise stops at once (well within the run's time limit) with what the game showed and how to
+// go on, its last line.
+struct RefusedStartCase {
+    const char* name;
+    int32_t fatigue;       // the role's fatigue; -1 leaves it as the server keeps it
+    int64_t diamonds;      // -1 leaves a new role's
+    const char* campaign;  // lines added to the role's campaign state (a later line of a task wins)
+    std::vector<std::string> args;
+    int exit;
+    std::vector<std::string> shown;  // in the client's output, in this order
+};
+
+void PrintTo(const RefusedStartCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedStart : public Road, public ::testing::WithParamInterface<RefusedStartCase> {};
+
+TEST_P(RefusedStart, TheRoadBuysWhatTheStartLacksOrStopsWithWhatTheGameShowed) {
+    const RefusedStartCase& c = GetParam();
+    const std::vector<std::string> account = {"--account", "roadie", "--password", "road-secret"};
+    std::string out;
+    std::vector<std::string> make = account;
+    make.push_back("--no-road");
+    ASSERT_EQ(Client(make, out, "make"), 0) << out;
+    {
+        devserver::DevStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open((dir / "state").string(), error)) << error;
+        const auto named = store.NamedAccount("roadie");
+        ASSERT_TRUE(named);
+        auto role = store.RoleOf(named->id);
+        ASSERT_TRUE(role);
+        if (c.diamonds >= 0) {
+            role->diamond = static_cast<uint32_t>(c.diamonds);
+            ASSERT_TRUE(store.UpdateRole(*role));
+        }
+        std::string campaign = store.LoadState(role->roleId, "campaign").value_or("");
+        campaign += c.campaign;
+        // The fatigue of today (the server fills it up on a new day).
+        const auto today =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() /
+            (24 * 60 * 60);
+        if (c.fatigue >= 0)
+            campaign += "fatigue " + std::to_string(c.fatigue) + "\nbought " + std::to_string(today) + " 0\n";
+        ASSERT_TRUE(store.SaveState(role->roleId, "campaign", campaign));
+    }
+    std::vector<std::string> args = account;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--timeout", "120"});
+    EXPECT_EQ(Client(args, out, c.name), c.exit) << out;
+    size_t at = 0;
+    for (const auto& text : c.shown) {
+        const size_t found = out.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "'" << text << "' after " << at << " in:\n" << out;
+        at = found + text.size();
+    }
+    if (c.exit == 0) return;
+    // The road stopped before any fight, on the game's refusal, which its last line says.
+    EXPECT_EQ(out.find("the combat window is up"), std::string::npos) << out;
+    EXPECT_EQ(out.find("did not finish"), std::string::npos) << out;
+    const std::string said =
+        "client: campaign stage " + std::string(c.args.empty() ? "1" : c.args[1]) + " did not start";
+    const size_t last = out.find_last_of('\n', out.size() - 2);
+    EXPECT_EQ(out.compare(last + 1, said.size(), said), 0) << out;
+}
+
+// Stage 11 is the hard stage of level 1 (three tries a day, the first two purchases of tries 10 and 20 diamonds);
+// a role that has won stage 1 may play it.
+constexpr const char* kHardTriesUsed = "task 1 2 1 0 0 7\ntask 11 1 0 3 0 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Road, RefusedStart,
+    ::testing::Values(
+        RefusedStartCase{
+            "FatigueBought",
+            0,
+            -1,
+            "",
+            {},
+            0,
+            {"[road] the stage wants more fatigue: \"Buy vitality | Not enough vitality. Trade diamonds for "
+             "more. | 5 | Vitality 0/120 | \u00D710 | \u00D760\"; pressed the panel's buy button",
+             "[road] the game says \"Fatigue bought.\"", "[road] the combat window is up", "stage 1 won on attempt 1"}},
+        RefusedStartCase{"FatigueUnpaid",
+                         0,
+                         5,
+                         "",
+                         {},
+                         1,
+                         {"client: campaign stage 1 did not start: the game opened the fatigue purchase panel, \"Buy "
+                          "vitality | Not enough vitality. Trade diamonds for more. | 5 | Vitality 0/120 | \u00D710 | "
+                          "\u00D760\", whose buy button takes no press (the role has 5 diamonds); run.sh --fresh "
+                          "starts over with a new role\n"}},
+        RefusedStartCase{"LockedStage",
+                         -1,
+                         -1,
+                         "",
+                         {"--stage", "3"},
+                         1,
+                         {"client: campaign stage 3 did not start: after it chose level 2, the game says \"First pass: "
+                          "Story 1-2\"; play what it names first, or another --stage\n"}},
+        RefusedStartCase{"HardTriesBought",
+                         -1,
+                         -1,
+                         kHardTriesUsed,
+                         {"--stage", "11"},
+                         0,
+                         {"[road] chose the hard part",
+                          "[road] the stage wants more tries: \"Buy more tries: 10 Diamond | Purchases left today: 2 | "
+                          "10 (you have 100)\"; pressed the panel's buy button",
+                          "[road] the game says \"The tries are reset.\"", "[road] the combat window is up",
+                          "stage 11 won on attempt 1"}},
+        RefusedStartCase{"HardTriesUnpaid",
+                         -1,
+                         5,
+                         kHardTriesUsed,
+                         {"--stage", "11"},
+                         1,
+                         {"client: campaign stage 11 did not start: the game opened the try purchase panel, \"Buy more "
+                          "tries: 10 Diamond | Purchases left today: 2 | 10 (you have 5)\", whose buy button takes no "
+                          "press (the role has 5 diamonds); run.sh --fresh starts over with a new role\n"}}),
+    [](const ::testing::TestParamInfo<RefusedStartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "boot/config/ConfigManager.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/monster/MonsterCreature.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
+#include "core/ModuleEvent.h"
+#include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -17,8 +21,10 @@
 #include "features/battleui/Window_Settlement.h"
 #include "features/chase/ChaseTaskItem.h"
 #include "features/chase/Module_Chase.h"
+#include "features/chase/TaskInfo.h"
 #include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
+#include "features/global/Module_Global.h"
 #include "features/guide/BaseRestrain.h"
 #include "features/home/Window_Home.h"
 #include "features/home/Level_Home.h"
@@ -29,14 +35,20 @@
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
+#include "tools/client/TerminalScreen.h"
 #include "ui/window/Window.h"
 
 namespace tools {
 
 namespace {
 
-const int kWatchKey = 0;
+const int kWatchKey = 0, kToastKey = 0;
 constexpr double kPressPause = 0.3;  // game seconds between two presses
+
+int64_t RoleDiamonds() {
+    const auto player = player::Module_Player::instance();
+    return player && player->roleInfo() ? player->roleInfo()->diamond : 0;
+}
 
 std::shared_ptr<stage::Level_PVE> Stage() { return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current); }
 
@@ -71,6 +83,46 @@ std::shared_ptr<chase::ChaseTaskItem> TaskCell(const chase::Window_Chase& w, int
 
 bool Ready(const std::shared_ptr<ui::Window>& w) { return w && w->actived() && !w->animating(); }
 
+// An object of the overlay at the path, while it is shown.
+std::shared_ptr<engine::GameObject> OnOverlay(const char* path) {
+    const auto g = global::Module_Global::instance();
+    const auto w = g ? g->globalWindow() : nullptr;
+    const auto go = w && w->gameObject() ? w->gameObject()->Find(path) : nullptr;
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+// What a panel says, its texts as a player reads them (its buttons' labels aside).
+std::string Says(const engine::GameObject& panel) {
+    std::string text;
+    for (const auto& line : ReadDialog(panel).texts) text += (text.empty() ? "" : " | ") + line;
+    return text;
+}
+
+// A purchase panel the game opened in place of the stage: the fatigue panel of the overlay, or the try purchase of
+// a hard stage in the stage preparation window.
+struct Offer {
+    std::string what, panel;  // what it sells, and the panel's name
+    std::string says;
+    std::shared_ptr<engine::Button> buy;
+};
+
+std::optional<Offer> ShownOffer() {
+    if (const auto panel = OnOverlay("global_tip/charge/exChangePanel")) {
+        const auto buy = panel->Find("yes_button");
+        return Offer{"fatigue", "fatigue purchase panel", Says(*panel),
+                     buy ? buy->GetComponent<engine::Button>() : nullptr};
+    }
+    const auto assist = ui::Window::GetOpenedWindow<chase::Window_Assist>();
+    const auto panel =
+        assist && assist->actived() ? assist->gameObject()->Find("level_panel/payChallengeCount") : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return std::nullopt;
+    const auto buy = panel->Find("kuang/sureBtn");
+    return Offer{"tries", "try purchase panel", Says(*panel), buy ? buy->GetComponent<engine::Button>() : nullptr};
+}
+
+// How to go on when the role cannot pay for its start.
+constexpr const char* kStartOver = "run.sh --fresh starts over with a new role";
+
 }  // namespace
 
 bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed) {
@@ -78,11 +130,13 @@ bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed) {
         if (pressed) pressed->push_back(std::move(line));
     };
     auto campaign = chase::Module_Chase::instance();
-    const auto held = campaign ? campaign->GetTargetTask(task) : nullptr;
-    if (!held || !held->taskConfigInfo) return false;
+    if (!campaign || !campaign->chaseInfo) return false;
+    const auto held = campaign->GetTargetTask(task);
+    const auto row = held ? held->taskConfigInfo : boot::ConfigManager::Get<chase::TaskInfo>(task);
+    if (!row) return false;
     // The stage preparation window of the task: its start button.
     if (auto assist = ui::Window::GetOpenedWindow<chase::Window_Assist>();
-        Ready(assist) && assist->chaseTask && assist->chaseTask->taskId() == task) {
+        held && Ready(assist) && assist->chaseTask && assist->chaseTask->taskId() == task) {
         const auto select = assist->selectPanel();
         if (!select || !Tap(select->startBtn)) return false;
         said("pressed the start button of the stage preparation window");
@@ -93,9 +147,19 @@ bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed) {
             if (Tap(window->easyBtn)) said("chose the story campaign");
             return false;
         }
-        const int32_t level = held->taskConfigInfo->level;
-        if (campaign->currentSelectType != held->taskType() || campaign->currentClickLevel != level) {
-            if (Tap(LevelBox(*window, level))) said("chose level " + std::to_string(level));
+        const auto kind = held ? held->taskType() : campaign->GetCurrentTaskType(row.get());
+        // The story, hard and nightmare parts are chosen by their titles.
+        using chase::TaskType;
+        const int title = kind == TaskType::Easy        ? 0
+                          : kind == TaskType::Difficult ? 1
+                          : kind == TaskType::Nightmare ? 2
+                                                        : -1;
+        if (campaign->currentSelectType != kind && title >= 0 && Tap(window->titles[title].button)) {
+            said(std::string("chose the ") + (title == 0 ? "story" : title == 1 ? "hard" : "nightmare") + " part");
+            return false;
+        }
+        if (campaign->currentSelectType != kind || campaign->currentClickLevel != row->level) {
+            if (Tap(LevelBox(*window, row->level))) said("chose level " + std::to_string(row->level));
             return false;
         }
         if (const auto cell = TaskCell(*window, task)) {
@@ -113,7 +177,15 @@ bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed) {
     return false;
 }
 
-Road::Road(Options options) : m_options(options) { m_report.stage = options.task; }
+Road::Road(Options options) : m_options(options) {
+    m_report.stage = options.task;
+    // The overlay's toasts, counted: the road reads each on the screen once it is there.
+    core::EventManager::AddEventListener(
+        core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kToastKey, [this](core::Event_& e) {
+            const auto* m = dynamic_cast<core::ModuleEvent*>(&e);
+            if (m && m->moduleEvent == global::Module_Global::EventShowMessage) ++m_toastsShown;
+        }));
+}
 
 Road::~Road() {
     core::EventManager::RemoveEventListener(this);
@@ -143,13 +215,40 @@ void Road::Watch() {
         }));
 }
 
+std::string Road::NewToast() {
+    if (m_toastsRead == m_toastsShown) return {};
+    // The overlay may hold a toast for its next frame.
+    const auto go = OnOverlay("message/1/Text");
+    const auto text = go ? go->GetComponent<engine::Text>() : nullptr;
+    std::string plain = text ? engine::MarkupToTerminal(text->text(), false) : std::string();
+    if (plain.find_first_not_of(' ') == std::string::npos) return {};
+    m_toastsRead = m_toastsShown;
+    return plain;
+}
+
+void Road::Refused(const std::string& shown, const std::string& goOn) {
+    m_failure = "campaign stage " + std::to_string(m_options.task) + " did not start: " + shown + "; " + goOn;
+    Say("stopped: " + shown);
+}
+
 void Road::Step(double gameTime) {
+    if (!m_failure.empty()) return;
     switch (m_phase) {
         case Phase::Home: {
             auto session = net::Session::instance();
-            if (!AtHome() || !session || !session->connected() || !chase::Module_Chase::instance() ||
-                !chase::Module_Chase::instance()->GetTargetTask(m_options.task))
-                return;
+            if (!AtHome() || !session || !session->connected()) return;
+            if (m_since < 0) m_since = gameTime;
+            // No toast shown before the try's first press answers one of its presses.
+            if (m_lastPress < 0) m_toastsRead = m_toastsShown;
+            // A press answered with a toast in place of the next step (a locked level or stage): the way ends there.
+            if (const auto toast = NewToast(); !toast.empty())
+                return Refused("after it " + m_lastPressed + ", the game says \"" + toast + "\"",
+                               "play what it names first, or another --stage");
+            if (gameTime - m_since > kWaySeconds)
+                return Refused("the road found no way to it from the home within " +
+                                   std::to_string(static_cast<int>(kWaySeconds)) + " s (" +
+                                   (m_lastPressed.empty() ? "nothing to press" : "it last " + m_lastPressed) + ")",
+                               "another --stage");
             // What the role holds as each try starts: a win's reward is measured from there.
             if (m_lastPress < 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
             // What the road does is said before its first press.
@@ -162,9 +261,16 @@ void Road::Step(double gameTime) {
             if (m_lastPress >= 0 && gameTime - m_lastPress < kPressPause) return;
             std::vector<std::string> pressed;
             const bool started = StartCampaignStage(m_options.task, &pressed);
-            if (!pressed.empty()) m_lastPress = gameTime;
+            if (!pressed.empty()) {
+                m_lastPress = gameTime;
+                m_lastPressed = pressed.back();
+            }
             for (auto& line : pressed) Say(std::move(line));
             if (!started) return;
+            m_since = gameTime;
+            m_phase = Phase::Waiting;
+            // A start pressed again after a purchase goes on with the same try.
+            if (m_bought > 0) return;
             // Each attempt is watched afresh.
             ++m_report.attempt;
             m_report.won = false;
@@ -172,18 +278,25 @@ void Road::Step(double gameTime) {
             m_report.kills.clear();
             m_report.rewardCoin = m_report.rewardExp = m_report.newStars = m_report.starCoin = m_report.starExp = 0;
             m_watching = false;
-            m_lastPress = -1;
             Say("starting campaign stage " + std::to_string(m_options.task));
-            m_announced = false;
-            m_phase = Phase::Waiting;
             return;
         }
-        case Phase::Waiting: {
-            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
-            if (!hud || !hud->actived() || level::Level::loading) return;
-            Say("the combat window is up");
-            m_fightStart = gameTime;
-            m_phase = Phase::Fighting;
+        case Phase::Waiting: return AwaitStart(gameTime);
+        case Phase::Buying: {
+            // The purchase's answer is a toast, its success or its refusal; the start is pressed again either way
+            // (a refusal opens the panel again, which then ends the road).
+            const auto toast = NewToast();
+            if (toast.empty()) {
+                if (gameTime - m_since > kAnswerSeconds)
+                    Refused("the purchase was not answered within " + std::to_string(static_cast<int>(kAnswerSeconds)) +
+                                " s",
+                            kStartOver);
+                return;
+            }
+            Say("the game says \"" + toast + "\"");
+            m_answer = toast;
+            m_phase = Phase::Home;
+            m_since = gameTime;
             return;
         }
         case Phase::Fighting: {
@@ -205,7 +318,10 @@ void Road::Step(double gameTime) {
                 m_report.maxHealth = s->player()->maxHealth();
                 s->player()->RemoveEventListener(this);
             }
-            core::EventManager::RemoveEventListener(this);
+            // The toasts are still heard.
+            core::EventManager::RemoveEventListener("OnCreatureDead",
+                                                    core::Handler::BindEvent<core::Event_>(this, &kWatchKey,
+                                                                                           [](core::Event_&) {}));
             if (!m_report.won) ++m_lost;
             Say(std::string("the settlement shows the stage ") + (m_report.won ? "won" : "lost"));
             m_phase = Phase::Settling;
@@ -239,9 +355,44 @@ void Road::Step(double gameTime) {
             ReadRole(m_report.coinAfter, m_report.expAfter, m_report);
             Say("back home");
             m_phase = m_report.won || m_report.attempt >= m_options.attempts ? Phase::Done : Phase::Home;
+            m_since = -1;
             return;
         case Phase::Done: return;
     }
+}
+
+void Road::AwaitStart(double gameTime) {
+    if (auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+        hud && hud->actived() && !level::Level::loading) {
+        Say("the combat window is up");
+        m_fightStart = gameTime;
+        m_lastPress = -1;
+        m_announced = false;
+        m_bought = 0;
+        m_phase = Phase::Fighting;
+        return;
+    }
+    // A stage on its way leaves the home.
+    if (!AtHome()) return;
+    if (const auto offer = ShownOffer()) {
+        const std::string shown = "the game opened the " + offer->panel + ", \"" + offer->says + "\"";
+        if (m_bought > 0)
+            return Refused(shown + " again after a purchase it answered \"" + m_answer + "\"", kStartOver);
+        if (!Tap(offer->buy))
+            return Refused(shown + ", whose buy button takes no press (the role has " + std::to_string(RoleDiamonds()) +
+                               " diamonds)",
+                           kStartOver);
+        ++m_bought;
+        Say("the stage wants more " + offer->what + ": \"" + offer->says + "\"; pressed the panel's buy button");
+        m_since = gameTime;
+        m_phase = Phase::Buying;
+        return;
+    }
+    if (const auto toast = NewToast(); !toast.empty())
+        return Refused("the game says \"" + toast + "\"", "another --stage, or " + std::string(kStartOver));
+    if (gameTime - m_since > kAnswerSeconds)
+        Refused("nothing answered the start button within " + std::to_string(static_cast<int>(kAnswerSeconds)) + " s",
+                "run the client again");
 }
 
 std::string Road::Unfinished() const {

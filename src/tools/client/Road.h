@@ -6,6 +6,10 @@
 // off; the settlement's button) and watches the fight as a spectator: the damage the player dealt, the kills in
 // the order the monsters fell, the health left. A lost stage is tried again from the home, as a player would,
 // up to a number of attempts (the fight draws from the device's own generator, so it is not the same each time).
+// When the game answers a press with something else than the next step (the fatigue purchase panel in place of the
+// fight, the hard stage's try purchase, a toast: a locked stage, no tries, a refusal of the server), the road buys
+// what the start lacks through the panel's own button while the role can pay, once a try, and otherwise stops at
+// once with what the game showed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +29,8 @@ bool Tap(const std::shared_ptr<engine::Button>& button);
 // One press on the way to a campaign stage, as a player goes: the home's campaign button, the campaign window's
 // story part, the level box and the page of the task, its cell, and the start button of the stage preparation
 // window. True once the start button was pressed; false while on the way (call again a moment later) or while
-// the campaign does not hold the task. What was pressed is added to `pressed`.
+// the campaign's list has not come. A task the role has not opened is sought all the same: its level box or its
+// cell answers a press with what opens it. What was pressed is added to `pressed`.
 bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed = nullptr);
 
 class Road {
@@ -39,6 +44,9 @@ public:
     // The game seconds one try may take, from the home to the fight's settlement and home again: a run's time
     // limit gives the road this much for each of its tries.
     static constexpr double kAttemptSeconds = 150;
+    // The game seconds the way from the home to the start button may take, and the game's answer to a press of the
+    // start or a buy button: beyond them the road stops with what it last did, rather than wait out the run's limit.
+    static constexpr double kWaySeconds = 30, kAnswerSeconds = 20;
     // What the run showed, for the summary and the road's checks.
     struct Report {
         std::string role;
@@ -65,6 +73,7 @@ public:
     // One step; call once a frame after the game is entered.
     void Step(double gameTime);
     bool done() const { return m_phase == Phase::Done; }
+    // Set when the road stopped before a fight: what the game showed and how to go on.
     const std::string& failure() const { return m_failure; }
     const Report& report() const { return m_report; }
     const Options& options() const { return m_options; }
@@ -80,15 +89,26 @@ public:
 private:
     void Watch();
     void Say(std::string line) { m_lines.push_back(std::move(line)); }
+    // The text of a toast shown since the last call, once it is on the screen; empty while none.
+    std::string NewToast();
+    // The press was answered with something else than the next step: what the game showed, and what to do.
+    void Refused(const std::string& shown, const std::string& goOn);
+    // After the start button: the fight coming, or a purchase panel or a toast in its place.
+    void AwaitStart(double gameTime);
 
     Options m_options;
-    enum class Phase { Home, Waiting, Fighting, Settling, Leaving, Done } m_phase = Phase::Home;
+    enum class Phase { Home, Waiting, Buying, Fighting, Settling, Leaving, Done } m_phase = Phase::Home;
     Report m_report;
     double m_fightStart = 0;
     double m_lastPress = -1;
     bool m_watching = false;
     int32_t m_lost = 0;
     bool m_announced = false;  // this attempt's start was said
+    double m_since = -1;       // the game's time the way from the home, the start press or a purchase began
+    int32_t m_bought = 0;      // purchases this try made for its start
+    std::string m_answer;      // the game's answer to the last of them
+    int64_t m_toastsShown = 0, m_toastsRead = 0;  // toasts the overlay was asked for, and those the road read
+    std::string m_lastPressed;                    // the road's last press, for a way that leads nowhere
     std::string m_failure;
     std::vector<std::string> m_lines;
 };
