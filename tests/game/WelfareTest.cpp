@@ -26,7 +26,6 @@
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
-#include "features/guide/Module_Guide.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
