@@ -67,9 +67,15 @@ struct StrengthRow {
     int32_t level = 0, exp = 0, costNumber = 0;
 };
 struct AdvanceRow {
+    struct Attribute {
+        uint16_t id = 0;
+        uint8_t type = 0;
+        double value = 0;
+    };
     std::string slot;
     int32_t level = 0, costNumber = 0;
     std::vector<std::pair<int32_t, uint32_t>> materials;
+    std::vector<Attribute> attributes;  // what the advance adds to the piece's fixed attributes
 };
 struct Recipe {
     int32_t sourceTypeId = 0, sourceNum = 0, coin = 0;
@@ -143,9 +149,15 @@ Tables LoadTables(const std::string& folder) {
             AdvanceRow row{SlotName(i.attribute("type").as_string()),
                            i.attribute("level").as_int(),
                            i.attribute("costNumber").as_int(),
+                           {},
                            {}};
             Members(i, "materials", [&](const pugi::xml_node& m) {
                 row.materials.push_back({m.attribute("propId").as_int(), m.attribute("num").as_uint()});
+            });
+            Members(i, "attributes", [&](const pugi::xml_node& a) {
+                row.attributes.push_back({static_cast<uint16_t>(a.attribute("id").as_uint()),
+                                          static_cast<uint8_t>(a.attribute("type").as_uint()),
+                                          a.attribute("value").as_double()});
             });
             t.advance.push_back(std::move(row));
         }
@@ -296,6 +308,31 @@ std::shared_ptr<net::PItemRandomAttr> RandomAttribute(const Tables& t, const Hel
     return a;
 }
 
+// The fixed attributes a piece has from its advances: those of every advance row of its slot up to its advance
+// level, summed by attribute and kind.
+std::vector<std::shared_ptr<net::PItemAttachAttr>> AdvanceAttributes(const Tables& t, const Held& h) {
+    std::vector<std::shared_ptr<net::PItemAttachAttr>> list;
+    if (h.advance == 0) return list;
+    const std::string slot = Slot(t, h.type);
+    for (const auto& r : t.advance) {
+        if (r.slot != slot || r.level < 1 || r.level > static_cast<int32_t>(h.advance)) continue;
+        for (const auto& a : r.attributes) {
+            const auto at = std::find_if(list.begin(), list.end(),
+                                         [&](const auto& p) { return p->id == a.id && p->type == a.type; });
+            if (at != list.end()) {
+                (*at)->value += a.value;
+                continue;
+            }
+            auto p = Make<net::PItemAttachAttr>();
+            p->id = a.id;
+            p->type = a.type;
+            p->value = a.value;
+            list.push_back(std::move(p));
+        }
+    }
+    return list;
+}
+
 // A rune's level, experience within it and star are kept in the level, expr and star of its entry.
 std::shared_ptr<net::PItem> Record(const Tables& t, const Held& h) {
     const bool rune = IsRune(t, h.type);
@@ -313,6 +350,7 @@ std::shared_ptr<net::PItem> Record(const Tables& t, const Held& h) {
     equip->level = static_cast<uint8_t>(h.level);
     equip->expr = h.expr;
     equip->star = static_cast<uint8_t>(h.star);
+    equip->fixedAttrs = AdvanceAttributes(t, h);
     grow->equipAttr = equip;
     grow->suitId = static_cast<uint16_t>(h.suit);
     if (rune) {

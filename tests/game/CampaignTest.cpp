@@ -305,6 +305,10 @@ TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonO
         const auto text = t ? t->GetComponent<engine::Text>() : nullptr;
         return text ? text->text() : std::string("<none>");
     };
+    const std::vector<std::string> captions = {shown("dengji/dengjishangxain"), shown("qiannengdian/dengjishangxain"),
+                                               shown("liliang/dengjishangxain"), shown("jiqiao/dengjishangxain"),
+                                               shown("tili/dengjishangxain")};
+    EXPECT_EQ(captions, (std::vector<std::string>{"Level", "Potential", "Power", "Technique", "Energy"}));
     EXPECT_EQ(shown("dengji/Text"), "1");
     EXPECT_EQ(shown("dengji/Text1"), "2");
     EXPECT_EQ(shown("qiannengdian/Text1"), "3");

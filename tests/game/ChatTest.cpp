@@ -231,6 +231,10 @@ TEST_F(ChatAgainstDevServer, TouchingAnotherPlayersHeadShowsThatPlayersStoredDet
     EXPECT_EQ(w->m_detail->details_name->text(), "bob");
     EXPECT_NE(w->m_detail->details_introduce->text().find("fishing all day"), std::string::npos);
     EXPECT_TRUE(w->m_detail->notfriend->activeSelf()) << "not a friend yet";
+    // The card's union invitation, shown for a friend, has its caption as the friend window's card has.
+    const auto invite = panel->Find("Rawback/isfriend/invite/Text");
+    ASSERT_TRUE(invite && invite->GetComponent<engine::Text>());
+    EXPECT_EQ(invite->GetComponent<engine::Text>()->text(), "Invite");
 
     // The panel's add action reaches the second player as a friend request.
     ASSERT_TRUE(Tap(w, "Character details/Rawback/notfriend /add"));

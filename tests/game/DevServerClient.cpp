@@ -16,7 +16,11 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Selectable.h"
+#include "boot/GeneralConfigInfo.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
+#include "features/overlay/Window_Global.h"
+#include "features/player/Module_Player.h"
 #include "features/home/Window_Home.h"
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
@@ -216,6 +220,31 @@ void DevServerClient::SetUp() {
 void DevServerClient::TearDown() {
     client.reset();
     DevServerTest::TearDown();
+}
+
+bool DevServerClient::FinishDropSourcesGuide() {
+    const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
+    const auto guide = guide::Module_Guide::instance();
+    const auto player = player::Module_Player::instance();
+    if (!guide || !player || !player->roleInfo()) return false;
+    if (!store.SaveState(player->id_(), "guide.finished", std::to_string(gate) + ";")) return false;
+    guide->RequestGuideInfo();
+    return RunUntil([&] { return guide->HasFinishGuide(gate); });
+}
+
+std::shared_ptr<engine::Button> DevServerClient::OpenDropSource(int32_t itemTypeId) {
+    const auto overlay =
+        std::dynamic_pointer_cast<global::Window_Global>(global::Module_Global::instance()->globalWindow());
+    if (!overlay || !overlay->m_dropView) return nullptr;
+    overlay->SetjumpInfo(itemTypeId);
+    std::shared_ptr<engine::Button> source;
+    RunUntil([&] {
+        // A row of the list (the template row the list copies answers nothing).
+        for (const auto& b : overlay->m_dropView->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (b->interactable() && b->onClick.listenerCount() > 0) source = b;
+        return source != nullptr;
+    });
+    return source;
 }
 
 }  // namespace clienttest

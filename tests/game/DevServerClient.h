@@ -108,6 +108,12 @@ protected:
         return client->Shown<W>();
     }
     static std::shared_ptr<home::Window_Home> Menu() { return ClientRun::Menu(); }
+    // Drop sources open once the guide that introduces them is finished: the server holds it finished and the
+    // client has heard so.
+    bool FinishDropSourcesGuide();
+    // The overlay's drop-source panel for the item, as the item tip's drop button opens it, and its first row that
+    // can be taken; none when no row can be taken within the limit.
+    std::shared_ptr<engine::Button> OpenDropSource(int32_t itemTypeId);
 
     std::optional<ClientRun> client;
 };

@@ -217,6 +217,14 @@ TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPicture
     EXPECT_EQ(text(attribute, "bg/biaoti/text1"), "Attributes");
     EXPECT_EQ(text(attribute, "right/ll_suxingkuang/liliang"), "Power");
     EXPECT_EQ(text(attribute, "center/2_Panel/info/frame_Text"), "Give back every spent point?");
+    EXPECT_EQ(text(attribute, "center/2_Panel/info/equiped/Text"), "Reset") << "the reset panel's confirm button";
+    // Each row's description is its own entry: none is read as the tail of the one before.
+    EXPECT_EQ(text(attribute, "right/jq_suxingkuang/content"),
+              "Technique: a base attribute, and the points spent on it raise the fighting attributes.");
+    EXPECT_EQ(text(attribute, "right/tl_suxingkuang/content").rfind("Energy: ", 0), 0u);
+    EXPECT_EQ(text(attribute, "right/zd_frame/bjl_shuxingkuang/content").rfind("Critical rate: ", 0), 0u)
+        << "the critical rate row";
+    EXPECT_EQ(text(attribute, "right/zd_frame/bjsh_shuxingkuang/content").rfind("Critical damage: ", 0), 0u);
     EXPECT_EQ(text(attribute, "bg/xiafangblack/xiafangwenzi"), "Level up to earn more points.") << "none to spend";
     ASSERT_TRUE(run.RunUntil([&] { return attribute->m_roleImage->sprite() != nullptr; })) << "the role's picture";
     ASSERT_TRUE(run.Close(attribute));
@@ -232,6 +240,18 @@ TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPicture
     })) << "the first skill's icon";
     EXPECT_EQ(icon->spriteName(), "skill_sword_combo");
     EXPECT_EQ(text(skills, "title/title_01"), "Skills");
+    // The combo's detail: what it does at this level and the next, and what the next level costs.
+    const auto slot = skills->gameObject()->Find("sword/position_01/frame_01/skill_slot(Clone)");
+    ASSERT_TRUE(slot && slot->GetComponent<engine::Button>());
+    ClientRun::Press(slot->GetComponent<engine::Button>());
+    ASSERT_TRUE(run.RunUntil([&] { return skills->detail_panel->activeInHierarchy(); }));
+    const std::string desc = skills->skillDesc->text();
+    EXPECT_EQ(desc.rfind("Three quick cuts of the longsword for ", 0), 0u) << desc;
+    EXPECT_NE(desc.find("Next level: "), std::string::npos) << desc;
+    EXPECT_EQ(desc.find('{'), std::string::npos) << desc;
+    EXPECT_TRUE(skills->consumeTran->activeSelf());
+    EXPECT_NE(skills->expendCoin->text().find("100"), std::string::npos) << "level 2's gold";
+    EXPECT_FALSE(skills->expendSkillPoint->text().empty());
     ASSERT_TRUE(run.Close(skills));
 
     press(HomeIcons::Awake);

@@ -29,8 +29,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
-#include "features/overlay/Window_Global.h"
-#include "features/guide/Module_Guide.h"
 #include "boot/GeneralConfigInfo.h"
 #include "features/home/Window_Home.h"
 #include "features/chat/Module_Chat.h"
@@ -360,26 +358,13 @@ TEST_F(LabyrinthAgainstDevServer, TheMapIgnoresWhatItDoesNotShowAndForgetsItsEdg
 // home loads.
 TEST_F(LabyrinthAgainstDevServer, ADropSourceTakenInTheLabyrinthLeavesItBeforeGoingHome) {
     ASSERT_TRUE(LogIn());
-    // Drop sources open once the guide that introduces them is finished: the server holds it finished.
-    const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
-    auto guide = guide::Module_Guide::instance();
-    ASSERT_TRUE(store.SaveState(player::Module_Player::instance()->roleInfo()->roleId, "guide.finished",
-                                std::to_string(gate) + ";"));
-    guide->RequestGuideInfo();
-    ASSERT_TRUE(RunUntil([&] { return guide->HasFinishGuide(gate); }));
+    ASSERT_TRUE(FinishDropSourcesGuide());
     std::shared_ptr<labyrinth::Level_Labyrinth> map;
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(EnterMap(map, window));
-    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(global::Module_Global::instance()->globalWindow());
-    ASSERT_TRUE(overlay && overlay->m_dropView);
-    overlay->SetjumpInfo(501);  // the labyrinth's own reward: its source is the labyrinth
-    std::shared_ptr<engine::Button> source;
-    ASSERT_TRUE(RunUntil([&] {
-        // A row of the list (the template row the list copies answers nothing).
-        for (const auto& b : overlay->m_dropView->gameObject()->GetComponentsInChildren<engine::Button>())
-            if (b->interactable() && b->onClick.listenerCount() > 0) source = b;
-        return source != nullptr;
-    })) << "an open source";
+    // The labyrinth's own reward: its source is the labyrinth.
+    const auto source = OpenDropSource(501);
+    ASSERT_TRUE(source) << "an open source";
     const std::string left =
         "labyrinth left by role " + std::to_string(player::Module_Player::instance()->roleInfo()->roleId);
     ASSERT_FALSE(Served(left));

@@ -8,6 +8,7 @@
 #include "DevServerClient.h"
 #include "boot/config/ConfigManager.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/Window_ItemTip.h"
 #include "features/records/PropItemInfo.h"
 #include "engine/ui/InputField.h"
 #include "features/login/Module_Login.h"
@@ -31,7 +32,15 @@ TEST_F(RolePageAgainstDevServer, ARenameAndAGiftCodeTypedOnThePageAreMadeByTheSe
     const auto page = Shown<Window_System>();
     ASSERT_TRUE(page);
 
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    // The role's own name is refused before anything is sent, with the page's text for it.
     ASSERT_TRUE(Tap(page, "details/playerInfo_plane/name/Button"));
+    page->m_nameInput->SetText(player->name_());
+    ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/changename/cnamesurefree"));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "That is your name already.");
+
+    // The rename panel stays open for another name.
     page->m_nameInput->SetText("Renamed");
     ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/changename/cnamesurefree"));
     ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/surename_plane/surefree"));
@@ -45,12 +54,16 @@ TEST_F(RolePageAgainstDevServer, ARenameAndAGiftCodeTypedOnThePageAreMadeByTheSe
     ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/award_plane/sure"));
     ASSERT_TRUE(RunUntil([&] { return player->roleInfo()->coin == coin + 2000; })) << ServedLog("role");
     EXPECT_TRUE(RunUntil([&] { return player->GetCount(603) == 1u; })) << "the gift's pack in the bag";
+    const auto tip = Shown<items::Window_ItemTip>();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->shown().title, "Gift") << "the reward's title";
     ASSERT_TRUE(Tap(page, "details/award_btn"));
     page->m_awardInput->SetText("WELCOME2027");
     ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/award_plane/sure"));
     EXPECT_TRUE(RunUntil([&] {
         return Served("role " + std::to_string(player->roleInfo()->roleId) + " gift code: 2");
     })) << "once per role";
+    EXPECT_TRUE(RunUntil([&] { return !toasts->empty() && toasts->back() == "That code was already used."; }));
     EXPECT_EQ(player->roleInfo()->coin, coin + 2000);
 
     const auto role = store.RoleOf(login::Module_Login::instance()->account.acc_id);

@@ -25,7 +25,7 @@
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
-#include "features/guide/Module_Guide.h"
+#include "features/global/Module_Global.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
@@ -222,6 +222,30 @@ TEST_F(WelfareStepsAgainstDevServer, EachStageReportsItsOwnHighestCombo) {
     }
 }
 
+// A rune the level rewards give names the welfare among its sources, with its line; taken from the drop-source
+// panel, the source opens the welfare window on the level rewards.
+TEST_F(WelfareStepsAgainstDevServer, AWelfareDropSourceOpensTheWelfareWindowOnItsEntry) {
+    constexpr int32_t kLevelRewards = 4, kRune = 40102;
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FinishDropSourcesGuide());
+    // The day's first entry opens the window on its sign-in: that is closed first.
+    const auto first = OpenWelfare(9);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(client->Close(first));
+
+    const auto& sources = global::Module_Global::instance()->GetDropJump(kRune);
+    ASSERT_FALSE(sources.empty());
+    EXPECT_EQ(sources.front().desc, "Welfare activities");
+    EXPECT_EQ(sources.front().wName, Window_Welfare::kName);
+    EXPECT_EQ(sources.front().lable, kLevelRewards);
+    EXPECT_TRUE(sources.front().open) << "the role has the level rewards";
+    const auto source = OpenDropSource(kRune);
+    ASSERT_TRUE(source) << "an open source";
+    ASSERT_TRUE(source->Click());
+    ASSERT_TRUE(Shown<Window_Welfare>());
+    EXPECT_TRUE(RunUntil([&] { return Welfare()->m_chooseInfo && Welfare()->m_chooseInfo->id == kLevelRewards; }));
+}
+
 // Each panel shows the pictures its entry names: the level-up panel a background and, after a comma, a frame.
 TEST_F(WelfareStepsAgainstDevServer, EachPanelShowsThePicturesItsEntryNames) {
     ASSERT_TRUE(LogIn());
@@ -384,14 +408,6 @@ namespace {
 // The co-operation page of the activity window: the partner's row, the monster panel and its stage jump.
 class CoopPageAgainstDevServer : public CoopAgainstDevServer {
 protected:
-    // Stage jumps open once the guide that introduces drop sources is finished: the server holds it finished.
-    void OpenDropSources(uint64_t me) {
-        const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
-        const auto guide = guide::Module_Guide::instance();
-        ASSERT_TRUE(store.SaveState(me, "guide.finished", std::to_string(gate) + ";"));
-        guide->RequestGuideInfo();
-        ASSERT_TRUE(RunUntil([&] { return guide->HasFinishGuide(gate); }));
-    }
     // The router's page request opens the co-operation page.
     std::shared_ptr<welfare::Window_Active> OpenCoopPage() {
         global::Module_Announcement::instance()->subType = 2;
@@ -419,7 +435,7 @@ TEST_F(CoopPageAgainstDevServer, ThePartnersRowShowsTheFriendAndAMonsterStageOpe
     friendPlayer.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
     ASSERT_TRUE(RunUntil([&] { return task->friendId == friendId; })) << ServedLog();
 
-    OpenDropSources(me);
+    ASSERT_TRUE(FinishDropSourcesGuide()) << "stage jumps are drop sources";
     const auto win = OpenCoopPage();
     ASSERT_TRUE(win);
     ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "assist_panel") && ShownIn(win->m_coopView, 0, "player/player"); }));
@@ -458,7 +474,7 @@ TEST_F(CoopPageAgainstDevServer, AStageEntryTakenInTheLabyrinthGoesHomeFirst) {
                maze->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge;
     })) << ServedLog();
     const uint64_t me = player::Module_Player::instance()->id_();
-    OpenDropSources(me);
+    ASSERT_TRUE(FinishDropSourcesGuide()) << "stage jumps are drop sources";
     const auto win = OpenCoopPage();
     ASSERT_TRUE(win);
     ASSERT_TRUE(ClickCell(win->m_coopView, 1, "boss/boss"));
@@ -491,7 +507,7 @@ TEST_F(CoopPageAgainstDevServer, AStageEntryHeldDownShowsItsPlainText) {
     ASSERT_TRUE(LogIn());
     const auto active = Module_Active::instance();
     ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2; })) << ServedLog();
-    OpenDropSources(player::Module_Player::instance()->id_());
+    ASSERT_TRUE(FinishDropSourcesGuide()) << "stage jumps are drop sources";
     const auto win = OpenCoopPage();
     ASSERT_TRUE(win);
     ASSERT_TRUE(ClickCell(win->m_coopView, 1, "boss/boss"));

@@ -346,6 +346,58 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
     settings::AudioInLogicInfo::Reset();
 }
 
+// A text is split into entries at every ';', so a sentence written with a ';' inside becomes two entries and every
+// later entry of its table moves one place on. Rule: an entry is the tail of a cut sentence when it begins (after
+// blanks) with a lowercase letter and ends a sentence ('.', '!' or '?'), and the entry before it ends in a letter,
+// that is, stops in mid-sentence. A unit or suffix glued to a value (" d", " (level {0})") ends no sentence; a
+// caption that leaves room for a value ends in a blank or a ':'. Gives "table/index" for each tail.
+std::vector<std::string> CutSentenceTails(const boot::ConfigText& table) {
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    std::vector<std::string> tails;
+    const auto& entries = table.texts();
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const std::string& e = entries[i];
+        const std::string& before = entries[i - 1];
+        const auto start = e.find_first_not_of(' ');
+        const auto end = e.find_last_not_of(' ');
+        if (start == std::string::npos || !std::islower(static_cast<unsigned char>(e[start]))) continue;
+        if (e[end] != '.' && e[end] != '!' && e[end] != '?') continue;
+        if (!before.empty() && letter(before.back()))
+            tails.push_back(std::to_string(table.ID) + "/" + std::to_string(i));
+    }
+    return tails;
+}
+
+TEST_F(ConfigManagerTest, NoSampleTextIsTheTailOfASentenceCutAtASemicolon) {
+    const auto table = [](std::vector<std::string> entries) {
+        boot::ConfigText t;
+        t.ID = 7;
+        t.text = std::move(entries);
+        return t;
+    };
+    EXPECT_EQ(CutSentenceTails(table({"Too many tries", " wait a little.", "Gift"})), std::vector<std::string>{"7/1"});
+    EXPECT_EQ(CutSentenceTails(table({"Time left ", " d", " h", " min", "Events open now", " (level {0})", "",
+                                      " invites you to a friend match.", "Login failed: ", "the server is full."})),
+              std::vector<std::string>{})
+        << "units, suffixes and the ends of captions are whole entries";
+
+    auto bundle = engine::AssetBundle::LoadFromFile(fs::path(GAME_SOURCE_DIR) / "data/bundles/data");
+    ASSERT_TRUE(bundle);
+    ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));
+    bundle->Unload(false);
+    const auto texts = ConfigManager::GetAll<boot::ConfigText>();
+    ASSERT_GT(texts.size(), 100u);
+    std::vector<std::string> tails;
+    for (const auto& t : texts)
+        if (t)
+            for (auto& tail : CutSentenceTails(*t)) tails.push_back(std::move(tail));
+    EXPECT_EQ(tails, std::vector<std::string>{});
+    ASSERT_TRUE(ConfigManager::Get<boot::ConfigText>(221));
+    EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(221)->texts()[70], "Gift") << "the gift code reward's title";
+    settings::UISoundEffect::Reset();
+    settings::AudioInLogicInfo::Reset();
+}
+
 // NaN anywhere, an infinity in a position or a speed: the row is refused with a line naming table, row and field.
 // A row the item search passes over (a raw '/' in a value) is named; a table cut short warns that its rows after
 // the cut are not read.
