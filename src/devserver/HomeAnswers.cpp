@@ -26,7 +26,7 @@ void SendPetTask(Client& c, bool open) {
     c.Send(*r);
 }
 
-// A new role's bond with the two town NPCs.
+// A new role's bond with a town NPC.
 std::shared_ptr<net::PNpcInfo> Bond(uint16_t npc, uint16_t outfit) {
     auto b = Make<net::PNpcInfo>();
     b->npcId = npc;
@@ -47,6 +47,7 @@ void RegisterHomeAnswers(GameServer& server) {
         auto r = Make<net::ScNpcInfo>();
         r->npcinfos.push_back(Bond(1, 0));
         r->npcinfos.push_back(Bond(4, 39001));
+        r->npcinfos.push_back(Bond(6, 0));  // the summoner, whom the summon window asks for
         // What gifts and outfit changes left with the role (the NPC answers keep them).
         if (c.role)
             for (auto& b : r->npcinfos) {

@@ -22,16 +22,18 @@ public:
         : tools::Arena(kComposition, bundleDir, replace) {}
 };
 
-// The bundle's config tables again, with tables the bundle lacks added from the test's own rows.
+// The bundle's config tables again, with tables of the test's own rows, each in place of the bundle's of its name.
 inline bool LoadDataWith(const std::string& bundleDir, const std::vector<testsupport::ConfigRows>& added) {
     auto bundle = engine::AssetBundle::LoadFromFile(bundleDir);
     if (!bundle) return false;
     auto assets = bundle->LoadAllAssets(engine::AssetKind::Config);
-    for (const auto& t : added)
+    for (const auto& t : added) {
+        std::erase_if(assets, [&](const auto& a) { return a && a->name == t.name; });
         assets.push_back(
             std::make_shared<engine::ConfigTableAsset>(t.name, t.type,
                                                        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" +
                                                            t.name + "\">" + t.items + "</config>"));
+    }
     boot::ConfigManager::LoadTables(assets);
     bundle->Unload(false);
     return true;

@@ -698,7 +698,7 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     ASSERT_TRUE(run.RunUntil([] {
         auto npcs = npc::Module_Npc::instance();
         auto hub = home::Module_Home::instance();
-        return npcs && npcs->allNpcs().size() == 2 && hub && hub->LocalPetInfo;
+        return npcs && npcs->allNpcs().size() == 3 && hub && hub->LocalPetInfo;  // two town NPCs, the summoner
     }));
     EXPECT_EQ(npc::Module_Npc::instance()->GetTargetNpc(npc::NpcTypeID::WishNpc)->mode(), "model_hero_sword");
     // The hub's characters under the start node: an NPC wearing its bond record's outfit, which the scene keeps;

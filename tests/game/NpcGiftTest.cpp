@@ -122,7 +122,7 @@ TEST_F(NpcGiftAgainstDevServer, TheOutfitTabPreviewsTheClickedOutfitBuysItAndDre
     const std::string preview = "WishNpc_model_npc_wish_dress";
     ASSERT_TRUE(RunUntil([&] { return home->FindChild(preview) && home->FindChild(preview)->activeSelf(); }));
     // Her dress has a part of its own, which the model she wears lacks.
-    EXPECT_TRUE(home->FindChild(preview)->Find("normal/root/dress")) << "not the clicked outfit's model";
+    EXPECT_TRUE(home->FindChild(preview)->Find("normal/model/root/dress")) << "not the clicked outfit's model";
     EXPECT_NE(npcs->curNpc->mode(), "model_npc_wish_dress");  // a preview: she still wears her own
 
     // Not held: the unlock button buys it; held: the equip button dresses her in it.

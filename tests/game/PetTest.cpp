@@ -14,6 +14,7 @@
 
 #include "DevServerClient.h"
 #include "devserver/DevStore.h"
+#include "engine/log/Console.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "features/chase/Window_Chase.h"
@@ -232,11 +233,14 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(run.RunUntil([&] { return !train->actived() && campaign->actived(); }));
     ASSERT_TRUE(run.Close(campaign));
 
-    // The summon: the commercial street's summon spends one of the new role's stones.
+    // The summon: the commercial street's summon spends one of the new role's stones. Its summoner is among the
+    // NPCs the server gave at the entry.
+    engine::LogCapture log;
     ASSERT_TRUE(home() && run.Tap(menu, "main/middle_right/street"));
     ASSERT_TRUE(run.Tap(menu, "commercialstreet/summon"));
     auto summon = run.Shown<pet::Window_Summon>();
     ASSERT_TRUE(summon);
+    EXPECT_FALSE(log.Contains("PetSummon的npc数据"));
     const uint32_t held = player::Module_Player::instance()->petSummonStone();
     ASSERT_GT(held, 0u);
     ASSERT_TRUE(run.Tap(summon, "main/summon_01/summon_Btn"));

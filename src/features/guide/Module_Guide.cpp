@@ -14,6 +14,7 @@
 #include "core/Live.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
+#include "engine/scene/Engine.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/CanvasGroup.h"
 #include "features/global/Module_Global.h"
@@ -588,6 +589,13 @@ void Module_Guide::_ShowGuide(const std::shared_ptr<GuideInfo>& info) {
     PrepareGuideAssets(info);
 }
 
+namespace {
+
+// A game that quits with a guide's load under way tears the load down: that says nothing about its assets.
+bool QuitCutTheLoad() { return engine::Engine::Current().quitRequested(); }
+
+}  // namespace
+
 void Module_Guide::PrepareGuideAssets(const std::shared_ptr<GuideInfo>& info) {
     const int32_t serial = ++m_loadSerial;
     auto assets = std::make_shared<std::vector<std::string>>(GetPreLoadAssets(*info));
@@ -606,7 +614,8 @@ void Module_Guide::PrepareGuideAssets(const std::shared_ptr<GuideInfo>& info) {
         }
         ~Answer() {
             if (answered) return;
-            core::Logger::LogWarning("guide {0}: its assets' load ended without an answer", info ? info->ID : 0);
+            if (!QuitCutTheLoad())
+                core::Logger::LogWarning("guide {0}: its assets' load ended without an answer", info ? info->ID : 0);
             (*this)(false);
         }
     };
@@ -625,7 +634,7 @@ void Module_Guide::OnAssetsReady(const std::shared_ptr<GuideInfo>& info, bool ok
     m_loadingGuide = false;
     if (!ok) {
         // Release the lock at the priority it was taken with, and give the guide up so later guides can start.
-        core::Logger::LogError("guide {0}: its assets could not be loaded", info->ID);
+        if (!QuitCutTheLoad()) core::Logger::LogError("guide {0}: its assets could not be loaded", info->ID);
         global::Module_Global::UnLockUI(1);
         InitGuideData();
         return;

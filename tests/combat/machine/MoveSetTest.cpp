@@ -95,10 +95,11 @@ TEST_F(MoveSetTest, TheKindTablesAndTheSampleMoveSetsLoad) {
     EXPECT_EQ(passive->GetState("knockdown")->layDownTime, 500);
     EXPECT_EQ(boot::ConfigManager::Get<action::StateMachineInfoOff>(1)->kind(), SMI::Kind::Off);
     EXPECT_TRUE(boot::ConfigManager::Get<action::StateMachineInfoSimple>(1));
-    // Key 1 from idle is a transition of group 1; key 4 is not.
+    // Key 1 from idle is a transition of group 1; key 5 is not.
     EXPECT_TRUE(hero->StateAcceptInput(3, 1));
-    EXPECT_FALSE(hero->StateAcceptInput(3, 4));
+    EXPECT_FALSE(hero->StateAcceptInput(3, 5));
     EXPECT_TRUE(hero->StateAcceptInput(4, 3));  // the any-state skill
+    EXPECT_TRUE(hero->StateAcceptInput(4, 4));  // the same by the burst key
 }
 
 TEST_F(MoveSetTest, TransitionGroupsSortByPriorityAndPrepareTheirConditions) {

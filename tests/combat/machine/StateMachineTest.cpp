@@ -246,7 +246,8 @@ TEST_F(MachineTest, StateRecordsOfTheRuntime) {
     EXPECT_EQ(m.GetHitEffect(-1).effect, "effect_hit_normal");
     EXPECT_TRUE(m.AcceptKeyNow(1));
     EXPECT_TRUE(m.AcceptKeyNow(3));  // any-state skill
-    EXPECT_FALSE(m.AcceptKeyNow(4));
+    EXPECT_TRUE(m.AcceptKeyNow(4));  // the same skill by the burst key
+    EXPECT_FALSE(m.AcceptKeyNow(5));
     EXPECT_FALSE(m.AcceptKeyNow(14));
 }
 

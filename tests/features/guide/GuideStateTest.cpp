@@ -288,6 +288,24 @@ TEST_F(GuideTest, AGuideShownWhileALevelLoadsGetsItsAssetsFromTheLevelThatComes)
     EXPECT_FALSE(global::Module_Global::isLocked());
 }
 
+// A new role's first entry ends with guide 1's panel still loading when the client quits at once: the quit's
+// teardown used to be reported as assets that could not be loaded.
+TEST_F(GuideTest, AQuitDuringAGuidesLoadIsNoFailureOfItsAssets) {
+    LoadTables({Guide(5, {Cond(CT::SpecialTweenEnd)})});
+    LoadLevel("level_a", "map_a");
+    Finished({10});
+    Frames(110);  // the load lock is gone
+    Module_Guide::AddSpecialTweenEndCondition();
+    ASSERT_TRUE(guide->loadingGuide());
+    eng.SendApplicationQuit();
+    level::Level::current->Destroy();  // the quit's teardown drops the load unanswered
+    Frames(1);
+    EXPECT_FALSE(guide->loadingGuide());
+    EXPECT_FALSE(global::Module_Global::isLocked());
+    EXPECT_FALSE(Logged("its assets could not be loaded"));
+    EXPECT_FALSE(Logged("its assets' load ended without an answer"));
+}
+
 TEST_F(GuideTest, TheSixthServerSourceReleasesTheLoadLockOnce) {
     LoadTables({});
     Role(3);  // player source
