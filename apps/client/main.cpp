@@ -375,6 +375,14 @@ void WriteSummary(const fs::path& file, const nlohmann::json& summary) {
     if (!out) std::fprintf(stderr, "client: cannot write the summary to %s\n", file.c_str());
 }
 
+// The file goes into the game: it waits for a level past the login's. A file that stays at the launch or the login
+// needs no role.
+bool EntersTheGame(const tools::PlayFile& file) {
+    return std::any_of(file.steps.begin(), file.steps.end(), [](const tools::PlayStep& step) {
+        return step.kind == tools::PlayStep::Kind::WaitLevel && step.level > 0;
+    });
+}
+
 // A guest login from a device that keeps no guest account makes a new account, which has no role yet.
 bool DeviceKeepsNoGuest() {
     const bool none = login::CredentialStore::Get(login::CredentialStore::kGuestName).empty();
@@ -466,9 +474,10 @@ int main(int argc, char** argv) {
     engine::Folders::SetBase(options.home);
     engine::Folders::RemoveStaleTemporaries();  // a kill mid-write leaves its temporary behind
     // A play file that starts at the launch logs in through the login window itself; on an account without a role
-    // the login ends at the role's creation, where the file's steps in the game never come. The role is made first,
-    // so that the file plays from its first step on an account with its role, as after a --no-road run.
-    if (playFile && !options.playAfterLogin && options.login && DeviceKeepsNoGuest()) {
+    // the login ends at the role's creation, where the file's steps in the game never come. The role of a file that
+    // goes into the game is made first, so that the file plays from its first step on an account with its role, as
+    // after a --no-road run.
+    if (playFile && !options.playAfterLogin && options.login && EntersTheGame(*playFile) && DeviceKeepsNoGuest()) {
         std::printf(
             "client: this account has no role yet; making one before the play file (the login, the role's "
             "creation and the tutorial, as --no-road does)\n");
