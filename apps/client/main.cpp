@@ -6,6 +6,7 @@
 // another client instead, and with --team it plays a two-player team stage with another client or a stand-in. The
 // screen is drawn on the terminal and the terminal's keys reach the game.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,11 +20,14 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "boot/assets/AssetManager.h"
@@ -47,6 +51,7 @@
 #include "features/battleui/AutoFight.h"
 #include "features/chase/TaskInfo.h"
 #include "features/login/AutoLogin.h"
+#include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
@@ -150,7 +155,9 @@ void PrintHelp() {
         "  --attempts N  the road's tries of a lost stage, 1 to 8 (default 8)\n"
         "  --play FILE   let the play file drive (see src/tools/client/PlayFile.h); exits 0 once every step\n"
         "                passed, 1 at the first step that fails; it starts after the launch, or once the game\n"
-        "                is entered when a login option (--guest, --account) is given too\n"
+        "                is entered when a login option (--guest, --account) is given too; a file that goes\n"
+        "                into the game on a device with no guest account yet gets its role first, made by a\n"
+        "                run as with --no-road\n"
         "  --interactive log in, then leave the game to the keyboard until Ctrl-C, Ctrl-D or the phone's\n"
         "                back key (Backspace) pressed twice (exits 0)\n"
         "  --widgets     list the pressable widgets (their play-file paths) of the shown windows as they change\n"
@@ -369,6 +376,56 @@ void WriteSummary(const fs::path& file, const nlohmann::json& summary) {
     if (!out) std::fprintf(stderr, "client: cannot write the summary to %s\n", file.c_str());
 }
 
+// The file goes into the game: it waits for a level past the login's. A file that stays at the launch or the login
+// needs no role.
+bool EntersTheGame(const tools::PlayFile& file) {
+    return std::any_of(file.steps.begin(), file.steps.end(), [](const tools::PlayStep& step) {
+        return step.kind == tools::PlayStep::Kind::WaitLevel && step.level > 0;
+    });
+}
+
+// A guest login from a device that keeps no guest account makes a new account, which has no role yet.
+bool DeviceKeepsNoGuest() {
+    const bool none = login::CredentialStore::Get(login::CredentialStore::kGuestName).empty();
+    login::CredentialStore::Reset();  // the role's run writes the store: read again when the game asks
+    return none;
+}
+
+// The role a play file's steps in the game need, made as --no-road makes it: a run of this client on the same
+// server and home logs in, creates the role, plays the tutorial and stops at the home. The home's lock is that
+// run's while it runs. Its exit status; -1 when it could not start or the home was taken meanwhile.
+int MakeRoleFirst(const Options& o, int homeLock) {
+    std::vector<std::string> args = {"client",
+                                     "--data",
+                                     o.data.string(),
+                                     "--home",
+                                     o.home.string(),
+                                     "--fps",
+                                     std::to_string(o.fps),
+                                     "--timeout",
+                                     std::to_string(o.timeout),
+                                     "--no-road"};
+    if (!o.server.empty()) args.insert(args.end(), {"--server", o.server});
+    if (!o.paced) args.emplace_back("--fast");
+    if (o.log) args.emplace_back("--log");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::flock(homeLock, LOCK_UN);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = -1;
+    int status = -1;
+    if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) == 0) {
+        int raw = 0;
+        while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    }
+    if (::flock(homeLock, LOCK_EX | LOCK_NB) != 0) return -1;
+    return status;
+}
+
 double WallSeconds() {
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -417,6 +474,25 @@ int main(int argc, char** argv) {
     engine::Platform::app().platform = engine::RuntimePlatform::Android;
     engine::Folders::SetBase(options.home);
     engine::Folders::RemoveStaleTemporaries();  // a kill mid-write leaves its temporary behind
+    // A play file that starts at the launch logs in through the login window itself; on an account without a role
+    // the login ends at the role's creation, where the file's steps in the game never come. The role of a file that
+    // goes into the game is made first, so that the file plays from its first step on an account with its role, as
+    // after a --no-road run.
+    if (playFile && !options.playAfterLogin && options.login && EntersTheGame(*playFile) && DeviceKeepsNoGuest()) {
+        std::printf(
+            "client: this account has no role yet; making one before the play file (the login, the role's "
+            "creation and the tutorial, as --no-road does)\n");
+        const int made = MakeRoleFirst(options, homeLock);
+        if (g_stop) return 128 + g_stop;
+        if (made != 0) {
+            std::fprintf(stderr, "client: the role could not be made before the play file %s (%s)\n",
+                         options.play.c_str(),
+                         made < 0 ? "its run did not start, or another run took the home"
+                                  : ("its run exited " + std::to_string(made)).c_str());
+            return 1;
+        }
+        std::printf("client: the role is made; the play file %s starts at the launch\n", options.play.c_str());
+    }
     engine::Resources::SetRoot(options.data / "resources");
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((options.home / "prefs.db").string()));
 

@@ -4,8 +4,9 @@
 // step, with a full log that tells of no content the sample lacks and of no object made for a level already left.
 // A file added to the folder is played without any change here. The role's account is a GM's for the runs; the GM
 // panel's file needs a developer build's client and is left out of a player's build (GAME_DEV_TOOLS off), as
-// run.sh's tour leaves it out. The pairs of data/play/duo/ are played by two clients at once, each on a role of its
-// own.
+// run.sh's tour leaves it out. Each file is also played alone, on a server state and a device home of its own,
+// where the client makes the role itself before the file. The pairs of data/play/duo/ are played by two clients at
+// once, each on a role of its own.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -64,34 +65,52 @@ protected:
     int Client(const std::vector<std::string>& args, std::string& out, const std::string& name) {
         return Finish(Start(args, name), name, out);
     }
+    ::testing::AssertionResult MakeGmRole();
 
     fs::path dir;
     clienttest::DevServerProcess server;
 };
 
-TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer) {
+// The single-player play files of the folder, in the order of their names.
+std::vector<fs::path> FolderPlayFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(kData / "play"))
         if (entry.is_regular_file() && entry.path().extension() == ".play") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << "no play file in " << (kData / "play");
+    return files;
+}
 
+// The GM panel's play file is only in a developer build.
+bool LeftOut(const fs::path& file) {
+    if (file.stem() != "gm" || features::HasDeveloperTools()) return false;
+    std::printf("PlayFiles: %s left out: a player's build has no GM panel\n", file.filename().c_str());
+    return true;
+}
+
+// The GM panel's play file needs the role's account to be a GM's, and a guest's number is known only once it has
+// logged in: the role is made by a run that stops at the home, and the server is started again on the same state,
+// told the account's number, which its log of that run names.
+::testing::AssertionResult PlayFiles::MakeGmRole() {
     std::string out;
-    ASSERT_EQ(Client({"--no-road"}, out, "role"), 0) << "the guest's role is made\n" << out;
-    // The GM panel's play file needs the role's account to be a GM's: the server is started again on the same
-    // state, told the account's number, which its log of the role run names.
+    if (Client({"--no-road"}, out, "role") != 0) return ::testing::AssertionFailure() << "no role made\n" << out;
     const std::string served = Read(dir / "devserver.log");
     std::smatch account;
-    ASSERT_TRUE(std::regex_search(served, account, std::regex("account ([0-9]+) logged in"))) << served;
+    if (!std::regex_search(served, account, std::regex("account ([0-9]+) logged in")))
+        return ::testing::AssertionFailure() << "no account logged in\n" << served;
     server.Stop();
     fs::remove(dir / "url");
-    ASSERT_TRUE(server.Start(dir, {"--set", "gm.account-ids=" + account[1].str()}));
+    return server.Start(dir, {"--set", "gm.account-ids=" + account[1].str()});
+}
+
+TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer) {
+    const std::vector<fs::path> files = FolderPlayFiles();
+    ASSERT_FALSE(files.empty()) << "no play file in " << (kData / "play");
+
+    ASSERT_TRUE(MakeGmRole()) << "the guest's role is made, a GM's";
+    std::string out;
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        if (file.stem() == "gm" && !features::HasDeveloperTools()) {
-            std::printf("PlayFiles: %s left out: a player's build has no GM panel\n", file.filename().c_str());
-            continue;
-        }
+        if (LeftOut(file)) continue;
         // The dungeons panel's guide shows once per role: guide.play must show it unless the server's record of
         // the role says an earlier play (one that tapped the labyrinth) has finished it.
         const bool guideKept = Read(dir / "devserver.log").find(kDungeonsGuideKept) != std::string::npos;
@@ -113,6 +132,37 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
         EXPECT_TRUE(kept) << "the server keeps the guide finished\n" << Read(dir / "devserver.log");
     }
 }
+
+// Each single-player play file alone, as a person runs one on a new device against a new server: its own server
+// state and device home, and the client's one run makes the role (its creation and the tutorial) before the file
+// plays from the login. A test of its own for each file (a CTest entry each), so that the files play at once on
+// the machine's cores and each keeps well within the per-test timeout.
+class PlayFileAlone : public PlayFiles, public ::testing::WithParamInterface<fs::path> {};
+
+TEST_P(PlayFileAlone, PassesOnAFreshServerStateFromANewDevice) {
+    const fs::path& file = GetParam();
+    if (LeftOut(file)) GTEST_SKIP() << "a player's build has no GM panel";
+    const bool gm = file.stem() == "gm";
+    if (gm) {
+        ASSERT_TRUE(MakeGmRole()) << "the guest's role is made, a GM's";
+    }
+    std::string out;
+    EXPECT_EQ(Client({"--log", "--play", file.string()}, out, file.stem().string()), 0) << out;
+    EXPECT_NE(out.find("passed"), std::string::npos) << out;
+    if (!gm) {
+        EXPECT_NE(out.find("this account has no role yet; making one before the play file"), std::string::npos) << out;
+        EXPECT_NE(out.find("new role created"), std::string::npos) << out;
+    }
+    EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
+    EXPECT_EQ(clienttest::StrayObjects(out), std::vector<std::string>{}) << "objects of a level already left";
+    // A new role has the dungeons panel's guide to come.
+    if (file.filename() == "guide.play") {
+        EXPECT_TRUE(std::regex_search(out, std::regex(R"(line [0-9]+: expect\? "The labyrinth opens)"))) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, PlayFileAlone, ::testing::ValuesIn(FolderPlayFiles()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) { return info.param.stem().string(); });
 
 }  // namespace
 
