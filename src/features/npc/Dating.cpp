@@ -190,6 +190,10 @@ std::shared_ptr<story::DialogueAnswersConfig> Module_AnswerOption::GetDialogueAn
     return ConfigManager::Get<story::DialogueAnswersConfig>(id);
 }
 
+std::vector<std::shared_ptr<story::DialogueAnswersConfig>> Module_AnswerOption::GetAllDialogueAnswersConfigs() {
+    return ConfigManager::GetAll<story::DialogueAnswersConfig>();
+}
+
 void Module_AnswerOption::DoLogic(int32_t answerId) {
     const auto set = GetDialogueAnswersConfig(answerId);
     if (!set) {

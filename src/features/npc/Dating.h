@@ -110,6 +110,9 @@ public:
     using AnswerItem = story::DialogueAnswersConfig::AnswerItem;
 
     static std::shared_ptr<story::DialogueAnswersConfig> GetDialogueAnswersConfig(int32_t id);
+    static std::vector<std::shared_ptr<story::DialogueAnswersConfig>> GetAllDialogueAnswersConfigs();
+    // True when there is an answer to offer.
+    static bool CheckAnserItems(const std::vector<std::shared_ptr<AnswerItem>>& answers) { return !answers.empty(); }
     const std::shared_ptr<std::vector<std::shared_ptr<AnswerItem>>>& ListAnswerItem() const { return m_listAnswer; }
     void DoLogic(int32_t answerId);
     // A developer check of the answer window: three made-up answers, offered as they stand.

@@ -130,6 +130,9 @@ TEST_F(DatingTest, AnswerSetsOfferTheirPassingAnswersOrMoveOn) {
     answers->DoLogic(3);  // ends silently
     answers->DoLogic(99);
     EXPECT_TRUE(Logged("Can`t Found answersId 99 in DialogueAnswersConfig"));
+    EXPECT_EQ(Module_AnswerOption::GetAllDialogueAnswersConfigs().size(), 3u);
+    EXPECT_TRUE(Module_AnswerOption::CheckAnserItems(*answers->ListAnswerItem()));
+    EXPECT_FALSE(Module_AnswerOption::CheckAnserItems({}));
     EXPECT_TRUE(Module_DatingNextEvent::MayOpen("window_gift"));
     EXPECT_FALSE(Module_DatingNextEvent::MayOpen("window_gm"));
 }
