@@ -17,10 +17,8 @@ public:
         Set(tz);
     }
     ~DeviceZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
         tzset();
     }
     DeviceZone(const DeviceZone&) = delete;

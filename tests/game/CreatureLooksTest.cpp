@@ -112,8 +112,8 @@ TEST_F(CreatureLooks, TheBurstTheFallAndTheWardenShowOnTheirModelsInTheStage) {
 
     // The thumbs rest until the rage fills the burst button, which is pressed as soon as the hero is not reeling
     // from a blow (a press then is lost, as in a player's hands).
-    ASSERT_TRUE(StepUntil([&] { return hud->m_btnBurst->interactable(); }, [&] { frame(false); },
-                          std::chrono::seconds(120)))
+    ASSERT_TRUE(
+        StepUntil([&] { return hud->m_btnBurst->interactable(); }, [&] { frame(false); }, std::chrono::seconds(120)))
         << "rage " << hud->player()->rage();
     ASSERT_TRUE(StepUntil([&] { return seen.burst; },
                           [&] {
