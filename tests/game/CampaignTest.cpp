@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "engine/ui/Selectable.h"
 #include "boot/config/ConfigManager.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
@@ -54,15 +55,7 @@ protected:
     // Presses the way from the home to the stage preparation window of a task, as the road does, a press every
     // few frames; what was pressed is collected.
     std::shared_ptr<Window_Assist> ToPreparation(uint16_t task) {
-        std::shared_ptr<Window_Assist> assist;
-        int frame = 0;
-        RunUntil([&] {
-            assist = ui::Window::GetOpenedWindow<Window_Assist>();
-            if (assist && assist->actived() && !assist->animating() && assist->chaseTask) return true;
-            if (++frame % 10 == 0) tools::StartCampaignStage(task, &pressed);
-            return false;
-        });
-        return assist;
+        return clienttest::ToPreparation(*client, task, &pressed);
     }
 
     // The partner row of `name` in the preparation window's list, once the list shows it; none otherwise.
