@@ -68,7 +68,9 @@ TEST_F(UIAtlasTargetTest, TheLatestRequestWinsWhicheverAtlasArrivesFirst) {
         auto note = [&](const std::shared_ptr<UIAtlasTarget>& t) { completed.push_back(t->atlas()); };
         UIAtlasTarget::SetSprite(image, "atlas_rune", "atlas_rune_only", note);
         UIAtlasTarget::SetSprite(image, "atlas_shared", "atlas_shared_only", note);
+        EXPECT_EQ(target()->loading(), !secondReady) << "waiting for the atlas, or answered at once";
         LoadAll();
+        EXPECT_FALSE(target()->loading());
         EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_rune"));
         EXPECT_EQ(shown(), "atlas_shared_only");
         EXPECT_EQ(completed, std::vector<std::string>{"atlas_shared"}) << "the replaced request's callback never runs";
@@ -112,7 +114,8 @@ TEST_F(UIAtlasTargetTest, MissingSpriteHidesTheImageAndSameNameDoesNotReload) {
     UIAtlasTarget::SetSprite(image, "atlas_missing", "a");
     LoadAll();
     EXPECT_FALSE(image->enabled());
-    EXPECT_EQ(log.Count(engine::LogType::Warning, "AtlasManager: atlas [atlas_missing] could not be loaded for sprite [a]"),
+    EXPECT_EQ(log.Count(engine::LogType::Warning,
+                        "AtlasManager: atlas [atlas_missing] could not be loaded for sprite [a]"),
               1u);
 }
 

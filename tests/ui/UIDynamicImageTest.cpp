@@ -125,8 +125,9 @@ TEST_F(DynamicImageTest, FailuresAreLoggedAndShowNothing) {
     EXPECT_EQ(Shown(named), nullptr);
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) {
-                                return line.find("UIDynamicImage: the picture [ui_missing_picture] could not be "
-                                                 "loaded") != std::string::npos;
+                                return line.find(
+                                           "UIDynamicImage: the picture [ui_missing_picture] could not be "
+                                           "loaded") != std::string::npos;
                             }),
               1);
 }
