@@ -55,6 +55,7 @@
 #include "features/growth/AwakeChart.h"
 #include "features/growth/Window_Awake.h"
 #include "features/growth/Window_Skill.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
@@ -63,6 +64,8 @@
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "features/records/PropItemInfo.h"
+#include "features/story/Module_Story.h"
+#include "features/story/TheatreStory.h"
 #include "features/union/Module_Union.h"
 #include "level/Level.h"
 #include "net/messages/Group04_Role.h"
@@ -157,6 +160,7 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
     {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
+    {"", R"(_speak\(Clone\)/GameObject/key$)", "a chat line's emoji name is written on an emoji's line, not a text's"},
     {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
      "an attribute row shows the points put on it only while they wait to be saved"},
     {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
@@ -492,10 +496,13 @@ protected:
             Note(tree->name, "", "the return does not lead back to the entry window");
     }
 
-    // The friend's card from the head of the friend's line in the world chat, with the invite to the own union.
+    // The friend's card from the head of the friend's line in the world chat, with the invite to the own union. The
+    // tabs' round ends on another channel: the player goes back to the world's first.
     void PlayerCard(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
         const auto chat = std::dynamic_pointer_cast<chat::Window_Chat>(w);
         if (!chat || !pal) return;
+        if (!chat->word_mes->isOn() && !chat->word_mes->Click())
+            return Note(w->name, "bg/chat_btn", "the world tab cannot be pressed");
         pal->Send<net::CsChatRoomMessage>([](net::CsChatRoomMessage& m) {
             m.tag = "pal/0/x/0/1";
             m.content = "over here";
@@ -506,14 +513,39 @@ protected:
                 return line && line->ID && line->ID->text() == std::to_string(palRole) && line->head_btn;
             }))
             return Note(w->name, "world", "the friend's line does not come");
-        line->head_btn->Click();
-        const auto invite = w->gameObject()->Find("Character details/Rawback/isfriend/invite");
-        if (!run.RunUntil([&] { return invite && invite->activeInHierarchy(); }))
-            Note(w->name, "Character details",
-                 "the friend's card shows no invite to the own union (a friend's card: " +
-                     std::to_string(chat->m_detail->isfriend && chat->m_detail->isfriend->activeSelf()) + ", union " +
-                     std::to_string(player::Module_Player::instance()->roleInfo()->leagueID) + ")");
+        if (!TapOn(run, line->head_btn->gameObject()) ||
+            !run.RunUntil([&] { return chat->m_detailPlane->activeInHierarchy() && Settled(w); }))
+            return Note(w->name, "Character details", "a touch on the friend's head shows no card");
+        if (!chat->m_detail->m_invateUnion->gameObject()->activeInHierarchy())
+            Note(w->name, "Character details", "the friend's card shows no invite to the own union");
         Look(run, w->name + " Character details");
+    }
+
+    // A story that a guide starts on the way back (the home's fight panel, first shown after the dungeons panel's
+    // guide, starts the trainer's dialogue): each line, once written out, is scanned and read on by a tap on the
+    // mask, as a player reads it, until the story ends.
+    void ReadStory(ClientRun& run, const std::string& where) {
+        const auto guide = guide::Module_Guide::instance();
+        const auto stories = story::Module_Story::instance();
+        if (!guide || !stories) return;
+        if (!run.RunUntil([&] { return !guide->loadingGuide() && !stories->loading(); }))
+            return Note(where, "story", "the guide's story never comes");
+        if (!stories->inStoryMode()) return;
+        const bool ended = run.RunUntil([&] {
+            if (!stories->inStoryMode()) return true;
+            const auto theatre = std::dynamic_pointer_cast<story::TheatreStory>(stories->GetCurrentValidStory());
+            if (!theatre || !theatre->arrow() || !theatre->arrow()->activeInHierarchy()) return false;
+            for (const auto& text : {theatre->nameText(), theatre->contentText()})
+                if (const std::string fault = text && text->isActiveAndEnabled() ? CaptionFault(text->text()) : "";
+                    !fault.empty())
+                    Note("story " + std::to_string(stories->currentStory ? stories->currentStory->ID : 0),
+                         PathBelow(text->gameObject(), theatre->gameObject().get()), "the caption " + fault);
+            TakeLog(where + " story");
+            tools::TouchObject(theatre->maskButton()->gameObject());
+            return false;
+        });
+        if (!ended) Note(where, "story", "the story does not end");
+        TakeLog(where + " story");
     }
 
     // The window opened, scanned, its tabs switched through, and closed again by the overlay's return.
@@ -541,6 +573,14 @@ protected:
         EXPECT_TRUE(run.Close(w)) << w->name << " closes back to the home";
         TakeLog(w->name + " (closing)");
         Scan();
+        Back(run, w->name);
+    }
+
+    // After a place: the story a guide may start read through, and the home back on its main panel, where the
+    // next place's way begins.
+    void Back(ClientRun& run, const std::string& where) {
+        ReadStory(run, where);
+        if (!clienttest::HomeMainPanel(run)) Note(where, "", "the home's main panel does not come back");
     }
 
     std::optional<devservertest::Player> pal;  // the friend, in the world chat
@@ -632,6 +672,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
         Look(run, assist->name + " upLvPanel");
         tools::TouchObject(popup);
         EXPECT_TRUE(run.Close(assist)) << "the preparation window closes back to the home";
+        Back(run, assist->name);
     } else {
         Note("window_assist", "", "the first stage's preparation window is not shown");
     }
@@ -648,6 +689,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
         EXPECT_TRUE(TapOn(run, mazeWindow->m_exitBtn->gameObject()) &&
                     TapOn(run, mazeWindow->m_exitPanel->m_confirmBtn));
         EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the labyrinth's exit leads home";
+        Back(run, mazeWindow->name);
     } else {
         Note("window_labyrinth", "", "the labyrinth's map is not entered");
     }
@@ -673,6 +715,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
             return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived();
         }) && TapOn(run, alert->m_confirmBtn->gameObject()));
         EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the bordlands' return leads home";
+        Back(run, bordWindow->name);
     } else {
         Note("window_bordlands", "", "the bordlands' map is not entered");
     }

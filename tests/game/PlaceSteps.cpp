@@ -5,6 +5,7 @@
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/chase/Window_Assist.h"
+#include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/Level_Labyrinth.h"
 #include "features/labyrinth/Module_Labyrinth.h"
@@ -15,12 +16,19 @@
 
 namespace clienttest {
 
+std::shared_ptr<home::Window_Home> HomeMainPanel(ClientRun& run) {
+    using home::Window_Home;
+    std::shared_ptr<Window_Home> shown;
+    if (!run.RunUntil([&] { return (shown = ClientRun::Menu()) != nullptr; })) return nullptr;
+    if (shown->current() != Window_Home::Main) global::Module_Global::OnGlobalReturnButton();
+    return run.RunUntil([&] { return ClientRun::Menu() && shown->current() == Window_Home::Main; }) ? shown : nullptr;
+}
+
 bool EnterLabyrinth(ClientRun& run, std::shared_ptr<labyrinth::Level_Labyrinth>& map,
                     std::shared_ptr<labyrinth::Window_Labyrinth>& window) {
     const auto m = labyrinth::Module_Labyrinth::instance();
-    std::shared_ptr<ui::Window> shown;
-    if (!m || !run.RunUntil([&] { return (shown = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }))
-        return false;
+    const auto shown = m ? HomeMainPanel(run) : nullptr;
+    if (!shown) return false;
     if (!run.Tap(shown, "main/middle_right/dungeons_btn") || !run.Tap(shown, "dungeons/labyrinth")) return false;
     return run.RunUntil([&] {
         map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
@@ -42,9 +50,8 @@ bool OnBordlandsMap(ClientRun& run, std::shared_ptr<bordlands::Level_Bordlands>&
 bool EnterBordlands(ClientRun& run, std::shared_ptr<bordlands::Level_Bordlands>& map,
                     std::shared_ptr<bordlands::Window_Bordlands>& window) {
     const auto m = bordlands::Module_Bordlands::instance();
-    std::shared_ptr<ui::Window> hub;
-    return m && run.RunUntil([&] { return m->bordlandTime != nullptr; }) &&
-           run.RunUntil([&] { return (hub = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }) &&
+    std::shared_ptr<home::Window_Home> hub;
+    return m && run.RunUntil([&] { return m->bordlandTime != nullptr; }) && (hub = HomeMainPanel(run)) &&
            run.Tap(hub, "main/middle_right/dungeons_btn") && run.Tap(hub, "dungeons/bordlands") &&
            OnBordlandsMap(run, map, window);
 }

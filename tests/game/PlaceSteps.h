@@ -21,6 +21,9 @@ class DevStore;
 namespace devservertest {
 class Player;
 }
+namespace home {
+class Window_Home;
+}
 namespace labyrinth {
 class Level_Labyrinth;
 class Window_Labyrinth;
@@ -28,6 +31,9 @@ class Window_Labyrinth;
 
 namespace clienttest {
 
+// The home shown on its main panel, back by the overlay's return from the sub-panel it shows (a map's exit leads
+// back to the dungeons panel the map was entered from); none when the home does not come.
+std::shared_ptr<home::Window_Home> HomeMainPanel(ClientRun& run);
 // The home's dungeons panel and its labyrinth button, to the map with its window, the own walker and the own state.
 bool EnterLabyrinth(ClientRun& run, std::shared_ptr<labyrinth::Level_Labyrinth>& map,
                     std::shared_ptr<labyrinth::Window_Labyrinth>& window);
