@@ -128,12 +128,12 @@ TEST_F(CampaignAgainstDevServer, ThePreparationWindowShowsTheTasksStarConditions
         const auto row = boot::ConfigManager::Get<items::PropItemInfo>(item);
         return row ? row->itemName : std::string("<no item ") + std::to_string(item) + ">";
     };
-    // The sample's first task: star 1 is the win itself and gives an ore (and gold), star 2 keeps 1% health for
+    // The sample's first task: star 1 clears within 1800 s for an ore (and gold), star 2 keeps 1% health for
     // 20 gold, star 3 clears within 600 s for 5 diamonds.
     const struct {
         const char* row;
         std::string condition, item, count;
-    } stars[] = {{"one", "", name(10101), "×1"},
+    } stars[] = {{"one", "Clear within 1800 s", name(10101), "×1"},
                  {"two", "Keep 1% health", name(1), "×20"},
                  {"three", "Clear within 600 s", name(2), "×5"}};
     for (const auto& star : stars) {

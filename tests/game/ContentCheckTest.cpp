@@ -681,6 +681,9 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
     std::shared_ptr<labyrinth::Level_Labyrinth> maze;
     std::shared_ptr<labyrinth::Window_Labyrinth> mazeWindow;
     if (clienttest::EnterLabyrinth(run, maze, mazeWindow)) {
+        // The time step and its countdown are written at the countdown's tick, a second at most after the map opens.
+        if (!run.RunUntil([&] { return !mazeWindow->m_stateCountdownText->text().empty(); }))
+            Note(mazeWindow->name, "stateSign/stateSign_Txt", "the time step's countdown never comes");
         Look(run, mazeWindow->name);
         mazeWindow->HandleClickSceneObj();
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
