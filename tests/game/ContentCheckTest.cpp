@@ -570,10 +570,27 @@ protected:
         Tabs(run, w);
         Raise(run, w);
         Deeper(run, w);
-        EXPECT_TRUE(run.Close(w)) << w->name << " closes back to the home";
+        EXPECT_TRUE(Leave(run, w)) << w->name << " closes back to the home";
         TakeLog(w->name + " (closing)");
         Scan();
         Back(run, w->name);
+    }
+
+    // The window left by the overlay's return as a player leaves it: a return first closes the tip or panel a press
+    // raised, so it is pressed again each time the screen settles with the window, or a window the home opened on
+    // the way back (the day's first sign-in), still up.
+    static bool Leave(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        constexpr int kMostReturns = 6;
+        int presses = 0;
+        return run.RunUntil([&] {
+            const bool closed = !w->actived();
+            if (closed && ClientRun::Menu()) return true;
+            if (presses < kMostReturns && Settled(closed ? ui::Window::current() : w)) {
+                global::Module_Global::OnGlobalReturnButton();
+                ++presses;
+            }
+            return false;
+        });
     }
 
     // After a place: the story a guide may start read through, and the home back on its main panel, where the
@@ -671,7 +688,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
             Note(assist->name, "upLvPanel", "the sweep's level-up is not shown");
         Look(run, assist->name + " upLvPanel");
         tools::TouchObject(popup);
-        EXPECT_TRUE(run.Close(assist)) << "the preparation window closes back to the home";
+        EXPECT_TRUE(Leave(run, assist)) << "the preparation window closes back to the home";
         Back(run, assist->name);
     } else {
         Note("window_assist", "", "the first stage's preparation window is not shown");
