@@ -3,7 +3,8 @@
 // equipment's growth windows, each button of the home and each route of the window router, switches through each
 // window's tabs, presses the widgets that raise its tips, panels and confirmations, opens the panels a window shows
 // deeper (each skill's detail, the awakening tree and each point's detail, a player's card in the chat, the sweep's
-// level-up, the labyrinth's challenge, the ranks of the bordlands and of the union boss), and comes back.
+// level-up, the labyrinth's challenge, the ranks of the bordlands and of the union boss), and comes back to the home's
+// main panel, reading through the story a guide starts on the way.
 // Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, sprite,
 // picture, record or clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no
 // shown image left without the sprite or picture it was given, no toast like that, no item of the bag without a name
