@@ -39,6 +39,7 @@ std::shared_ptr<engine::Image> UIAtlasTarget::image() { return CachedComponent<t
 void UIAtlasTarget::UpdateSprite(Callback onComplete) {
     image();
     const std::string atlasName = m_atlas, spriteName = m_sprite;
+    m_loading = true;
     std::weak_ptr<engine::Component> self = shared_from_this();
     boot::AtlasManager::GetSprite(atlasName, spriteName,
                                   [self, atlasName, spriteName, onComplete](const std::shared_ptr<engine::Sprite>& s) {
@@ -53,6 +54,7 @@ void UIAtlasTarget::UpdateSprite(Callback onComplete) {
 
 void UIAtlasTarget::Apply(const std::shared_ptr<engine::Sprite>& s, const Callback& onComplete) {
     m_current = s;
+    m_loading = false;
     if (auto img = image()) {
         img->SetEnabled(s != nullptr);
         img->SetSprite(s);

@@ -53,6 +53,8 @@ public:
     bool useNativeSize() const { return m_useNativeSize; }
     void useNativeSize(bool value);
     const std::shared_ptr<engine::Sprite>& current() const { return m_current; }
+    // From a request until its answer shows (or shows that there is no such sprite).
+    bool loading() const { return m_loading; }
 
     void Start() override { UpdateSprite(); }
     void OnDestroy() override;
@@ -64,6 +66,7 @@ private:
     std::string m_sprite;
     std::string m_atlas;
     bool m_useNativeSize = false;
+    bool m_loading = false;
     std::shared_ptr<engine::Sprite> m_current;
     std::weak_ptr<engine::Image> m_image;
 };

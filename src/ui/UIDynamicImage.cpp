@@ -126,8 +126,14 @@ void UIDynamicImage::LoadImage(const std::string& image, std::function<void(cons
 }
 
 void UIDynamicImage::RequestTexture(const std::string& name, std::function<void(const Texture&)> done) {
-    if (loadTexture) loadTexture(name, std::move(done));
-    else done(nullptr);
+    // A named picture that does not come is content the build lacks: said once per ask.
+    auto answer = [name, done = std::move(done)](const Texture& texture) {
+        if (!texture && !name.empty())
+            Logger::LogWarning("UIDynamicImage: the picture [{0}] could not be loaded", name);
+        done(texture);
+    };
+    if (loadTexture) loadTexture(name, std::move(answer));
+    else answer(nullptr);
 }
 
 void UIDynamicImage::LoadImageCreated(const std::shared_ptr<engine::GameObject>& target, const std::string& name,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "StepUntil.h"
 #include "combat/creature/Creature.h"
@@ -63,18 +64,10 @@ protected:
     // The guest's login, the open time, then the home's bordlands button, as a player enters.
     bool LogInAndEnter(std::shared_ptr<bordlands::Level_Bordlands>& map,
                        std::shared_ptr<bordlands::Window_Bordlands>& w) {
-        const auto m = LogIn() ? Module_Bordlands::instance() : nullptr;
-        std::shared_ptr<ui::Window> hub;
-        return m && RunUntil([&] { return m->bordlandTime != nullptr; }) &&
-               RunUntil([&] { return (hub = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }) &&
-               Tap(hub, "main/middle_right/dungeons_btn") && Tap(hub, "dungeons/bordlands") && OnTheMap(map, w);
+        return LogIn() && clienttest::EnterBordlands(*client, map, w);
     }
     bool OnTheMap(std::shared_ptr<bordlands::Level_Bordlands>& map, std::shared_ptr<bordlands::Window_Bordlands>& w) {
-        return RunUntil([&] {
-            map = std::dynamic_pointer_cast<bordlands::Level_Bordlands>(level::Level::current);
-            w = ui::Window::GetOpenedWindow<bordlands::Window_Bordlands>();
-            return map && !level::Level::loading && w && w->actived() && map->selfWalker();
-        });
+        return clienttest::OnBordlandsMap(*client, map, w);
     }
 };
 

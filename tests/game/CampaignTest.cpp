@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "engine/ui/Selectable.h"
 #include "boot/config/ConfigManager.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
@@ -54,15 +55,7 @@ protected:
     // Presses the way from the home to the stage preparation window of a task, as the road does, a press every
     // few frames; what was pressed is collected.
     std::shared_ptr<Window_Assist> ToPreparation(uint16_t task) {
-        std::shared_ptr<Window_Assist> assist;
-        int frame = 0;
-        RunUntil([&] {
-            assist = ui::Window::GetOpenedWindow<Window_Assist>();
-            if (assist && assist->actived() && !assist->animating() && assist->chaseTask) return true;
-            if (++frame % 10 == 0) tools::StartCampaignStage(task, &pressed);
-            return false;
-        });
-        return assist;
+        return clienttest::ToPreparation(*client, task, &pressed);
     }
 
     // The partner row of `name` in the preparation window's list, once the list shows it; none otherwise.
@@ -135,12 +128,12 @@ TEST_F(CampaignAgainstDevServer, ThePreparationWindowShowsTheTasksStarConditions
         const auto row = boot::ConfigManager::Get<items::PropItemInfo>(item);
         return row ? row->itemName : std::string("<no item ") + std::to_string(item) + ">";
     };
-    // The sample's first task: star 1 is the win itself and gives an ore (and gold), star 2 keeps 1% health for
+    // The sample's first task: star 1 clears within 1800 s for an ore (and gold), star 2 keeps 1% health for
     // 20 gold, star 3 clears within 600 s for 5 diamonds.
     const struct {
         const char* row;
         std::string condition, item, count;
-    } stars[] = {{"one", "", name(10101), "×1"},
+    } stars[] = {{"one", "Clear within 1800 s", name(10101), "×1"},
                  {"two", "Keep 1% health", name(1), "×20"},
                  {"three", "Clear within 600 s", name(2), "×5"}};
     for (const auto& star : stars) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "features/chat/Module_Chat.h"
@@ -51,10 +52,7 @@ protected:
     }
     // The second player in the game with its world chat session accepted; its role id, 0 when it failed.
     uint64_t InWorld(devservertest::Player& p, const std::string& name) {
-        const uint64_t id = p.Enter(store, name);
-        if (!id) return 0;
-        p.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = id; });
-        return p.Next<net::ScWorldSession>() ? id : 0;
+        return clienttest::InWorldChat(p, store, name);
     }
     // How often the server took a chat connection for the role.
     size_t ChatConnectionsFor(uint64_t roleId) const {

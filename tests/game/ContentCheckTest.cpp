@@ -1,11 +1,14 @@
 // The sample content seen through every window a player opens, in the composed client against the development
 // server: a role with something to show (items of each kind, runes, a pet, a friend, a union, mail) opens the
 // equipment's growth windows, each button of the home and each route of the window router, switches through each
-// window's tabs, presses the widgets that raise its tips, panels and confirmations, and comes back.
-// Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, record or
-// clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no toast like that,
-// no item of the bag without a name and no pack of the bag without its preview. Each finding is listed one a line
-// with its window and widget path.
+// window's tabs, presses the widgets that raise its tips, panels and confirmations, opens the panels a window shows
+// deeper (each skill's detail, the awakening tree and each point's detail, a player's card in the chat, the sweep's
+// level-up, the labyrinth's challenge, the ranks of the bordlands and of the union boss), and comes back to the home's
+// main panel, reading through the story a guide starts on the way.
+// Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, sprite,
+// picture, record or clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no
+// shown image left without the sprite or picture it was given, no toast like that, no item of the bag without a name
+// and no pack of the bag without its preview. Each finding is listed one a line with its window and widget path.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -18,8 +21,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "Processes.h"
+#include "boot/config/ConfigManager.h"
 #include "core/Live.h"
 #include "devserver/DevStore.h"
 #include "devserver/GamePlayer.h"
@@ -28,6 +35,13 @@
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/bordlands/Module_Bordlands.h"
+#include "features/bordlands/Window_Bordlands.h"
+#include "features/bordlands/Window_Bordrank.h"
+#include "features/chase/AssistWindow_MoppingUp.h"
+#include "features/chase/Window_Assist.h"
+#include "features/chat/ChatMes.h"
+#include "features/chat/Window_Chat.h"
 #include "features/chase/Module_Chase.h"
 #include "features/forging/Module_Furnace.h"
 #include "features/forging/Window_Equipinfo.h"
@@ -38,16 +52,32 @@
 #include "features/forging/Window_Sublimation.h"
 #include "features/forging/Window_Upload.h"
 #include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/growth/AwakeChart.h"
+#include "features/growth/Window_Awake.h"
+#include "features/growth/Window_Skill.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
+#include "features/labyrinth/Level_Labyrinth.h"
+#include "features/labyrinth/Window_Labyrinth.h"
 #include "features/login/Module_Login.h"
+#include "features/player/Module_Player.h"
 #include "features/records/PropItemInfo.h"
+#include "features/story/Module_Story.h"
+#include "features/story/TheatreStory.h"
 #include "features/union/Module_Union.h"
 #include "level/Level.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group13_World.h"
 #include "tools/client/Navigation.h"
+#include "tools/client/Touches.h"
+#include "ui/UIAtlasTarget.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window.h"
+#include "ui/window/Window_Alert.h"
 
 namespace {
 
@@ -111,6 +141,8 @@ constexpr RaisingTap kRaisingTaps[] = {
     {"window_liulangshangdian", "right/qkt/Content/0/0/item/info"},
     {"window_wish", "content/activity_Btn"},
     {"window_wish", "content/wishCoin/add"},
+    {"window_mailbox", "mail/bottomLeft/deleteRead"},
+    {"window_unionboss", "left/leftBottom_Btns/rank_Btn"},
 };
 
 // Captions a window leaves empty on purpose: the window, a pattern of the label's path below it, and why.
@@ -129,6 +161,7 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
     {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
+    {"", R"(_speak\(Clone\)/GameObject/key$)", "a chat line's emoji name is written on an emoji's line, not a text's"},
     {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
      "an attribute row shows the points put on it only while they wait to be saved"},
     {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
@@ -141,7 +174,7 @@ struct ContentArea {
     const char* area;
     std::vector<int32_t> tables;  // text tables of the area
     std::vector<std::string> windows;
-    std::string paths = "$^";  // a pattern of the overlay's widget paths that show the area's texts
+    std::string paths = R"([^\s\S])";  // a pattern of the overlay's widget paths that show the area's texts (none)
 };
 const std::vector<ContentArea>& ContentAreas() {
     static const std::vector<ContentArea> areas = {
@@ -150,7 +183,7 @@ const std::vector<ContentArea>& ContentAreas() {
          {"window_rune", "window_strength", "window_evolution"},
          R"(tip_rune/)"},
         {"friends, chat, mail and pets",
-         {218, 222, 263, 9106, 9402},
+         {218, 222, 263, 9106, 9408},
          {"window_friend", "window_chat", "window_mailbox", "window_sprite", "window_summon", "window_train"}},
         {"NPC bonds, welfare, GM tools and the home menu",
          {169, 170, 171, 172, 173, 174, 175, 176, 177, 261, 9005, 298, 230},
@@ -208,7 +241,8 @@ constexpr const char* kShowcaseItems[] = {
 class ContentCheckAgainstDevServer : public clienttest::DevServerTest {
 protected:
     // A first run makes the guest's role (its pet, supply mail and first runes); the server's store then gives it
-    // gold and diamonds for a union, an item of every kind and a friend.
+    // gold and diamonds for a union, an item of every kind, a friend who stays in the world chat, the first stage won
+    // (for its sweep) and a read mail (for the delete confirmation).
     void SetUp() override {
         DevServerTest::SetUp();
         if (HasFatalFailure()) return;
@@ -234,11 +268,26 @@ protected:
         std::getline(in, rest, '\0');
         for (const char* item : kShowcaseItems) rest += std::to_string(next++) + " " + item + "\n";
         ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(next) + "\n" + rest));
-        devservertest::Player pal(game->port());
-        const uint64_t palRole = pal.Enter(store, "pal");
+        pal.emplace(game->port());
+        palRole = clienttest::InWorldChat(*pal, store, "pal");
         ASSERT_TRUE(palRole);
         ASSERT_TRUE(store.SaveState(role->roleId, "friends", R"({"friends":[)" + std::to_string(palRole) + "]}"));
         ASSERT_TRUE(store.SaveState(palRole, "friends", R"({"friends":[)" + std::to_string(role->roleId) + "]}"));
+        ASSERT_TRUE(store.SaveState(role->roleId, "campaign", "task 1 2 1 1 0 7\ntask 2 1 0 0 0 0\n"));
+        auto mail = nlohmann::json::parse(store.LoadState(role->roleId, "mail").value_or("{}"), nullptr, false);
+        ASSERT_TRUE(mail.is_object() && mail["mails"].is_array());
+        const uint64_t id = mail.value("next", uint64_t{1});
+        mail["mails"].push_back({{"id", id},
+                                 {"type", 0},
+                                 {"name", "Pal"},
+                                 {"title", "Thanks"},
+                                 {"content", "See you in the labyrinth."},
+                                 {"time", 1},
+                                 {"read", true},
+                                 {"got", false},
+                                 {"items", nlohmann::json::array()}});
+        mail["next"] = id + 1;
+        ASSERT_TRUE(store.SaveState(role->roleId, "mail", mail.dump()));
     }
 
     // The lines logged since the last call that tell of missing content, each a finding of `window`.
@@ -266,12 +315,35 @@ protected:
                 const std::string fault = CaptionFault(text->text());
                 if (!fault.empty() && !Quiet(w->name, path)) Note(w->name, path, "the caption " + fault);
             }
+            ScanPictures(w->name, root, templates);
         }
         for (const auto& toast : *toasts) {
             const std::string fault = CaptionFault(toast);
             if (!fault.empty()) Note(ui::Window::current() ? ui::Window::current()->name : "", "toast", fault);
         }
         toasts->clear();
+    }
+
+    // Every shown image a window gave a sprite or a picture to shows it.
+    void ScanPictures(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
+                      const std::vector<const engine::GameObject*>& templates) {
+        for (const auto& t : root->GetComponentsInChildren<ui::UIAtlasTarget>()) {
+            if (!t->gameObject()->activeInHierarchy() || Below(t->gameObject(), templates)) continue;
+            const auto img = t->gameObject()->GetComponent<engine::Image>();
+            if (t->current() && img && img->enabled() && img->sprite()) continue;
+            Note(window, PathBelow(t->gameObject(), root.get()),
+                 t->sprite().empty() ? "the image's sprite is not set"
+                                     : "the image shows no sprite: [" + t->atlas() + "] has no [" + t->sprite() + "]");
+        }
+        for (const auto& d : root->GetComponentsInChildren<ui::UIDynamicImage>()) {
+            if (!d->gameObject()->activeInHierarchy() || Below(d->gameObject(), templates)) continue;
+            const auto raw = d->gameObject()->GetComponent<engine::RawImage>();
+            const auto img = d->gameObject()->GetComponent<engine::Image>();
+            if ((raw && raw->enabled() && raw->texture) || (!raw && img && img->enabled() && img->sprite())) continue;
+            Note(window, PathBelow(d->gameObject(), root.get()),
+                 d->image().empty() ? "the picture's name is not set"
+                                    : "the picture [" + d->image() + "] is not shown");
+        }
     }
 
     static bool Below(const std::shared_ptr<engine::GameObject>& go,
@@ -296,7 +368,20 @@ protected:
     // The window is shown, its opening done, no answer it asked for awaited and the data it shows come in.
     static bool Settled(const std::shared_ptr<ui::Window>& w) {
         return w && w->actived() && !w->animating() && engine::AwaitedReply::pending() == 0 && !level::Level::loading &&
-               DataIn(*w);
+               DataIn(*w) && !PicturesLoading();
+    }
+
+    // A shown image of a shown window still waits for its sprite or its picture.
+    static bool PicturesLoading() {
+        for (const auto& w : ui::Window::windows()) {
+            if (!core::IsLive(w) || !w->actived() || !w->gameObject() || !w->gameObject()->activeInHierarchy())
+                continue;
+            for (const auto& t : w->gameObject()->GetComponentsInChildren<ui::UIAtlasTarget>())
+                if (t->loading() && t->gameObject()->activeInHierarchy()) return true;
+            for (const auto& d : w->gameObject()->GetComponentsInChildren<ui::UIDynamicImage>())
+                if (d->loading() && d->gameObject()->activeInHierarchy()) return true;
+        }
+        return false;
     }
 
     // The data the window shows are in: the campaign's level list follows its info's answer, which a player waits
@@ -353,6 +438,117 @@ protected:
         }
     }
 
+    // A finger's tap on a shown object, once it takes one.
+    static bool TapOn(ClientRun& run, const std::shared_ptr<engine::GameObject>& object) {
+        return run.RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
+    }
+
+    // What is shown once the screen settles after a step of `where`, scanned.
+    void Look(ClientRun& run, const std::string& where) {
+        if (!run.RunUntil([] { return Settled(ui::Window::current()); })) Note(where, "", "the screen never settles");
+        TakeLog(where);
+        Scan();
+    }
+
+    // The panels a window shows deeper than a press of its own widgets.
+    void Deeper(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        if (w->name == growth::Window_Skill::kName) SkillDetails(run, w);
+        if (w->name == growth::Window_Awakeinit::kName) AwakeningTree(run, w);
+        if (w->name == chat::Window_Chat::kName) PlayerCard(run, w);
+    }
+
+    // Each skill slot's detail, as a press on the slot shows it.
+    void SkillDetails(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        std::vector<std::shared_ptr<engine::Button>> slots;
+        for (const auto& b : w->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject()->name() == "skill_slot(Clone)" && b->isActiveAndEnabled()) slots.push_back(b);
+        if (slots.empty()) Note(w->name, "", "no skill slot to show a detail of");
+        for (const auto& slot : slots) {
+            const std::string path = PathBelow(slot->gameObject(), w->gameObject().get());
+            if (!slot->Click()) Note(w->name, path, "the slot cannot be pressed");
+            Look(run, w->name + " " + path);
+        }
+    }
+
+    // The skill tree from the entry window, and the detail of each of its points as a touch on the point shows it.
+    void AwakeningTree(ClientRun& run, const std::shared_ptr<ui::Window>& entry) {
+        const auto init = std::dynamic_pointer_cast<growth::Window_Awakeinit>(entry);
+        if (!init || !init->skill || !init->skill->Click())
+            return Note(entry->name, "skill", "the tree cannot be opened");
+        const auto tree = run.Shown<growth::Window_Awake>();
+        std::vector<std::shared_ptr<growth::AwakeController>> points;
+        const bool drawn = tree && run.RunUntil([&] {
+            const auto chart = growth::AwakeHandle::current();
+            points.clear();
+            for (const auto& [layer, list] : chart ? chart->Points : decltype(chart->Points){})
+                for (const auto& p : list ? list->Points : decltype(list->Points){})
+                    if (p && p->info) points.push_back(p);
+            return !points.empty() && Settled(tree);
+        });
+        if (!drawn) return Note(growth::Window_Awake::kName, "", "the skill tree shows no points");
+        Look(run, tree->name);
+        for (const auto& p : points) {
+            p->OnClick();
+            Look(run, tree->name + " point " + std::to_string(p->info->ID));
+            if (tree->_skillAwake && tree->_skillAwake->opened) tree->_skillAwake->Close();
+        }
+        global::Module_Global::OnGlobalReturnButton();
+        if (!run.RunUntil([&] { return !tree->actived() && Settled(entry); }))
+            Note(tree->name, "", "the return does not lead back to the entry window");
+    }
+
+    // The friend's card from the head of the friend's line in the world chat, with the invite to the own union. The
+    // tabs' round ends on another channel: the player goes back to the world's first.
+    void PlayerCard(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        const auto chat = std::dynamic_pointer_cast<chat::Window_Chat>(w);
+        if (!chat || !pal) return;
+        if (!chat->word_mes->isOn() && !chat->word_mes->Click())
+            return Note(w->name, "bg/chat_btn", "the world tab cannot be pressed");
+        pal->Send<net::CsChatRoomMessage>([](net::CsChatRoomMessage& m) {
+            m.tag = "pal/0/x/0/1";
+            m.content = "over here";
+        });
+        std::shared_ptr<chat::ChatMes> line;
+        if (!run.RunUntil([&] {
+                line = chat->world.lines.empty() ? nullptr : chat->world.lines.back()->GetComponent<chat::ChatMes>();
+                return line && line->ID && line->ID->text() == std::to_string(palRole) && line->head_btn;
+            }))
+            return Note(w->name, "world", "the friend's line does not come");
+        if (!TapOn(run, line->head_btn->gameObject()) ||
+            !run.RunUntil([&] { return chat->m_detailPlane->activeInHierarchy() && Settled(w); }))
+            return Note(w->name, "Character details", "a touch on the friend's head shows no card");
+        if (!chat->m_detail->m_invateUnion->gameObject()->activeInHierarchy())
+            Note(w->name, "Character details", "the friend's card shows no invite to the own union");
+        Look(run, w->name + " Character details");
+    }
+
+    // A story that a guide starts on the way back (the home's fight panel, first shown after the dungeons panel's
+    // guide, starts the trainer's dialogue): each line, once written out, is scanned and read on by a tap on the
+    // mask, as a player reads it, until the story ends.
+    void ReadStory(ClientRun& run, const std::string& where) {
+        const auto guide = guide::Module_Guide::instance();
+        const auto stories = story::Module_Story::instance();
+        if (!guide || !stories) return;
+        if (!run.RunUntil([&] { return !guide->loadingGuide() && !stories->loading(); }))
+            return Note(where, "story", "the guide's story never comes");
+        if (!stories->inStoryMode()) return;
+        const bool ended = run.RunUntil([&] {
+            if (!stories->inStoryMode()) return true;
+            const auto theatre = std::dynamic_pointer_cast<story::TheatreStory>(stories->GetCurrentValidStory());
+            if (!theatre || !theatre->arrow() || !theatre->arrow()->activeInHierarchy()) return false;
+            for (const auto& text : {theatre->nameText(), theatre->contentText()})
+                if (const std::string fault = text && text->isActiveAndEnabled() ? CaptionFault(text->text()) : "";
+                    !fault.empty())
+                    Note("story " + std::to_string(stories->currentStory ? stories->currentStory->ID : 0),
+                         PathBelow(text->gameObject(), theatre->gameObject().get()), "the caption " + fault);
+            TakeLog(where + " story");
+            tools::TouchObject(theatre->maskButton()->gameObject());
+            return false;
+        });
+        if (!ended) Note(where, "story", "the story does not end");
+        TakeLog(where + " story");
+    }
+
     // The window opened, scanned, its tabs switched through, and closed again by the overlay's return.
     void Visit(ClientRun& run, const std::string& name, const std::function<void()>& open) {
         SCOPED_TRACE(name);
@@ -374,11 +570,39 @@ protected:
         Scan();
         Tabs(run, w);
         Raise(run, w);
-        EXPECT_TRUE(run.Close(w)) << w->name << " closes back to the home";
+        Deeper(run, w);
+        EXPECT_TRUE(Leave(run, w)) << w->name << " closes back to the home";
         TakeLog(w->name + " (closing)");
         Scan();
+        Back(run, w->name);
     }
 
+    // The window left by the overlay's return as a player leaves it: a return first closes the tip or panel a press
+    // raised, so it is pressed again each time the screen settles with the window, or a window the home opened on
+    // the way back (the day's first sign-in), still up.
+    static bool Leave(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        constexpr int kMostReturns = 6;
+        int presses = 0;
+        return run.RunUntil([&] {
+            const bool closed = !w->actived();
+            if (closed && ClientRun::Menu()) return true;
+            if (presses < kMostReturns && Settled(closed ? ui::Window::current() : w)) {
+                global::Module_Global::OnGlobalReturnButton();
+                ++presses;
+            }
+            return false;
+        });
+    }
+
+    // After a place: the story a guide may start read through, and the home back on its main panel, where the
+    // next place's way begins.
+    void Back(ClientRun& run, const std::string& where) {
+        ReadStory(run, where);
+        if (!clienttest::HomeMainPanel(run)) Note(where, "", "the home's main panel does not come back");
+    }
+
+    std::optional<devservertest::Player> pal;  // the friend, in the world chat
+    uint64_t palRole = 0;
     std::optional<engine::LogCapture> log;
     std::shared_ptr<std::vector<std::string>> toasts;
     std::set<std::string> findings;
@@ -444,8 +668,88 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
     // another).
     for (const char* button : kHomeButtons)
         Visit(run, "", [&] { EXPECT_TRUE(run.Tap(ClientRun::Menu(), button)) << button; });
+    // The won first stage swept from its preparation window, and the level-up its reveal ends with. The role stands
+    // past the sample's level table, so the server's level-up message (for the level it holds) stands in for the
+    // one a sweep's experience would bring.
+    if (const auto assist = clienttest::ToPreparation(run, 1)) {
+        TakeLog(assist->name);
+        const auto player = player::Module_Player::instance();
+        ASSERT_TRUE(run.RunUntil([&] { return assist->sweepToggle->gameObject()->activeSelf(); }));
+        ASSERT_TRUE(assist->sweepToggle->Click());
+        Look(run, assist->name + " sweep_panel");
+        const auto sweep = assist->sweepPanelWindow();
+        ASSERT_TRUE(sweep && sweep->onceBtn);
+        auto up = net::PacketObject::Create<net::ScRoleLevelUp>();
+        up->level = static_cast<uint16_t>(player->level());
+        player->_Packet_999(*up);
+        ASSERT_TRUE(sweep->onceBtn->Click());
+        const auto popup = assist->gameObject()->Find("upLvPanel");
+        ASSERT_TRUE(popup);
+        if (!run.RunUntil([&] { return sweep->entries->size() == 1 && !sweep->revealing && popup->activeSelf(); }))
+            Note(assist->name, "upLvPanel", "the sweep's level-up is not shown");
+        Look(run, assist->name + " upLvPanel");
+        tools::TouchObject(popup);
+        EXPECT_TRUE(Leave(run, assist)) << "the preparation window closes back to the home";
+        Back(run, assist->name);
+    } else {
+        Note("window_assist", "", "the first stage's preparation window is not shown");
+    }
+
+    // The labyrinth's map: its window and the challenge panel a touch on the entrance opens; left by the exit.
+    std::shared_ptr<labyrinth::Level_Labyrinth> maze;
+    std::shared_ptr<labyrinth::Window_Labyrinth> mazeWindow;
+    if (clienttest::EnterLabyrinth(run, maze, mazeWindow)) {
+        // The time step and its countdown are written at the countdown's tick, a second at most after the map opens.
+        if (!run.RunUntil([&] { return !mazeWindow->m_stateCountdownText->text().empty(); }))
+            Note(mazeWindow->name, "stateSign/stateSign_Txt", "the time step's countdown never comes");
+        Look(run, mazeWindow->name);
+        mazeWindow->HandleClickSceneObj();
+        if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
+            Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
+        Look(run, mazeWindow->name + " enter_labyrinth_panel");
+        EXPECT_TRUE(TapOn(run, mazeWindow->m_exitBtn->gameObject()) &&
+                    TapOn(run, mazeWindow->m_exitPanel->m_confirmBtn));
+        EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the labyrinth's exit leads home";
+        Back(run, mazeWindow->name);
+    } else {
+        Note("window_labyrinth", "", "the labyrinth's map is not entered");
+    }
+
+    // The bordlands' map: its window and the rank window its rank button opens; left by the return's alert.
+    std::shared_ptr<bordlands::Level_Bordlands> bord;
+    std::shared_ptr<bordlands::Window_Bordlands> bordWindow;
+    if (clienttest::EnterBordlands(run, bord, bordWindow)) {
+        Look(run, bordWindow->name);
+        ASSERT_TRUE(bordWindow->m_gradeRankBtn->Click());
+        std::shared_ptr<bordlands::Window_Bordrank> ranks;
+        if (!run.RunUntil([&] {
+                ranks = ui::Window::GetOpenedWindow<bordlands::Window_Bordrank>();
+                return ranks && ranks->actived() && !bordlands::Module_Bordlands::instance()->rankList.empty();
+            }))
+            Note("window_bordrank", "", "the rank window shows no ranks");
+        Look(run, "window_bordrank");
+        if (ranks) TapOn(run, ranks->m_closeBtn->gameObject());
+        std::shared_ptr<ui::Window_Alert> alert;
+        EXPECT_TRUE(run.RunUntil([&] { return bordWindow->actived() && !ranks->actived(); }));
+        EXPECT_TRUE(TapOn(run, bordWindow->m_returnBtn->gameObject()));
+        EXPECT_TRUE(run.RunUntil([&] {
+            return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived();
+        }) && TapOn(run, alert->m_confirmBtn->gameObject()));
+        EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the bordlands' return leads home";
+        Back(run, bordWindow->name);
+    } else {
+        Note("window_bordlands", "", "the bordlands' map is not entered");
+    }
+
     for (const auto& route : kRouterRoutes)
         Visit(run, route.window, [&] { global::Module_Announcement::instance()->OpenWindow(route.type, -1); });
+    // The union boss's window from the union's main panel; its rank button raises the damage list.
+    Visit(run, "window_unionboss", [&] {
+        global::Module_Announcement::instance()->OpenWindow(29, -1);
+        std::shared_ptr<ui::Window> guild;
+        EXPECT_TRUE(run.RunUntil([&] { return Settled(guild = ui::Window::GetOpenedWindow("window_union")); }));
+        EXPECT_TRUE(run.Tap(guild, "haveGuild/main_Panel/stage01Off_Btn"));
+    });
 
     std::string list;
     for (const auto& f : findings) list += f + "\n";

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Sneak.h"
 #include "features/battleui/AutoFight.h"
@@ -114,17 +115,7 @@ protected:
     // own state.
     bool EnterMap(std::shared_ptr<labyrinth::Level_Labyrinth>& map,
                   std::shared_ptr<labyrinth::Window_Labyrinth>& window) {
-        auto m = Module_Labyrinth::instance();
-        std::shared_ptr<ui::Window> shown;
-        if (!m || !RunUntil([&] { return (shown = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }))
-            return false;
-        if (!Tap(shown, "main/middle_right/dungeons_btn") || !Tap(shown, "dungeons/labyrinth")) return false;
-        return RunUntil([&] {
-            map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
-            window = ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
-            return map && !level::Level::loading && window && window->actived() && map->selfWalker() &&
-                   m->labyrinthSelfInfo();
-        });
+        return clienttest::EnterLabyrinth(*client, map, window);
     }
 };
 

@@ -113,7 +113,9 @@ std::vector<std::string> MissingContent(const std::string& log) {
         R"(Could not find (creature|weapon) config|could not find (bind|template) config|could not find monster|)"
         R"(no biography text|has no record for pet|global template .* is missing|ScrollView .* missing|)"
         R"(is no text id|Invalid override state|can not find (mesh name|debris id)|propitem can not find in config|)"
-        R"(level info config not found|could not find level script|Missing shader|built-in font .* is missing)");
+        R"(level info config not found|could not find level script|Missing shader|built-in font .* is missing|)"
+        R"(AtlasManager: atlas \[.*\] (has no sprite|could not be loaded for sprite)|)"
+        R"(UIDynamicImage: the picture \[.*\] could not be loaded|Template: (sprite|texture) \[.*\] is not in a loaded bundle)");
     return Matching(log, missing);
 }
 

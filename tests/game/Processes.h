@@ -23,7 +23,8 @@ int Wait(pid_t pid, std::chrono::steady_clock::time_point deadline);
 
 // The lines of a client's full log (--log) that tell of content the sample lacks: a bundle, a text, a config
 // record (an item, a creature, a weapon, a monster, an NPC, a state machine, a level), a bind node, a window's layout
-// path or widget, an asset, a picture's mesh, an animator parameter, a clip, a shader or a font.
+// path or widget, an asset, a sprite its atlas lacks, a picture that does not load, a picture's mesh, an animator
+// parameter, a clip, a shader or a font.
 std::vector<std::string> MissingContent(const std::string& log);
 
 // The lines of a client's full log that tell of objects made or moved under a destroyed parent (a level's objects

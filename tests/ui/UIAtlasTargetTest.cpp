@@ -68,7 +68,9 @@ TEST_F(UIAtlasTargetTest, TheLatestRequestWinsWhicheverAtlasArrivesFirst) {
         auto note = [&](const std::shared_ptr<UIAtlasTarget>& t) { completed.push_back(t->atlas()); };
         UIAtlasTarget::SetSprite(image, "atlas_rune", "atlas_rune_only", note);
         UIAtlasTarget::SetSprite(image, "atlas_shared", "atlas_shared_only", note);
+        EXPECT_EQ(target()->loading(), !secondReady) << "waiting for the atlas, or answered at once";
         LoadAll();
+        EXPECT_FALSE(target()->loading());
         EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_rune"));
         EXPECT_EQ(shown(), "atlas_shared_only");
         EXPECT_EQ(completed, std::vector<std::string>{"atlas_shared"}) << "the replaced request's callback never runs";
@@ -76,7 +78,10 @@ TEST_F(UIAtlasTargetTest, TheLatestRequestWinsWhicheverAtlasArrivesFirst) {
     }
 }
 
+// A sprite its atlas lacks, or an atlas that does not load, is named once per ask in a warning, which the content
+// checks look for; an empty name asks for no picture and says nothing.
 TEST_F(UIAtlasTargetTest, MissingSpriteHidesTheImageAndSameNameDoesNotReload) {
+    engine::LogCapture log;
     int done = 0;
     UIAtlasTarget::SetSprite(
         image->gameObject(), "atlas_icons", "a", [&](const std::shared_ptr<UIAtlasTarget>&) { ++done; }, true);
@@ -89,6 +94,10 @@ TEST_F(UIAtlasTargetTest, MissingSpriteHidesTheImageAndSameNameDoesNotReload) {
     EXPECT_FALSE(image->enabled());
     EXPECT_EQ(t->current(), nullptr);
     EXPECT_EQ(image->sprite(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "AtlasManager: atlas [atlas_icons] has no sprite [nothere]"), 1u);
+    UIAtlasTarget::SetSprite(image, "atlas_icons", "");
+    EXPECT_FALSE(image->enabled());
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "AtlasManager:"), 1u) << "an empty name is no missing picture";
 
     t->sprite("s_gold");  // a new name through the property reloads
     EXPECT_TRUE(image->enabled());
@@ -105,6 +114,9 @@ TEST_F(UIAtlasTargetTest, MissingSpriteHidesTheImageAndSameNameDoesNotReload) {
     UIAtlasTarget::SetSprite(image, "atlas_missing", "a");
     LoadAll();
     EXPECT_FALSE(image->enabled());
+    EXPECT_EQ(log.Count(engine::LogType::Warning,
+                        "AtlasManager: atlas [atlas_missing] could not be loaded for sprite [a]"),
+              1u);
 }
 
 TEST_F(UIAtlasTargetTest, NativeSizeAndDestroyedTarget) {

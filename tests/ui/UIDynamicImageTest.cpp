@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -117,6 +118,18 @@ TEST_F(DynamicImageTest, FailuresAreLoggedAndShowNothing) {
         EXPECT_FALSE(d->gameObject()->GetComponent<engine::Image>()->enabled());
     }
     EXPECT_TRUE(UIDynamicImage::cached().empty());
+    // A picture named by its asset that does not come (here no level loads it) is named once, for the content checks.
+    auto named = Make("named");
+    named->image("ui_missing_picture");
+    ASSERT_TRUE(Loaded(named));
+    EXPECT_EQ(Shown(named), nullptr);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find(
+                                           "UIDynamicImage: the picture [ui_missing_picture] could not be "
+                                           "loaded") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(DynamicImageTest, AnOversizedDownloadFails) {

@@ -63,8 +63,14 @@ void AtlasManager::GetSprite(const std::string& atlas, const std::string& sprite
         if (oncComplete) oncComplete(found);
         return;
     }
-    PrepareAtlas(atlas, [sprite, oncComplete](const std::shared_ptr<Atlas>& a) {
-        if (oncComplete) oncComplete(a ? a->GetSprite(sprite) : nullptr);
+    PrepareAtlas(atlas, [atlas, sprite, oncComplete](const std::shared_ptr<Atlas>& a) {
+        auto found = a ? a->GetSprite(sprite) : nullptr;
+        // An empty name asks for no picture; any other the atlas cannot give is content the build lacks.
+        if (!found && !sprite.empty()) {
+            if (a) Logger::LogWarning("AtlasManager: atlas [{0}] has no sprite [{1}]", atlas, sprite);
+            else Logger::LogWarning("AtlasManager: atlas [{0}] could not be loaded for sprite [{1}]", atlas, sprite);
+        }
+        if (oncComplete) oncComplete(found);
     });
 }
 

@@ -44,6 +44,7 @@ public:
     static std::shared_ptr<Atlas> GetAtlas(const std::string& atlas);
     static bool IsAtlasLoaded(const std::string& atlas);
     static std::shared_ptr<engine::Sprite> GetSprite(const std::string& atlas, const std::string& sprite);
+    // Logs a warning naming the atlas and the sprite when a non-empty name finds no sprite.
     static void GetSprite(const std::string& atlas, const std::string& sprite, SpriteHandler oncComplete);
     static engine::RoutineHandle PrepareAtlas(const std::string& atlas, AtlasHandler onComplete);
     static engine::RoutineHandle PrepareAtlas(std::vector<std::string>& atlases, std::function<void()> onComplete);

@@ -14,7 +14,7 @@
 #include "features/labyrinth/LabyrinthUi.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/player/Module_Player.h"
-#include "ui/AtlasHelper.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/widgets/Listeners.h"
 #include "util/UiExtensions.h"
 
@@ -563,7 +563,7 @@ void W::LabyrinthChallengePanel::AddEvent() {
 }
 
 void W::LabyrinthChallengePanel::LoadLabyrinthImage() {
-    if (labtrinthIcon && laInfo) ui::AtlasHelper::SetShared(labtrinthIcon, laInfo->icon);
+    if (labtrinthIcon && laInfo) ui::UIDynamicImage::LoadImage(labtrinthIcon->gameObject(), laInfo->icon, nullptr);
 }
 
 void W::LabyrinthChallengePanel::SetPanelVisible(bool visible) {

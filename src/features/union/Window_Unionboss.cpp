@@ -245,11 +245,18 @@ void Window_Unionboss::OnOpen() {
         {"bossActiceSetting_Panel/canceltimeSetting_Btn/cancelJoinCondition_Txt", 102},
         {"bossActiceSetting_Panel/savetimeSetting_Btn/saveJoinCondition_Txt", 103},
         {"preview_panel/bg/equip_prop/top/equipinfo", 104},
+        {"rank_Panel/bg/titleBg/title_shadow", 105},
         {"rank_Panel/bg/title", 105},
         {"rank_Panel/bg/bg_frame/paiming_text", 106},
         {"rank_Panel/bg/bg_frame/nicheng_text", 107},
         {"rank_Panel/bg/bg_frame/jifen_text", 108},
         {"dropInfo/info/title", 90},
+        {"dropInfo/info/inner/rulestitle", 109},
+        {"dropInfo/info/inner/rewardTitle", 110},
+        {"tipsignsccced/success/signsucced/up_h/up", 111},
+        {"tipsignsccced/success/signsucced/up_h/up (1)", 112},
+        {"tipsignsccced/success/signsucced/up_h/up (2)", 113},
+        {"tipsignsccced/success/signsucced/up_h/up (3)", 114},
     };
     for (const auto& [path, index] : k242) SetText(Child<engine::Text>(root, path), U(index));
     for (int32_t i = 0; i < 4; ++i)
@@ -537,12 +544,14 @@ void Window_Unionboss::OnRenderUpdate() {
     const auto boss = u ? u->BossInfo() : nullptr;
     if (!boss) return;
     if (m_downOpen) {
-        const int32_t left =
-            std::max(0, boss->opentime - static_cast<int32_t>(Module_Union::BossLossTime(u->m_openScenceTime)));
+        const int32_t left = boss->opentime - static_cast<int32_t>(Module_Union::BossLossTime(u->m_openScenceTime));
         if (left != m_openTimeNow) {
-            m_openTimeNow = left;
-            SetTime(left);
-            if (left == 0) OpeningReached();
+            // Only a countdown that runs down to 0 opens the boss: one that began at 0 or below (no automatic
+            // opening ahead) goes on below 0 and never does.
+            const bool reached = m_openTimeNow > 0 && left <= 0;
+            m_openTimeNow = reached ? 0 : left;
+            SetTime(m_openTimeNow);
+            if (reached) OpeningReached();
         }
     }
     if (m_diedEnd) {

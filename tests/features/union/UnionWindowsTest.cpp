@@ -229,5 +229,56 @@ TEST_F(UnionWindowsTest, AMemberCannotOpenTheBossAndTheSettingsKeepTheWeeksLimit
     EXPECT_FALSE(set.m_weekToggle[5]->isOn());
 }
 
+// The boss window's fixed labels, written as it opens: the headers of its ranking and explanation panels among them.
+TEST_F(UnionWindowsTest, TheBossWindowWritesItsFixedLabels) {
+    InUnion(0);
+    auto boss = OpenAndWait<Window_Unionboss>(Window_Unionboss::kName);
+    Settle();
+    ASSERT_TRUE(boss);
+    const struct {
+        const char* path;
+        const char* text;
+    } labels[] = {
+        {"left/leftBottom_Btns/rank_Btn/rank_Txt", "u91"},
+        {"rank_Panel/bg/titleBg/title_shadow", "u105"},
+        {"rank_Panel/bg/title", "u105"},
+        {"rank_Panel/bg/bg_frame/jifen_text", "u108"},
+        {"dropInfo/info/title", "u90"},
+        {"dropInfo/info/inner/rulestitle", "u109"},
+        {"dropInfo/info/inner/rewardTitle", "u110"},
+        {"tipsignsccced/success/signsucced/up_h/up", "u111"},
+    };
+    for (const auto& label : labels) {
+        const auto go = boss->gameObject()->Find(label.path);
+        const auto text = go ? go->GetComponent<engine::Text>() : nullptr;
+        ASSERT_TRUE(text) << label.path;
+        EXPECT_EQ(text->text(), label.text) << label.path;
+    }
+}
+
+// A closed boss with no automatic opening ahead (the server's seconds to the opening are 0) stays closed however long
+// the window shows it: its countdown never runs down to an opening. One with an opening ahead opens at its time.
+TEST_F(UnionWindowsTest, OnlyACountdownThatRunsDownOpensTheBoss) {
+    // The boss's record came a while before the window opens.
+    InUnion(0, 1, 0, 0, 0);
+    Frames(1, 5.0f);
+    auto boss = OpenAndWait<Window_Unionboss>(Window_Unionboss::kName);
+    Settle();
+    ASSERT_TRUE(boss);
+    Frames(1, 5.0f);
+    EXPECT_EQ(unions->BossInfo()->bossstate, 0);
+    EXPECT_TRUE(boss->m_openBtn->gameObject()->activeSelf()) << "the president may still open it";
+    EXPECT_FALSE(boss->m_enterBtn->gameObject()->activeSelf());
+
+    InUnion(0, 1, 0, 3, 0);
+    boss->SetRight();
+    Frames(1, 2.0f);
+    EXPECT_EQ(unions->BossInfo()->bossstate, 0);
+    Frames(1, 2.0f);
+    EXPECT_EQ(unions->BossInfo()->bossstate, 1) << "its opening time came";
+    EXPECT_TRUE(boss->m_enterBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(boss->m_openBtn->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace uniontest
