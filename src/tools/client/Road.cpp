@@ -209,7 +209,7 @@ void Road::Watch() {
                               auto st = Stage();
                               if (d && *d && st && !st->isPVEFinish()) m_report.dealt += (*d)->finalDamage;
                           }));
-    core::EventManager::AddEventListener(
+    m_killListener = core::EventManager::AddEventListener(
         "OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, &kWatchKey, [this](core::Event_& e) {
             if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) m_report.kills.push_back(m->monsterId);
         }));
@@ -318,10 +318,9 @@ void Road::Step(double gameTime) {
                 m_report.maxHealth = s->player()->maxHealth();
                 s->player()->RemoveEventListener(this);
             }
-            // The toasts are still heard.
-            core::EventManager::RemoveEventListener("OnCreatureDead",
-                                                    core::Handler::BindEvent<core::Event_>(this, &kWatchKey,
-                                                                                           [](core::Event_&) {}));
+            // The kills' listener alone: the toasts are still heard.
+            core::EventManager::RemoveEventListener(m_killListener);
+            m_killListener.reset();
             if (!m_report.won) ++m_lost;
             Say(std::string("the settlement shows the stage ") + (m_report.won ? "won" : "lost"));
             m_phase = Phase::Settling;

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace core {
+class EventListener;
+}
 namespace engine {
 class Button;
 }
@@ -107,8 +110,9 @@ private:
     double m_since = -1;       // the game's time the way from the home, the start press or a purchase began
     int32_t m_bought = 0;      // purchases this try made for its start
     std::string m_answer;      // the game's answer to the last of them
-    int64_t m_toastsShown = 0, m_toastsRead = 0;  // toasts the overlay was asked for, and those the road read
-    std::string m_lastPressed;                    // the road's last press, for a way that leads nowhere
+    int64_t m_toastsShown = 0, m_toastsRead = 0;          // toasts the overlay was asked for, and those the road read
+    std::string m_lastPressed;                            // the road's last press, for a way that leads nowhere
+    std::shared_ptr<core::EventListener> m_killListener;  // the fight's kills, heard while it is watched
     std::string m_failure;
     std::vector<std::string> m_lines;
 };
