@@ -3,8 +3,9 @@
 // equipment's growth windows, each button of the home and each route of the window router, switches through each
 // window's tabs, presses the widgets that raise its tips, panels and confirmations, opens the panels a window shows
 // deeper (each skill's detail, the awakening tree and each point's detail, a player's card in the chat, the sweep's
-// level-up, the labyrinth's challenge, the ranks of the bordlands and of the union boss), and comes back to the home's
-// main panel, reading through the story a guide starts on the way.
+// level-up, the labyrinth's challenge, the ranks of the bordlands and of the union boss, the wish draw's top-grade card
+// for each item it gives and for a rune), and comes back to the home's main panel, reading through the story a guide
+// starts on the way.
 // Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, sprite,
 // picture, record or clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no
 // shown image left without the sprite or picture it was given, no toast like that, no item of the bag without a name
@@ -38,6 +39,8 @@
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
+#include "features/charge/Module_Wish.h"
+#include "features/charge/Window_Wish.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
 #include "features/chase/Window_Assist.h"
 #include "features/chat/ChatMes.h"
@@ -455,6 +458,7 @@ protected:
         if (w->name == growth::Window_Skill::kName) SkillDetails(run, w);
         if (w->name == growth::Window_Awakeinit::kName) AwakeningTree(run, w);
         if (w->name == chat::Window_Chat::kName) PlayerCard(run, w);
+        if (w->name == charge::Window_Wish::kName) TopGradeCards(run, w);
     }
 
     // Each skill slot's detail, as a press on the slot shows it.
@@ -495,6 +499,38 @@ protected:
         global::Module_Global::OnGlobalReturnButton();
         if (!run.RunUntil([&] { return !tree->actived() && Settled(entry); }))
             Note(tree->name, "", "the return does not lead back to the entry window");
+    }
+
+    // The top-grade card's panel, as a draw's reveal stops on it, for each item the draw can give: a rune and any
+    // other item show different pictures and shadows, and which one a draw brings is the server's chance.
+    void TopGradeCards(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
+        const auto wish = std::dynamic_pointer_cast<charge::Window_Wish>(w);
+        const auto drops = charge::Module_Wish::instance();
+        if (!wish || !wish->m_sss || !run.RunUntil([&] { return !drops->dropInfo().empty(); }))
+            return Note(w->name, "topLayer/tips/jipin", "no item the draw gives to show");
+        // The panel stands on the reveal, as a draw shows it.
+        const auto reveal = wish->m_rewardShow ? wish->m_rewardShow->gameObject() : nullptr;
+        if (reveal) reveal->SetActive(true);
+        run.Frame();  // the reveal's start hides its card template
+        std::vector<int32_t> kinds;
+        for (const auto& drop : drops->dropInfo()) kinds.push_back(drop->itemID);
+        // The sample's draw gives no rune; one the role holds stands for the runes a draw could give.
+        const auto runes = items::Module_Equip::instance()->GetPropItems([](const auto& i) {
+            const auto info = i ? items::PropItemInfo::Find(i->itemTypeId) : nullptr;
+            return info && info->itemType == items::PropType::Rune;
+        });
+        if (runes.empty()) Note(w->name, "topLayer/tips/jipin", "no rune to show");
+        else kinds.push_back(runes.front()->itemTypeId);
+        for (const int32_t kind : kinds) {
+            auto card = net::PacketObject::Create<net::PItem2>();
+            card->itemTypeId = static_cast<uint16_t>(kind);
+            card->num = 1;
+            card->star = 1;
+            wish->m_sss->Show(card);
+            Look(run, w->name + " top-grade card " + std::to_string(kind));
+            wish->m_sss->Hide();
+        }
+        if (reveal) reveal->SetActive(false);
     }
 
     // The friend's card from the head of the friend's line in the world chat, with the invite to the own union. The
