@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,10 +9,13 @@
 #include "ui/AtlasHelper.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetObject.h"
+#include "boot/config/ConfigManager.h"
 #include "engine/assets/EngineComponents.h"
 #include "features/records/PropItemInfo.h"
 #include "features/items/ItemCells.h"
+#include "features/npc/NpcInfo.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/tween/MotionWidgets.h"
 #include "ui/UIRegistration.h"
@@ -220,6 +225,42 @@ TEST(AtlasHelper, CurrencyAndItemIcons) {
     EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, ""), std::make_pair(std::string("atlas_icons"), std::string("s_diamond")));
     EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, "own"), std::make_pair(std::string("atlas_icons"), std::string("own")));
     EXPECT_EQ(AtlasHelper::ItemIcon(4, 0, "r1"), std::make_pair(std::string("atlas_rune"), std::string("r1")));
+}
+
+// Every item and NPC record of the sample names pictures that their atlases hold: a missing one shows only where a
+// window draws that record (a shop's row, a draw's card, a reward, an NPC's level-up), so all are checked here.
+class SampleIcons : public boottest::BootTest {};
+
+TEST_F(SampleIcons, EveryItemAndNpcRecordHasItsPicturesInTheirAtlases) {
+    const std::filesystem::path bundles = std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles";
+    const auto data = engine::AssetBundle::LoadFromFile(bundles / "data");
+    ASSERT_TRUE(data);
+    boot::ConfigManager::LoadTables(data->LoadAllAssets(engine::AssetKind::Config));
+    data->Unload(false);
+    std::map<std::string, std::shared_ptr<engine::SpriteAtlasAsset>> atlases;
+    std::vector<std::string> missing;
+    const auto check = [&](const std::string& record, const std::string& atlas, const std::string& sprite) {
+        auto& holder = atlases[atlas];
+        if (!holder)
+            if (const auto bundle = engine::AssetBundle::LoadFromFile(bundles / atlas))
+                holder = bundle->LoadAsset<engine::SpriteAtlasAsset>(atlas);
+        // An empty name (a currency of no picture) asks for none.
+        if (!sprite.empty() && !(holder && holder->GetSprite(sprite)))
+            missing.push_back(record + ": [" + atlas + "] has no [" + sprite + "]");
+    };
+    const auto items = boot::ConfigManager::GetAll<items::PropItemInfo>();
+    ASSERT_GT(items.size(), 50u);
+    for (const auto& item : items) {
+        const auto [atlas, sprite] = AtlasHelper::ItemIcon(item.get());
+        check("item " + std::to_string(item->ID), atlas, sprite);
+    }
+    const auto npcs = boot::ConfigManager::GetAll<npc::NpcInfo>();
+    ASSERT_FALSE(npcs.empty());
+    for (const auto& n : npcs) {
+        check("NPC " + std::to_string(n->ID), AtlasHelper::Shared, n->icon);
+        check("NPC " + std::to_string(n->ID) + " whole body", AtlasHelper::Shared, n->allbodyicon);
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 }  // namespace
