@@ -55,10 +55,6 @@ protected:
         client->eng.input().SetButton("Left", engine::KeyCode::LeftArrow);
         client->eng.input().SetButton("Right", engine::KeyCode::RightArrow);
     }
-    // A finger's tap on a shown object, once it takes one.
-    bool TapOn(const std::shared_ptr<engine::GameObject>& object) {
-        return RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
-    }
     // The server's bordlands lines, for a failure's message.
     std::string ServedLines() const { return ServedLog("bordlands"); }
     // The guest's login, the open time, then the home's bordlands button, as a player enters.

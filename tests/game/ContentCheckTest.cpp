@@ -441,11 +441,6 @@ protected:
         }
     }
 
-    // A finger's tap on a shown object, once it takes one.
-    static bool TapOn(ClientRun& run, const std::shared_ptr<engine::GameObject>& object) {
-        return run.RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
-    }
-
     // What is shown once the screen settles after a step of `where`, scanned.
     void Look(ClientRun& run, const std::string& where) {
         if (!run.RunUntil([] { return Settled(ui::Window::current()); })) Note(where, "", "the screen never settles");
@@ -550,7 +545,7 @@ protected:
                 return line && line->ID && line->ID->text() == std::to_string(palRole) && line->head_btn;
             }))
             return Note(w->name, "world", "the friend's line does not come");
-        if (!TapOn(run, line->head_btn->gameObject()) ||
+        if (!run.TapOn(line->head_btn->gameObject()) ||
             !run.RunUntil([&] { return chat->m_detailPlane->activeInHierarchy() && Settled(w); }))
             return Note(w->name, "Character details", "a touch on the friend's head shows no card");
         if (!chat->m_detail->m_invateUnion->gameObject()->activeInHierarchy())
@@ -743,8 +738,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
             Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
         Look(run, mazeWindow->name + " enter_labyrinth_panel");
-        EXPECT_TRUE(TapOn(run, mazeWindow->m_exitBtn->gameObject()) &&
-                    TapOn(run, mazeWindow->m_exitPanel->m_confirmBtn));
+        EXPECT_TRUE(run.TapOn(mazeWindow->m_exitBtn->gameObject()) && run.TapOn(mazeWindow->m_exitPanel->m_confirmBtn));
         EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the labyrinth's exit leads home";
         Back(run, mazeWindow->name);
     } else {
@@ -764,13 +758,13 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
             }))
             Note("window_bordrank", "", "the rank window shows no ranks");
         Look(run, "window_bordrank");
-        if (ranks) TapOn(run, ranks->m_closeBtn->gameObject());
+        if (ranks) run.TapOn(ranks->m_closeBtn->gameObject());
         std::shared_ptr<ui::Window_Alert> alert;
         EXPECT_TRUE(run.RunUntil([&] { return bordWindow->actived() && !ranks->actived(); }));
-        EXPECT_TRUE(TapOn(run, bordWindow->m_returnBtn->gameObject()));
+        EXPECT_TRUE(run.TapOn(bordWindow->m_returnBtn->gameObject()));
         EXPECT_TRUE(run.RunUntil([&] {
             return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived();
-        }) && TapOn(run, alert->m_confirmBtn->gameObject()));
+        }) && run.TapOn(alert->m_confirmBtn->gameObject()));
         EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the bordlands' return leads home";
         Back(run, bordWindow->name);
     } else {

@@ -26,6 +26,7 @@
 #include "game/Composition.h"
 #include "level/Level.h"
 #include "tools/client/PlayFile.h"
+#include "tools/client/Touches.h"
 #include "tools/client/Tutorial.h"
 
 namespace clienttest {
@@ -129,6 +130,10 @@ bool ClientRun::Tap(const std::shared_ptr<ui::Window>& window, const char* path)
     const auto go = window ? window->gameObject()->Find(path) : nullptr;
     const auto button = go ? go->GetComponent<engine::Button>() : nullptr;
     return RunUntil([&] { return button && go->activeInHierarchy() && button->interactable() && button->Click(); });
+}
+
+bool ClientRun::TapOn(const std::shared_ptr<engine::GameObject>& object) {
+    return RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
 }
 
 void ClientRun::Press(const std::shared_ptr<engine::Button>& button) {

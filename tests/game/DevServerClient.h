@@ -54,6 +54,8 @@ public:
     bool LogIn();
     // Taps the button at `path` below the window's root once it is shown and can be pressed.
     bool Tap(const std::shared_ptr<ui::Window>& window, const char* path);
+    // A finger's tap on a shown object, once it takes one.
+    bool TapOn(const std::shared_ptr<engine::GameObject>& object);
     static void Press(const std::shared_ptr<engine::Button>& button);
     // The window of type W once it is shown; none when it is not shown within the limit.
     template <class W>
@@ -102,6 +104,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done) { return client->RunUntil(done); }
     bool LogIn() { return client->LogIn(); }
     bool Tap(const std::shared_ptr<ui::Window>& window, const char* path) { return client->Tap(window, path); }
+    bool TapOn(const std::shared_ptr<engine::GameObject>& object) { return client->TapOn(object); }
     static void Press(const std::shared_ptr<engine::Button>& button) { ClientRun::Press(button); }
     template <class W>
     std::shared_ptr<W> Shown() {

@@ -72,10 +72,7 @@ protected:
         client->eng.input().SetButton("Left", engine::KeyCode::LeftArrow);
         client->eng.input().SetButton("Right", engine::KeyCode::RightArrow);
     }
-    // A finger's tap on a shown object of the window, once it takes one.
-    bool TapOn(const std::shared_ptr<engine::GameObject>& object) {
-        return RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
-    }
+    using DevServerClient::TapOn;
     template <class C>
     bool TapOn(const std::shared_ptr<C>& component) {
         return component && TapOn(component->gameObject());
