@@ -15,6 +15,7 @@
 
 #include "devserver/Answers.h"
 #include "net/messages/Group04_Role.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
@@ -24,11 +25,12 @@ namespace devserver {
 namespace {
 
 constexpr uint16_t kStartPoints = 5;
-constexpr int8_t kMaxBuys = 10;
-constexpr int64_t kPointPrice = 100;    // gold per bought point, times the purchases made so far plus one
+constexpr int8_t kMaxBuys = 10;  // the most purchases a saved state may hold
+// Skill point purchase refusals (texts of table 240 from 20): 1 none left today, 2 the price is not met.
+constexpr int8_t kNoPointPurchases = 1, kFewPointDiamonds = 2;
 constexpr uint32_t kPerfusionExp = 60;  // the star experience one perfusion gives
 constexpr const char* kNpcKey = "growth.npc";
-// NPC request refusals (texts of table 9801): 1 no such NPC, 2 the stars are full, 3 the price is not met.
+// NPC request refusals (texts of table 9800): 1 no such NPC, 2 the stars are full, 3 the price is not met.
 constexpr uint8_t kNoNpc = 1, kStarsFull = 2, kNpcPrice = 3;
 
 struct SkillRow {
@@ -215,24 +217,30 @@ public:
         Reply(c, *r, 0, g);
     }
 
+    // By the settings the server announced, which the purchase panel shows: their limit, their price by the
+    // purchases made (diamonds), their points a purchase.
     void BuyPoint(Client& c) {
         Growth g = Load(c);
+        const auto settings = ServerSettings();
+        const auto price = PriceAfter(settings->buySkillPointPrice, static_cast<uint32_t>(std::max<int8_t>(g.buys, 0)));
         auto r = Make<net::ScSkillBuyPoint>();
         r->times = g.buys;
         r->curSkillPoint = g.points;
-        if (g.buys >= kMaxBuys) {
-            r->result = 2;
-        } else if (!Pay(c, kPointPrice * (g.buys + 1))) {
-            r->result = 1;
+        if (g.buys >= std::min<int32_t>(settings->buySkillPointLimit, kMaxBuys) || !price) {
+            r->result = kNoPointPurchases;
+        } else if (!PayPrice(c, price->itemTypeId, price->price)) {
+            r->result = kFewPointDiamonds;
         } else {
             ++g.buys;
-            ++g.points;
+            g.points =
+                static_cast<uint16_t>(std::min<uint32_t>(uint32_t{g.points} + settings->buySkillPointNum, 0xFFFF));
             Save(c, g);
             r->result = 0;
             r->times = g.buys;
             r->curSkillPoint = g.points;
         }
         c.Send(*r);
+        m_server.Note("skill point purchase " + std::to_string(g.buys) + ": " + std::to_string(r->result));
     }
 
     void SendAwake(Client& c) {
@@ -249,7 +257,7 @@ public:
         c.Send(*m);
     }
 
-    // 1 no such point, 2 prerequisite or level missing, 3 already open, 4 price not met.
+    // 1 no such point, 2 prerequisite or level missing, 3 already open, 4 price not met (texts of table 9801).
     void OpenPoint(Client& c, int32_t id) {
         Growth g = Load(c);
         auto r = Make<net::ScAwakeSkillOpen>();
@@ -387,7 +395,7 @@ private:
     bool PayPrice(Client& c, int32_t itemId, int32_t count) {
         const auto it = m_tables.items.find(itemId);
         if (it == m_tables.items.end() || itemId <= 0 || itemId > 0xFFFF) {
-            m_server.Note("awakening price in item " + std::to_string(itemId) + ", which the item table lacks");
+            m_server.Note("price in item " + std::to_string(itemId) + ", which the item table lacks");
             return false;
         }
         const auto& [kind, subType] = it->second;

@@ -27,7 +27,8 @@ class Window_NpcDestiny : public ui::Window {
 public:
     static constexpr const char* kName = "window_npcDestiny";
     static constexpr float Speed01 = 1.0f;
-    static constexpr int32_t kPerfusionText = 9801;
+    // Its own table: the awakening chart reads its refusals from 9801 by the same result numbers.
+    static constexpr int32_t kPerfusionText = 9800;
 
     struct Point {
         std::shared_ptr<ui::ISliderHandle> handle;

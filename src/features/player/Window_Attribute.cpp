@@ -453,8 +453,11 @@ void Window_Attribute::_ME(core::ModuleEventOf<Module_Attribute>& e) {
         SetShown(m_resetBtn, false);
         if (role) ++role->resetTimes;
     } else if (name == Module_Attribute::EventResetAttributeFailed) {
+        // The shop's "not enough {0}" needs a currency name, which a reset refusal has not: its other refusals
+        // have a sentence of the page's own.
         const auto* r = std::any_cast<int8_t>(&e.param1);
-        Toast(kShopText, r && *r == 1 ? 21 : 31);
+        if (r && *r == 1) Toast(kShopText, 21);
+        else Toast(configID, kResetRefused);
     }
 }
 

@@ -24,6 +24,7 @@ class Window_Attribute : public ui::Window {
 public:
     static constexpr const char* kName = "window_attribute";
     static constexpr int32_t configID = 212;
+    static constexpr int32_t kResetRefused = 34;  // a reset the server refused for a reason other than diamonds
 
     struct Services {
         // Module_Rune::runeSuiteEffect: per add type, in table order, the attribute IDs and their values; none
