@@ -33,6 +33,8 @@ constexpr const char* kJoinedKey = "coopJoined";
 constexpr const char* kCoopIndexKey = "coopIndex";  // on role 0: task uid -> owner
 constexpr int64_t kDayTurn = 5 * 3600;
 constexpr int8_t kOk = 0, kNotDue = 1, kTaken = 2, kUnknown = 3;
+// A daily task's claim has a fourth: its texts read 3 as a closed task, 4 as an unknown one.
+constexpr int8_t kUnknownDaily = 4;
 
 enum class Goal { Login, StagesWon, Combo, Purchases };
 
@@ -350,7 +352,7 @@ public:
         const auto* d =
             std::find_if(std::begin(kDaily), std::end(kDaily), [&](const auto& x) { return x.id == taskId; });
         auto& p = a.daily[taskId];
-        if (d == std::end(kDaily)) r->result = kUnknown;
+        if (d == std::end(kDaily)) r->result = kUnknownDaily;
         else if (p.state == 2) r->result = kTaken;
         else if (p.state != 1) r->result = kNotDue;
         if (r->result != kOk) {

@@ -38,7 +38,8 @@ constexpr int32_t kPointsPerGift = 5;
 constexpr int8_t kOk = 0;
 constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;  // applying
 constexpr int8_t kNoApplication = 1, kFull = 2;         // agreeing
-constexpr int8_t kPartnerNow = 1, kNotFriends = 2;      // deleting
+// Deleting: the client shows one sentence, for result 1, and none for another, so both refusals are 1.
+constexpr int8_t kPartnerNow = 1, kNotFriends = 1;
 constexpr uint8_t kFriendPointCurrency = 8;
 constexpr int8_t kGivenToday = 1, kNotAFriend = 2;  // giving points
 constexpr int8_t kNothingToCollect = 1;             // collecting points

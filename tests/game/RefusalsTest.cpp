@@ -20,6 +20,7 @@
 #include "features/growth/Window_Awake.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Window_Home.h"
+#include "features/chat/Module_Friend.h"
 #include "features/login/Module_Login.h"
 #include "features/npc/Module_Npc.h"
 #include "features/npc/NpcWindows.h"
@@ -28,6 +29,7 @@
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Window_Attribute.h"
+#include "features/welfare/Module_Active.h"
 
 namespace refusals_test {
 
@@ -145,6 +147,13 @@ bool AskSkillPoints(ClientRun& run) {
     return Ready(run) && (growth::Module_Skill::instance()->SendBuySkillPoint(), true);
 }
 
+bool RemoveStranger(ClientRun& run) {
+    return Ready(run) && (chat::Module_Friend::instance()->SendDeleteMes(999999), true);
+}
+bool ClaimUnknownDaily(ClientRun& run) {
+    return Ready(run) && (welfare::Module_Active::instance()->SendGetDaward(999), true);
+}
+
 bool Perfuse(ClientRun& run) {
     if (!run.RunUntil([] {
             const auto n = npc::Module_Npc::instance();
@@ -205,6 +214,15 @@ const std::vector<RefusalCase>& Cases() {
          {.diamond = 100, .sweepsBought = 6},
          AskSweeps,
          "No sweep ticket purchases are left today."},
+        // A friend removed who is none, and a daily task's reward that no task gives.
+        {"a removal of a role that is no friend, refused by the server (1)",
+         {},
+         RemoveStranger,
+         "The friend could not be removed."},
+        {"a daily reward of an unknown task, refused by the server (4)",
+         {},
+         ClaimUnknownDaily,
+         "This task is unknown."},
         // The companion's destiny stars: the sample's last star level full.
         {"a perfusion of full stars, refused by the server (2)",
          {.npcStars = "active 0\nnpc 4 2 300\n"},
