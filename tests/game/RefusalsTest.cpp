@@ -20,6 +20,7 @@
 #include "features/growth/Window_Awake.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Window_Home.h"
+#include "features/items/Module_Equip.h"
 #include "features/chat/Module_Friend.h"
 #include "features/login/Module_Login.h"
 #include "features/npc/Module_Npc.h"
@@ -45,6 +46,7 @@ struct RefusalState {
     std::string awakening = "";  // "tree T MASKS" lines
     std::string npcStars = "active 0\n";
     uint32_t goldBought = 0, sweepsBought = 0;  // today's purchases
+    std::string bag = "";                       // the new role's bag when empty
 };
 
 struct RefusalCase {
@@ -154,6 +156,15 @@ bool ClaimUnknownDaily(ClientRun& run) {
     return Ready(run) && (welfare::Module_Active::instance()->SendGetDaward(999), true);
 }
 
+// The overlay's compose panel sends the compose named by the item's record; here the compose asked is `id`.
+bool Compose(ClientRun& run, uint16_t id) {
+    if (!Ready(run)) return false;
+    const auto equip = items::Module_Equip::instance();
+    equip->Compose_ID(id);
+    equip->SendComposeAnyOne();
+    return true;
+}
+
 bool Perfuse(ClientRun& run) {
     if (!run.RunUntil([] {
             const auto n = npc::Module_Npc::instance();
@@ -175,6 +186,10 @@ RefusalState Spent(uint32_t diamond, uint32_t resets) {
     return {.level = 3, .diamond = diamond, .attributes = "2 0 0 " + std::to_string(resets)};
 }
 RefusalState Awakened(const char* masks) { return {.awakening = std::string("tree 2 ") + masks + "\n"}; }
+
+// The worn sword and gun, and one piece of the katana debris.
+constexpr const char* kOneDebris =
+    "next 4\n1 1001 1 1 0 0 0 0 0 0 1 0\n2 1101 1 1 0 0 0 0 0 0 1 0\n3 12001 1 0 0 0 0 0 0 0 0 0\n";
 
 const std::vector<RefusalCase>& Cases() {
     static const std::vector<RefusalCase> cases = {
@@ -223,6 +238,15 @@ const std::vector<RefusalCase>& Cases() {
          {},
          ClaimUnknownDaily,
          "This task is unknown."},
+        // A compose the table lacks, and the sample's one compose (five pieces of katana debris) with one piece held.
+        {"a compose the table lacks, refused by the server (1)",
+         {},
+         [](ClientRun& r) { return Compose(r, 999); },
+         "Nothing is composed from that item."},
+        {"a compose with too few parts, refused by the server (2)",
+         {.bag = kOneDebris},
+         [](ClientRun& r) { return Compose(r, 1); },
+         "Not enough items to compose."},
         // The companion's destiny stars: the sample's last star level full.
         {"a perfusion of full stars, refused by the server (2)",
          {.npcStars = "active 0\nnpc 4 2 300\n"},
@@ -240,6 +264,11 @@ protected:
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn());
         accountId = login::Module_Login::instance()->account.acc_id;
+        const auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        const auto held = store.LoadState(role->roleId, "bag");
+        ASSERT_TRUE(held);
+        bag = *held;
     }
     void Set(const RefusalState& s) {
         auto role = store.RoleOf(accountId);
@@ -254,12 +283,14 @@ protected:
             {"player.attributes", s.attributes},
             {"growth", s.skills + "\n" + s.awakening},
             {"growth.npc", s.npcStars},
+            {"bag", s.bag.empty() ? bag : s.bag},
             {"player.purchases",
              std::to_string(today) + " " + std::to_string(s.goldBought) + " " + std::to_string(s.sweepsBought)},
         };
         for (const auto& [key, value] : states) ASSERT_TRUE(store.SaveState(role->roleId, key, value));
     }
     uint32_t accountId = 0;
+    std::string bag;  // the new role's
 };
 
 TEST_F(RefusalsAgainstDevServer, EachRefusalShowsItsSentence) {
