@@ -135,7 +135,7 @@ TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
     ASSERT_EQ(player->wishCoinCount(), 0u);
     ASSERT_TRUE(Tap(wish, "content/wish_Btn"));
     EXPECT_EQ(wish->currentTimes, 1u) << "one coin is missing";
-    EXPECT_EQ(wish->m_popUpContext->text(), "Not enough wish coins. Buy 1 wish coins?");
+    EXPECT_EQ(wish->m_popUpContext->text(), "Not enough wish coins. Buy wish coins (1)?");
     ASSERT_TRUE(Tap(wish, "topLayer/popup/yes"));
     ASSERT_TRUE(RunUntil([&] { return player->wishCoinCount() == 1; }));
     ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
@@ -147,7 +147,7 @@ TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
     // A purchase larger than one message carries is offered as the most it carries.
     wish->UpdateGemText(300, false);
     EXPECT_EQ(wish->currentTimes, 255u);
-    EXPECT_EQ(wish->m_popUpContext->text(), "Buy 255 wish coins?");
+    EXPECT_EQ(wish->m_popUpContext->text(), "Buy wish coins (255)?");
 }
 
 }  // namespace

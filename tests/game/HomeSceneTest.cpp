@@ -26,6 +26,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
+#include "features/guide/UnlockFunctionBtn.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
@@ -103,6 +105,30 @@ TEST_F(HomeAgainstDevServer, TheMenusLockLabelsAndItsPhotoAndPetTogglesTellTheir
     menu->m_showPetToggle->SetIsOn(true);
     EXPECT_EQ(*toasts, (std::vector<std::string>{"Photo mode: drag to turn, tap the camera to take a photo.",
                                                  "No pet fights for you yet."}));
+}
+
+// A home button's lock shows only while the button's function is locked: a function without an unlock row is open,
+// and its button shows no lock over it; a bound button shows its lock by its function's state.
+TEST_F(HomeAgainstDevServer, ALockShowsOnlyOverAButtonWhoseFunctionIsLocked) {
+    ASSERT_TRUE(AtHome());
+    const auto menu = Menu();
+    const auto guide = guide::Module_Guide::instance();
+    ASSERT_TRUE(guide);
+    int locks = 0;
+    for (const auto& t : menu->gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
+        const auto lock = t->gameObject();
+        if (lock->name() != "lock" || !lock->parent()) continue;
+        ++locks;
+        int32_t function = 0;
+        for (const auto& [id, button] : guide->unlockBtns())
+            if (button && button->gameObject == lock->parent()) function = id;
+        const bool locked = function != 0 && !guide->IsActiveFunction(function);
+        EXPECT_EQ(lock->activeSelf(), locked) << lock->parent()->name() << " (function " << function << ")";
+    }
+    EXPECT_EQ(locks, 14) << "the main panel's four, the fight panel's three, the dungeons' three, the street's four";
+    // The street's lock is hidden and its button opens the street.
+    ASSERT_TRUE(Tap(menu, "main/middle_right/street"));
+    EXPECT_TRUE(RunUntil([&] { return menu->m_current == Window_Home::CommStreet; }));
 }
 
 TEST_F(HomeAgainstDevServer, ASubPanelComesBackShownAtOnce) {
