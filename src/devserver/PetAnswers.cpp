@@ -383,12 +383,13 @@ private:
         const auto pets = LoadPets(c);
         for (const Task* t : due) Settle(*t, tasks[t->id], pets, now);
         SaveTasks(c, tasks);
-        for (const Task* t : due) SendTask(c, *t, tasks[t->id], pets);
+        for (const Task* t : due) SendTask(c, *t, tasks[t->id], pets, now);
     }
 
-    void SendTask(Client& c, const Task& t, const TaskState& s, const std::vector<Pet>& pets) {
+    // At the request's own time: a second read later could pass a second and shorten the time left.
+    void SendTask(Client& c, const Task& t, const TaskState& s, const std::vector<Pet>& pets, int64_t now) {
         auto r = Make<net::ScPetTaskInfoChange>();
-        r->info = InfoOf(t, s, pets, Now());
+        r->info = InfoOf(t, s, pets, now);
         c.Send(*r);
     }
 
@@ -584,7 +585,7 @@ void PetServer::Start(Client& c, net::CsPetTaskStart& m) {
     s.pets.assign(m.trainPetId.begin(), m.trainPetId.end());
     SaveTasks(c, tasks);
     SetStatus(c, pets, s.pets, 2);
-    SendTask(c, *t, s, pets);
+    SendTask(c, *t, s, pets, now);
 }
 
 void PetServer::Operate(Client& c, net::CsPetTaskOperator& m) {
@@ -661,7 +662,7 @@ void PetServer::Operate(Client& c, net::CsPetTaskOperator& m) {
     }
     SaveTasks(c, tasks);
     c.Send(*r);
-    if (r->response == kOk || decided) SendTask(c, *t, s, pets);
+    if (r->response == kOk || decided) SendTask(c, *t, s, pets, now);
 }
 
 void PetServer::Summon(Client& c, net::CsPetSummon& m) {
