@@ -68,10 +68,7 @@ void Window_Settings::ToggleChoice::Bind(const std::shared_ptr<engine::GameObjec
         engine::Toggle* raw = t.get();
         t->onValueChanged.AddListener(
             [this, raw](bool on) {
-                if (!on) return;
-                for (const auto& other : toggles)
-                    if (other.get() != raw && other->isOn()) other->SetIsOn(false);
-                if (onOn) onOn(*raw);
+                if (on && onOn) onOn(*raw);
             },
             this, "OnToggleOn");
     }

@@ -95,7 +95,8 @@ public:
         bool IsComplete(float value) const;
     };
 
-    // A set of toggles of which one is on: turning one on turns the others off and reports it.
+    // A set of toggles of which one is on, joined in the layout's toggle group (which turns the others off): reports
+    // the toggle that turned on.
     struct ToggleChoice {
         std::vector<std::shared_ptr<engine::Toggle>> toggles;  // the children of the group object, by name
         std::function<void(engine::Toggle&)> onOn;

@@ -12,6 +12,7 @@
 
 #include "DevServerClient.h"
 #include "PlaceSteps.h"
+#include "TapTabs.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "StepUntil.h"
 #include "combat/creature/Creature.h"
@@ -250,6 +251,19 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     EXPECT_EQ(thirdName->GetComponent<engine::Text>()->text(), m->selfData->name());
     EXPECT_EQ(third->gameObject()->Find("integral_text")->GetComponent<engine::Text>()->text(), "10");
     EXPECT_EQ(window->m_scoreText->text(), "10");
+    // The two pages as a player taps them: each shows its list alone, the personal one its rows again.
+    const auto personal = [&] {
+        const auto row = ranks->m_personScroll->GetNodeByIndex(2);
+        const auto name = row ? row->gameObject()->Find("name_text") : nullptr;
+        return ranks->m_personPlane->activeSelf() && !ranks->m_unionPlane->activeSelf() && name &&
+               name->GetComponent<engine::Text>()->text() == m->selfData->name();
+    };
+    const auto unions = [&] {
+        return ranks->m_unionPlane->activeSelf() && !ranks->m_personPlane->activeSelf() &&
+               (ranks->m_selfdataNull->activeSelf() || ranks->m_selfdataObj->activeSelf());
+    };
+    tabtest::TapThroughTabs({{"personal", ranks->m_personBtn, personal}, {"union", ranks->m_unionBtn, unions}},
+                            [this](const std::function<bool()>& done) { return RunUntil(done); });
 
     // Leaving: the rank window's close, the exit button and the alert's confirmation.
     ASSERT_TRUE(TapOn(ranks->m_closeBtn->gameObject()));

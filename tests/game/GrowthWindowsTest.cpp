@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "boot/config/ConfigManager.h"
 #include "StepUntil.h"
 #include "core/Platform.h"
@@ -26,6 +27,7 @@
 #include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Announcement.h"
+#include "features/global/Module_Announcement.h"
 #include "features/growth/AwakeChart.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/growth/Module_Awake.h"
@@ -252,6 +254,22 @@ TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPicture
     EXPECT_TRUE(skills->consumeTran->activeSelf());
     EXPECT_NE(skills->expendCoin->text().find("100"), std::string::npos) << "level 2's gold";
     EXPECT_FALSE(skills->expendSkillPoint->text().empty());
+    // The seven tabs as a player taps them: each shows its own skills' container in the sword's panel alone, and the
+    // module follows the tab.
+    ClientRun::Press(skills->closeDetailBtn);
+    EXPECT_FALSE(skills->detail_panel->activeSelf()) << "the detail's close button hides it";
+    std::vector<tabtest::Tab> tabs;
+    for (int32_t t = 0; t < 7; ++t)
+        tabs.push_back({"tab " + std::to_string(t + 1), skills->toggles[static_cast<std::size_t>(t)], [&skills, t] {
+                            const auto m = growth::Module_Skill::instance();
+                            for (int32_t other = 0; other < 7; ++other) {
+                                const auto container =
+                                    skills->sword_panel->FindChild("position_0" + std::to_string(other + 1));
+                                if (!container || container->activeSelf() != (other == t)) return false;
+                            }
+                            return m && m->currentSkillType == static_cast<growth::SkillType>(t + 1);
+                        }});
+    tabtest::TapThroughTabs(tabs, [&run](const std::function<bool()>& done) { return run.RunUntil(done); });
     ASSERT_TRUE(run.Close(skills));
 
     press(HomeIcons::Awake);
@@ -267,6 +285,24 @@ TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPicture
     ASSERT_TRUE(notice);
     EXPECT_EQ(text(notice, "title"), "Notice");
     EXPECT_EQ(text(notice, "tabs/active/Label"), "Events");
+    // Events and notices as a player taps them: each shows its own list alone and its first bulletin (the server
+    // sends one notice and no event: the events' page shows no bulletin).
+    const auto bulletins = global::Module_Announcement::instance();
+    ASSERT_TRUE(bulletins && !bulletins->NoticeList().empty());
+    const auto page = [&](bool events) {
+        return [&, events] {
+            const auto& list = events ? bulletins->ActiveList() : bulletins->NoticeList();
+            const bool first = list.empty()
+                                   ? !notice->m_detail->activeSelf()
+                                   : notice->m_detail->activeSelf() &&
+                                         notice->m_titleText->text() == "\xE3\x80\x80" + list.front().activeyTitle;
+            return notice->m_activeView->gameObject()->activeSelf() == events &&
+                   notice->m_noticeView->gameObject()->activeSelf() != events && first;
+        };
+    };
+    tabtest::TapThroughTabs({{"events", notice->m_activeTab, page(true)},
+                             {"notices", notice->m_noticeTab, page(false)}},
+                            [&run](const std::function<bool()>& done) { return run.RunUntil(done); });
     ASSERT_TRUE(run.Close(notice));
 
     core::Platform::log.Reset();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "PlaceSteps.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Sneak.h"
@@ -193,6 +194,28 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     ASSERT_TRUE(TapOn(window->m_propPanel->usePropBtn)) << "its use button";
     ASSERT_TRUE(TapOn(window->m_userPropPanel->m_confirmBtn)) << "the use confirmation";
     ASSERT_TRUE(RunUntil([&] { return m->m_labyrinthPropDic.count(503) == 0; })) << "the last bell was used";
+
+    // The prop and report tabs as a player taps them: each opens its panel alone, and the panel's close turns its tab
+    // off, so that the next tap on it opens the panel again.
+    const auto list = window->m_playerPanel;
+    const auto propPanel = window->m_propPanel;
+    const auto reportPanel = window->m_reportPanel;
+    ASSERT_TRUE(TapOn(propPanel->m_exitBtn));
+    EXPECT_FALSE(propPanel->enable() || list->m_propToggle->isOn())
+        << "the close hides the panel and turns its tab off";
+    const auto closes = [this](const std::shared_ptr<engine::GameObject>& close) {
+        return [this, close] { EXPECT_TRUE(TapOn(close)); };
+    };
+    tabtest::TapThroughTabs({{"props", list->m_propToggle,
+                              [&] { return propPanel->enable() && !reportPanel->enable(); },
+                              closes(propPanel->m_exitBtn)},
+                             {"reports", list->m_reportToggle,
+                              [&] {
+                                  return reportPanel->enable() && !propPanel->enable() &&
+                                         reportPanel->m_scroll->gameObject()->activeInHierarchy();
+                              },
+                              closes(reportPanel->gameObject->Find("bg"))}},
+                            [this](const std::function<bool()>& done) { return RunUntil(done); });
     EXPECT_TRUE(Served("labyrinth entered by role " + std::to_string(hero->roleId)));
 
     // Outcomes the server did not grant are refused.

@@ -2,11 +2,13 @@
 // bond by the item table and is taken from the bag, the bond stays with the role on the next entry, and the server
 // refuses a gift or an outfit the role does not hold or the NPC does not want; an outfit bought in the NPC's shop
 // dresses it.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
@@ -105,7 +107,22 @@ TEST_F(NpcGiftAgainstDevServer, TheOutfitTabPreviewsTheClickedOutfitBuysItAndDre
     const auto tab = w->gameObject()->Find("frame/checkBox/npcSuit_Toggle");
     const auto outfits = tab ? tab->GetComponent<engine::Toggle>() : nullptr;
     ASSERT_TRUE(outfits);
-    outfits->SetIsOn(true);
+    // The two tabs as a player taps them: the gifts show the held flowers' list alone, the outfits the NPC's shop.
+    const auto giftPage = [&] {
+        const bool flowers = std::any_of(w->gifts->begin(), w->gifts->end(),
+                                         [](const auto& g) { return g && g->itemTypeId == kFlower; });
+        return w->type == npc::GiftPanel::Gift && flowers && w->haveGiftRect->activeSelf() &&
+               !w->npcSuitePanel->activeSelf() && w->giftView->GetNodeByIndex(0) != nullptr;
+    };
+    const auto outfitPage = [&] {
+        const bool dress = std::any_of(w->itemList->begin(), w->itemList->end(),
+                                       [](const auto& e) { return e && e->itemTypeId == kDress; });
+        return w->type == npc::GiftPanel::Fashion && dress && w->npcSuitePanel->activeSelf() &&
+               !w->haveGiftRect->activeSelf();
+    };
+    tabtest::TapThroughTabs({{"gifts", w->toggles.at(0), giftPage}, {"outfits", outfits, outfitPage}},
+                            [this](const std::function<bool()>& done) { return RunUntil(done); });
+    ASSERT_TRUE(outfits->isOn()) << "the taps end on the outfits";
     // The NPC's shop lists the outfit she does not wear yet; its cell shows her in it.
     int at = -1;
     ASSERT_TRUE(RunUntil([&] {

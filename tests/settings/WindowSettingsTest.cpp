@@ -20,6 +20,7 @@
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
 #include "ui/window/WindowFixture.h"
+#include "TapTabs.h"
 
 namespace settingstest {
 namespace {
@@ -251,6 +252,33 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
     w->OnBtnQuit();
     EXPECT_TRUE(level::Level::loading);
     EXPECT_EQ(level::Level::nextLevel(), boot::GeneralConfigInfo::shomeLevel());
+}
+
+// The menu as a player taps it, opened from the system window (three pages) and from a campaign fight (all five):
+// one tap turns a menu toggle on, the others off, and shows its page alone; the open page follows.
+TEST_F(WindowSettingsTest, EachMenuTapShowsItsPageAlone) {
+    LoadDataTables();
+    const auto tapThrough = [this](const std::shared_ptr<Window_Settings>& w, const std::vector<int>& pages) {
+        std::vector<tabtest::Tab> tabs;
+        for (const int page : pages)
+            tabs.push_back({"menu " + std::to_string(page), w->m_menu.Find(std::to_string(page)), [w, page] {
+                                for (int other = 0; other < 5; ++other)
+                                    if (Open(w, other) != (other == page)) return false;
+                                return w->m_actived == page;
+                            }});
+        tabtest::TapThroughTabs(tabs, [this](const std::function<bool()>& done) { return Until(done); });
+    };
+    auto w = Open(0);
+    ASSERT_TRUE(w);
+    tapThrough(w, {0, 1, 4});
+    w->OnReturn();
+    Settle();
+    RunLevel(3);
+    Stage(stage::PVEReOpenPanel::ChasePanel, 7);
+    w = Open(1);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Shown(w, 2) && Shown(w, 3));
+    tapThrough(w, {2, 0, 1, 3, 4});
 }
 
 TEST_F(WindowSettingsTest, TheStagePageShowsItsStarConditions) {

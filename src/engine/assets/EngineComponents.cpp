@@ -105,6 +105,18 @@ void ReadSliderFillRect(Slider& slider, TemplateFields& fields, const std::strin
     });
 }
 
+void ReadToggleGroup(Toggle& toggle, TemplateFields& fields, const std::string& name) {
+    std::weak_ptr<Toggle> weak = std::static_pointer_cast<Toggle>(toggle.shared_from_this());
+    fields.ReadObject(name, [weak](const std::shared_ptr<GameObject>& target) {
+        auto t = weak.lock();
+        if (!t || !target) return;
+        auto group = target->GetComponent<ToggleGroup>();
+        // The template is outside every scene, so nothing registers yet: each copy joins its own group when enabled.
+        t->group_ = group;
+        if (!group) Console::Warning("Template: Toggle.group [" + target->name() + "] has no ToggleGroup");
+    });
+}
+
 void ReadAudioSourceClip(AudioSource& source, TemplateFields& fields, const std::string& name) {
     std::string clip;
     if (!fields.Read(name, clip)) return;
@@ -133,6 +145,7 @@ std::shared_ptr<Texture2D> FindLoadedTexture(const std::string& reference) {
 namespace {
 
 std::string BoolText(bool v) { return v ? "true" : "false"; }
+bool TextBool(const std::string& a) { return a == "true" || a == "True" || a == "1"; }
 
 std::string FloatText(float v) {
     std::ostringstream out;
@@ -158,10 +171,12 @@ void RegisterEngineListeners() {
     ListenerRegistry::RegisterEvent<InputField>("onEndEdit", [](InputField& i, Call call) {
         i.onEndEdit.AddListener([call](const std::string& v) { call(v); });
     });
-    ListenerRegistry::RegisterMethod("GameObject", "SetActive", [](GameObject& o, Component*, const std::string& a) {
-        o.SetActive(a == "true" || a == "True" || a == "1");
-    });
+    ListenerRegistry::RegisterMethod("GameObject", "SetActive",
+                                     [](GameObject& o, Component*, const std::string& a) { o.SetActive(TextBool(a)); });
     ListenerRegistry::RegisterMethod<Text>("set_text", [](Text& t, const std::string& a) { t.SetText(a); });
+    // A panel's close turns off the tab that opened it, so that the next tap on the tab opens it again.
+    ListenerRegistry::RegisterMethod<Toggle>("set_isOn",
+                                             [](Toggle& t, const std::string& a) { t.SetIsOn(TextBool(a)); });
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 //         v("fontSize", &Text::fontSize);
 //         v("alignment", &Text::alignment, FieldRange{0, 8});  // an enum or integer kept inside a range
 //         v("sprite", &Image::sprite_, ReadWith(&ReadImageSprite));  // a reader of its own
-//         v("group", &Toggle::group_, kNotInTemplate);         // copied and reset, never written in templates
+//         v("m_speed", &Particles::m_speed, kNotInTemplate);    // copied and reset, never written in templates
 //     }
 //
 // That list drives the template reads (ComponentRegistry: a kind registered without a reader reads its list),

@@ -15,9 +15,13 @@
 namespace engine {
 
 class Slider;
+class Toggle;
 class TemplateFields;
 // The bar of a slider: an object path from the template root, bound once the tree is built.
 void ReadSliderFillRect(Slider& slider, TemplateFields& fields, const std::string& name);
+// A toggle's group: an object path from the template root to the node holding the ToggleGroup, bound once the tree
+// is built; a copy of the tree then points at the copy's group.
+void ReadToggleGroup(Toggle& toggle, TemplateFields& fields, const std::string& name);
 
 class Selectable : public Component {
 public:
@@ -80,7 +84,7 @@ public:
     template <class V>
     static void Fields(V& v) {
         Selectable::Fields(v);
-        v("group", &Toggle::group_, kNotInTemplate);
+        v("group", &Toggle::group_, ReadWith(&ReadToggleGroup));
         v("isOn", &Toggle::isOn_, [](Toggle& t, bool on) { t.Set(on, false); });
     }
 
@@ -107,6 +111,7 @@ protected:
     void OnCloned(const CloneMap& map) override;
 
 private:
+    friend void ReadToggleGroup(Toggle&, TemplateFields&, const std::string&);
     std::weak_ptr<ToggleGroup> group_;
     bool isOn_ = false;
 };

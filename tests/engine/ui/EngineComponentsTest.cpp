@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateNode.h"
@@ -9,6 +12,7 @@
 #include "engine/assets/EngineComponents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 
 using namespace engine;
 
@@ -67,4 +71,56 @@ TEST(EngineComponents, SliderFillIsBoundByPathInEveryCopy) {
         EXPECT_EQ(fill->gameObject(), hud->Find("bar/fill"));
         EXPECT_FALSE(hud->Find("lost")->GetComponent<Slider>()->fillRect.lock());
     }
+}
+
+// A layout's tab set: each toggle names its group by a path from the template root and shows its page through a
+// persistent listener. Every copy's toggles join that copy's group, and a tap switches tab and page at once.
+TEST(EngineComponents, TogglesJoinTheirCopysGroupAndShowTheirPages) {
+    Engine engine;
+    const auto tab = [](const char* name, bool on) {
+        return std::string("<node name=\"") + name + "\"><rect/><component type=\"Toggle\"><f n=\"group\">box</f>" +
+               "<f n=\"isOn\">" + (on ? "true" : "false") + "</f><listener event=\"onValueChanged\" target=\"pages/" +
+               name + "\" component=\"GameObject\" method=\"SetActive\" arg=\"\"/></component></node>";
+    };
+    std::string error;
+    auto root = ParseTemplate("<node name=\"tabs\"><rect/><node name=\"box\"><rect/><component type=\"ToggleGroup\"/>" +
+                                  tab("a", true) + tab("b", false) + tab("c", false) +
+                                  "</node><node name=\"pages\"><rect/><node name=\"a\"><rect/></node>"
+                                  "<node name=\"b\" active=\"false\"><rect/></node>"
+                                  "<node name=\"c\" active=\"false\"><rect/></node></node>"
+                                  "<node name=\"stray\"><rect/><component type=\"Toggle\"><f n=\"group\">pages</f>"
+                                  "</component></node></node>",
+                              &error);
+    ASSERT_TRUE(root) << error;
+    TemplateAsset asset("tabs", root);
+    auto first = asset.Instantiate();
+    auto second = asset.Instantiate();
+    ASSERT_TRUE(first && second);
+    const auto toggle = [](const std::shared_ptr<GameObject>& tabs, const std::string& name) {
+        return tabs->Find("box/" + name)->GetComponent<Toggle>();
+    };
+    for (const auto& tabs : {first, second}) {
+        const auto group = tabs->Find("box")->GetComponent<ToggleGroup>();
+        for (const char* name : {"a", "b", "c"}) EXPECT_EQ(toggle(tabs, name)->group(), group) << name;
+        EXPECT_EQ(group->toggles().size(), 3u);
+        EXPECT_FALSE(tabs->Find("stray")->GetComponent<Toggle>()->group()) << "a node without a group";
+    }
+    const auto tap = [](const std::shared_ptr<Toggle>& t) {
+        PointerEventData data;
+        data.pointerId = 0;
+        t->OnPointerClick(data);
+    };
+    // One tap from each tab to each other, and on the tab that is on.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"a", "b"}, {"b", "a"}, {"a", "c"}, {"c", "b"}, {"b", "c"}, {"c", "a"}, {"a", "a"}}) {
+        tap(toggle(first, to));
+        for (const char* name : {"a", "b", "c"}) {
+            EXPECT_EQ(toggle(first, name)->isOn(), name == to) << from << " -> " << to << ": " << name;
+            EXPECT_EQ(first->Find(std::string("pages/") + name)->activeSelf(), name == to)
+                << from << " -> " << to << ": page " << name;
+        }
+    }
+    tap(toggle(first, "b"));
+    EXPECT_TRUE(toggle(second, "a")->isOn()) << "the other copy keeps its tab";
+    EXPECT_FALSE(second->Find("pages/b")->activeSelf());
 }

@@ -1,8 +1,9 @@
 // The class choice of role creation on the composed client: the chosen slot is wide enough for its picture and
-// the row's gaps, the other five share the rest of the screen with theirs.
+// the row's gaps, the other five share the rest of the screen with theirs; a tap chooses a slot.
 #include <gtest/gtest.h>
 
 #include "../../ui/window/WindowFixture.h"
+#include "TapTabs.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -40,6 +41,15 @@ TEST_F(ProfessionWindowTest, TheSlotWidthsCountTheRowsSpacing) {
     };
     EXPECT_FLOAT_EQ(width(0), chosen) << "the chosen slot";
     EXPECT_FLOAT_EQ(width(3), other);
+    // The slots as a player taps them: the tapped one widens, the others narrow.
+    std::vector<tabtest::Tab> slots;
+    for (std::size_t i = 0; i < w->toggles.size(); ++i)
+        slots.push_back({"slot " + std::to_string(i + 1), w->toggles[i], [&, i] {
+                             for (std::size_t k = 0; k < w->toggles.size(); ++k)
+                                 if (width(k) != (k == i ? chosen : other)) return false;
+                             return true;
+                         }});
+    tabtest::TapThroughTabs(slots, [this](const std::function<bool()>& done) { return Until(done); });
     screen = before;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../items/BagFixture.h"
+#include "TapTabs.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/time/Clock.h"
 #include "features/union/Module_Union.h"
@@ -227,6 +228,26 @@ TEST_F(UnionWindowsTest, AMemberCannotOpenTheBossAndTheSettingsKeepTheWeeksLimit
     set.m_automatic->SetIsOn(true);
     EXPECT_TRUE(set.m_weekToggle[0]->isOn());
     EXPECT_FALSE(set.m_weekToggle[5]->isOn());
+}
+
+// The four difficulties are one choice: a tap picks one, the others turn off and the pending difficulty follows.
+TEST_F(UnionWindowsTest, ATapOnADifficultyPicksItAlone) {
+    InUnion(0);
+    unions->BossSet()->diffcuttop = 4;
+    auto boss = OpenAndWait<Window_Unionboss>(Window_Unionboss::kName);
+    Settle();
+    ASSERT_TRUE(boss);
+    ASSERT_TRUE(boss->m_settingBtn->Click());
+    Settle();
+    auto& set = boss->m_set;
+    ASSERT_TRUE(set.m_panel->activeInHierarchy());
+    ASSERT_EQ(set.m_diffectToggle.size(), 4u);
+    EXPECT_TRUE(set.m_diffectToggle[0]->isOn()) << "the saved difficulty";
+    std::vector<tabtest::Tab> tabs;
+    for (int32_t d = 1; d <= 4; ++d)
+        tabs.push_back({"difficulty " + std::to_string(d), set.m_diffectToggle[static_cast<std::size_t>(d - 1)],
+                        [&set, d] { return set.m_diffcutType == d && set.m_cancleBtn->interactable() == (d != 1); }});
+    tabtest::TapThroughTabs(tabs, [this](const std::function<bool()>& done) { return Until(done); });
 }
 
 // The boss window's fixed labels, written as it opens: the headers of its ranking and explanation panels among them.
