@@ -42,7 +42,8 @@ run.sh's own options (the rest go to the client):
   --state DIR     the development server's state folder (default build/release/devserver-state)
   --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D: Tab or the arrows
                   select, Enter presses, Escape closes the top window (it never quits), Backspace is the
-                  phone's back key (it warns; pressed again, it quits the game)
+                  phone's back key (it warns; pressed again, it quits the game); the screen shows every
+                  text of the window on top
   --pvp, --team   two clients: a duel or a team stage, compared frame by frame
   --tour          every area's play file of data/play/ on a new role of a fresh server state, a line per
                   area with its result and time
@@ -57,6 +58,7 @@ The client's options (run `build/release/client --help` for all):
   --snapshot F    a PNG of the fight's debug drawing
   --summary-json F  the road's result as JSON
   --log           the game's own log lines
+  --texts         each shown window's texts, a [texts] line when they show or change
   --version       the client's version
 EOF_HELP
     exit 0 ;;

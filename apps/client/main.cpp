@@ -104,6 +104,7 @@ struct Options {
     bool interactive = false;     // log in, then leave the game to the keyboard until the person quits
     bool playAfterLogin = false;  // a play file starts once the automatic login entered the game
     bool widgets = false;         // list the pressable widgets of the shown windows as they change
+    bool texts = false;           // print the shown windows' texts as they change
     fs::path summaryJson;         // the road's result as JSON
 };
 
@@ -112,7 +113,7 @@ void PrintHelp() {
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
         "              [--guest | --account NAME [--password TEXT] | --no-login] [--no-road | --fight]\n"
         "              [--stage N] [--attempts N] [--play FILE] [--snapshot FILE.png] [--pvp | --team [--digest FILE]]\n"
-        "              [--interactive] [--widgets] [--summary-json FILE] [--version]\n"
+        "              [--interactive] [--widgets] [--texts] [--summary-json FILE] [--version]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, the login level; then\n"
@@ -124,12 +125,12 @@ void PrintHelp() {
         "rewards, the role's gold and experience). Exits 0 once back home (with --no-road: once the\n"
         "game is entered; with --no-login: once the login level is in force); 1 when the server\n"
         "cannot be reached, the client may not enter, the login is refused or the road fails; 2 on\n"
-        "bad arguments; 130 when stopped by Ctrl-C. On a terminal the screen (level, windows,\n"
-        "fighters) is drawn in place and the keys reach the game: Tab (or the arrows outside a fight)\n"
-        "selects a button of the shown windows, Enter or Space presses it, Escape closes the top window\n"
-        "as its return button does (it never quits); Backspace is the phone's back key, which warns and\n"
-        "quits the game when pressed again; in a fight arrows (or a, d) move, j attacks, k dashes, o, q and\n"
-        "e are the shot, burst and awakening.\n"
+        "bad arguments; 130 when stopped by Ctrl-C. On a terminal the screen (level, the window on top\n"
+        "with all its texts, the others a line each, fighters) is drawn in place and the keys reach the\n"
+        "game: Tab (or the arrows outside a fight) selects a button of the shown windows, Enter or Space\n"
+        "presses it, Escape closes the top window as its return button does (it never quits);\n"
+        "Backspace is the phone's back key, which warns and quits the game when pressed again; in a\n"
+        "fight arrows (or a, d) move, j attacks, k dashes, o, q and e are the shot, burst and awakening.\n"
         "\n"
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
@@ -161,6 +162,8 @@ void PrintHelp() {
         "  --interactive log in, then leave the game to the keyboard until Ctrl-C, Ctrl-D or the phone's\n"
         "                back key (Backspace) pressed twice (exits 0)\n"
         "  --widgets     list the pressable widgets (their play-file paths) of the shown windows as they change\n"
+        "  --texts       print each shown window's texts (and each toast or box of the overlay) on a line when it\n"
+        "                shows and again whenever they change, as [texts] lines\n"
         "  --summary-json F  write the road's or the fight's result to F as JSON\n"
         "  --version     show the client's version\n"
         "  --pvp         once in the game, open the PVP lobby, ask for a free match and fight the duel against the\n"
@@ -204,6 +207,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.interactive = true;
         } else if (a == "--widgets") {
             o.widgets = true;
+        } else if (a == "--texts") {
+            o.texts = true;
         } else if (a == "--fast") {
             o.paced = false;
         } else if (a == "--log") {
@@ -497,7 +502,7 @@ int main(int argc, char** argv) {
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((options.home / "prefs.db").string()));
 
     // The screen takes the log lines from the start: the launch logs before the game's root switches them off.
-    tools::TerminalScreen screen(::isatty(STDOUT_FILENO) != 0);
+    tools::TerminalScreen screen(::isatty(STDOUT_FILENO) != 0, options.texts);
     engine::Engine engine;
     engine.clock().SetTargetFrameRate(options.fps);
     game::RegisterAll();

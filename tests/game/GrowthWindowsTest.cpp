@@ -93,6 +93,9 @@ TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndClos
     auto attribute = run.Shown<player::Window_Attribute>();
     ASSERT_TRUE(attribute) << "the role button opens the attribute page";
     ASSERT_EQ(player->roleInfo()->attrPoint, 6);
+    // With points left the points' node plays its call to spend them.
+    ASSERT_TRUE(attribute->m_pointsAnim);
+    EXPECT_TRUE(attribute->m_pointsAnim->GetCurrentAnimatorStateInfo(0).IsName("ui_attribute_normal"));
     auto& powerRow = attribute->m_rows[player::Window_Attribute::Power];
     ASSERT_TRUE(powerRow.plus && attribute->m_saveBtn && attribute->m_saveConfirm);
     ASSERT_TRUE(powerRow.plus->Click());

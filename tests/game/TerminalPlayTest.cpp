@@ -194,7 +194,8 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     ASSERT_TRUE(t.started());
     // The login and the new role's tutorial go by themselves; then the game is the person's, the keys shown.
     ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
-    ASSERT_TRUE(t.WaitFor(R"(window_home[^\n]*\n *select \(Tab, Enter\):)", seconds(60))) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(R"(\n  window_home:[^\n]*\n(?:  [^\n]*\n)*? *select \(Tab, Enter\):)", seconds(60)))
+        << t.Screen();
     // The top bar's gold before the stage.
     ASSERT_TRUE(t.WaitFor(R"(gold \d+)", seconds(30))) << t.Screen();
     const std::regex gold(R"(gold (\d+))");
@@ -282,7 +283,8 @@ TEST_F(TerminalPlay, EscapeClosesTheTopWindowAndBackspaceIsThePhonesBackKey) {
     Terminal t(Args({"--interactive"}));
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
-    ASSERT_TRUE(t.WaitFor(R"(window_home[^\n]*\n *select \(Tab, Enter\):)", seconds(60))) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(R"(\n  window_home:[^\n]*\n(?:  [^\n]*\n)*? *select \(Tab, Enter\):)", seconds(60)))
+        << t.Screen();
     const auto on = [&](const std::string& window) {
         return StepUntil([&] { return t.TopWindow() == window; }, [&] { t.Pump(50); }, seconds(30));
     };

@@ -50,28 +50,50 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go) {
     return go->name();
 }
 
-// The shown windows, the current one first, then the others newest first.
+// Where the keys are: the shown dialog, else the window on top; it changing starts the selection again.
+std::string FocusName() {
+    const auto dialogs = ShownDialogs();
+    if (!dialogs.empty()) return dialogs.front()->name();
+    const auto windows = ShownWindows();
+    return windows.empty() ? std::string() : windows.front()->name;
+}
+
+// Drawn over `under`: a later sibling of its object, as each window shown is put last.
+bool Above(const ui::Window& w, const ui::Window* under) {
+    if (!under) return true;
+    const auto a = w.gameObject(), b = under->gameObject();
+    return a && b && a->parent() == b->parent() && a->GetSiblingIndex() > b->GetSiblingIndex();
+}
+
+}  // namespace
+
+bool IsOverlay(const ui::Window& window) {
+    const auto& root = window.gameObject();
+    if (!window.markedGlobal || !root) return false;
+    const auto& parts = root->children();
+    return std::any_of(parts.begin(), parts.end(), [](const auto& part) { return part->name() == kOverlayTopBar; });
+}
+
 std::vector<std::shared_ptr<ui::Window>> ShownWindows() {
     std::vector<std::shared_ptr<ui::Window>> open;
     for (const auto& w : ui::Window::windows())
         if (core::IsLive(w) && w->actived() && w->gameObject()) open.push_back(w);
     std::reverse(open.begin(), open.end());
-    if (auto top = ui::Window::current()) {
-        auto it = std::find(open.begin(), open.end(), top);
-        if (it != open.end()) std::rotate(open.begin(), it, it + 1);
+    auto top = ui::Window::current();
+    if (std::find(open.begin(), open.end(), top) == open.end()) top = nullptr;
+    for (const auto& w : open)
+        if (!w->isFullScreen && !IsOverlay(*w) && Above(*w, top.get())) top = w;
+    // With neither, the newest window shown.
+    if (!top)
+        if (const auto it = std::find_if(open.begin(), open.end(), [](const auto& w) { return !IsOverlay(*w); });
+            it != open.end())
+            top = *it;
+    if (top) {
+        const auto it = std::find(open.begin(), open.end(), top);
+        std::rotate(open.begin(), it, it + 1);
     }
     return open;
 }
-
-// Where the keys are: the shown dialog, else the current window; it changing starts the selection again.
-std::string FocusName() {
-    const auto dialogs = ShownDialogs();
-    if (!dialogs.empty()) return dialogs.front()->name();
-    const auto top = ui::Window::current();
-    return top ? top->name : std::string();
-}
-
-}  // namespace
 
 std::vector<std::shared_ptr<engine::GameObject>> ShownDialogs() {
     std::vector<std::shared_ptr<engine::GameObject>> out;
@@ -160,7 +182,9 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     }
     m_index = at != m_widgets.end() ? static_cast<size_t>(at - m_widgets.begin()) : 0;
     if (m_waiting) return;
-    const bool arrows = window != kCombatWindow;
+    // In a fight the arrows move the fighter, whatever shows over the combat window.
+    const auto current = ui::Window::current();
+    const bool arrows = !current || current->name != kCombatWindow;
     const size_t n = m_widgets.size();
     const bool next =
         input.GetKeyDown(K::Tab) || (arrows && (input.GetKeyDown(K::DownArrow) || input.GetKeyDown(K::RightArrow)));

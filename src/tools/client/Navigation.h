@@ -2,10 +2,9 @@
 // Keyboard navigation of the shown windows' buttons, toggles and tap areas, as a person at a terminal plays: Tab (or the
 // arrows, except in the combat window, where they move the fighter) moves the selection, Enter or Space presses
 // it; Escape closes the top window as the overlay's return button closes it (Backspace is the phone's back key,
-// which the game itself handles: it warns, and a second press quits). The current window's widgets come first,
-// then those of the other shown
-// windows, newest first, each in the order of its tree. The selection follows its widget while that stays
-// pressable and starts again at the first one when the current window changes.
+// which the game itself handles: it warns, and a second press quits). The widgets of the window on top come first,
+// then those of the other shown windows (ShownWindows), each in the order of its tree. The selection follows its
+// widget while that stays pressable and starts again at the first one when another window comes on top.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,9 @@ namespace engine {
 class GameObject;
 class Selectable;
 }  // namespace engine
+namespace ui {
+class Window;
+}
 
 namespace tools {
 
@@ -30,6 +32,13 @@ struct Widget {
 // The dialogs shown under the UI root that are not windows (the launch's update dialog): above every window while
 // they are up, so the screen draws them and the keys reach them first.
 std::vector<std::shared_ptr<engine::GameObject>> ShownDialogs();
+// The game's overlay: the global window of the top bar (its part kOverlayTopBar), the toasts and the boxes.
+inline constexpr const char* kOverlayTopBar = "global_layer";
+bool IsOverlay(const ui::Window& window);
+// The shown windows, the one on top first: a window that is not full-screen shown over the current one (the newest
+// of them, as the phone draws it last), else the current one, else the newest shown; then the others, newest
+// first. The overlay is never the one on top: its parts are above every window, its top bar below.
+std::vector<std::shared_ptr<ui::Window>> ShownWindows();
 // The pressable widgets in navigation order: a shown dialog's first, then the windows'.
 std::vector<Widget> PressableWidgets();
 // The object's path from `root` (from the root of its tree when `root` is not above it).
@@ -39,8 +48,8 @@ bool PressWidget(const std::shared_ptr<engine::GameObject>& object);
 
 class KeyboardNavigation {
 public:
-    // The game's notices over the screen (the back key's warning among them) come as lines too: the terminal's
-    // drawing of the overlay shows only its first texts.
+    // The game's notices over the screen (the back key's warning among them) come as lines too, which stay after
+    // the notice has faded from the screen.
     KeyboardNavigation();
     ~KeyboardNavigation();
     KeyboardNavigation(const KeyboardNavigation&) = delete;

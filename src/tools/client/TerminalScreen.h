@@ -1,14 +1,16 @@
 #pragma once
 // The headless client's screen on the terminal: the level in force, a dialog above the windows (the launch's update
-// dialog) whole, the windows open (top first) with their main texts, among them the toasts and message boxes of the
-// overlay, and during a fight each fighter's health and rage. On a terminal it is drawn in place, at most ten times
-// a second, below the lines printed so far; the game's log lines (with --log) and the client's own lines go above
-// it, their colour markup turned into terminal colours. Into a file or a pipe only the lines are written, plain, and
-// of the screen its level and top window (and a dialog up, whole) when they change, after the fighters' lines as
-// they stood then. It shows what is there and drives nothing.
+// dialog) whole, the window on top with all its texts, wrapped, and the overlay's toasts, notices, boxes and tips
+// over it whole too, the other windows open a line each, and during a fight each fighter's health and rage. On a
+// terminal it is drawn in place, at most ten times a second, below the lines printed so far; the game's log lines
+// (with --log) and the client's own lines go above it, their colour markup turned into terminal colours. Into a
+// file or a pipe only the lines are written, plain, and of the screen its level and current window (and a dialog
+// up, whole) when they change, after the fighters' lines as they stood then; with `texts` each shown window's
+// texts are printed too, a line each time they change. It shows what is there and drives nothing.
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log/Console.h"
@@ -26,14 +28,38 @@ struct DialogReading {
 };
 DialogReading ReadDialog(const engine::GameObject& dialog);
 
+// What a window shows, plain: its shown texts in the order of its tree, a number with the name of what it counts
+// ("gold 1140").
+struct WindowReading {
+    std::string name;  // the window's, or "window_global/message" for a part of the overlay
+    std::vector<std::string> texts;
+    bool whole = false;  // read whole: the window on top, and the overlay's parts over it
+};
+// The shown windows in the screen's order: the one on top (ShownWindows), the overlay's parts over it (each shown
+// part of a window marked global, its top bar aside: a toast, a notice, a message box, a tip), then the others, the
+// overlay's top bar among them.
+std::vector<WindowReading> ReadWindows();
+
+// The shown windows' texts as lines ("window_home: Campaign | Bag"), each window's when it shows and again whenever
+// its texts change, for a reader of a pipe.
+class TextChanges {
+public:
+    // The lines of the windows shown or changed since the last call.
+    std::vector<std::string> Take();
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_shown;  // each window's name and its line last taken
+};
+
 class TerminalScreen {
 public:
     static constexpr double kRedraw = 0.1;  // wall seconds between two drawings
     static constexpr size_t kWidth = 100;   // a line's columns at most, when the terminal does not say
 
-    // `terminal`: stdout is a terminal. The engine's log lines come here while it lives (from any thread); the
-    // game decides which it writes (--log keeps them on).
-    explicit TerminalScreen(bool terminal);
+    // `terminal`: stdout is a terminal; `texts`: each shown window's texts printed as they change (TextChanges).
+    // The engine's log lines come here while it lives (from any thread); the game decides which it writes (--log
+    // keeps them on).
+    explicit TerminalScreen(bool terminal, bool texts = false);
     ~TerminalScreen();
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
@@ -45,13 +71,16 @@ public:
     // Draws the screen as it is now and leaves it in place, below the lines still waiting.
     void Finish();
 
-    // What the screen shows now, one line each, not yet cut to the terminal's width.
-    static std::vector<std::string> Compose();
+    // What the screen shows now, one line each: the whole windows' texts wrapped to `width` columns, the other
+    // lines not yet cut to it. With `rows`, no more lines than that: the whole windows' wrapped texts are shortened
+    // first, with a line that says how many were left out.
+    static std::vector<std::string> Compose(size_t width = kWidth, size_t rows = 0);
 
 private:
     void Flush();
     void Erase();
     bool m_terminal;
+    std::unique_ptr<TextChanges> m_texts;
     engine::LogSink m_previous;
     std::mutex m_mutex;
     std::vector<std::string> m_pending;  // printed lines waiting for the main thread
