@@ -456,17 +456,27 @@ protected:
         if (w->name == charge::Window_Wish::kName) TopGradeCards(run, w);
     }
 
-    // Each skill slot's detail, as a press on the slot shows it.
+    // Each skill slot's detail, as a press on the slot shows it, on each tab's page in turn (a tab shows only its own
+    // weapon's slots).
     void SkillDetails(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
-        std::vector<std::shared_ptr<engine::Button>> slots;
-        for (const auto& b : w->gameObject()->GetComponentsInChildren<engine::Button>())
-            if (b->gameObject()->name() == "skill_slot(Clone)" && b->isActiveAndEnabled()) slots.push_back(b);
-        if (slots.empty()) Note(w->name, "", "no skill slot to show a detail of");
-        for (const auto& slot : slots) {
-            const std::string path = PathBelow(slot->gameObject(), w->gameObject().get());
-            if (!slot->Click()) Note(w->name, path, "the slot cannot be pressed");
-            Look(run, w->name + " " + path);
+        const auto skills = std::dynamic_pointer_cast<growth::Window_Skill>(w);
+        if (!skills) return;
+        size_t pressed = 0;
+        for (const auto& tab : skills->toggles) {
+            if (!tab || !tab->isActiveAndEnabled() || !tab->interactable()) continue;
+            if (!tab->isOn() && !run.TapOn(tab->gameObject())) continue;
+            Look(run, w->name + " " + PathBelow(tab->gameObject(), w->gameObject().get()));
+            std::vector<std::shared_ptr<engine::Button>> slots;
+            for (const auto& b : w->gameObject()->GetComponentsInChildren<engine::Button>())
+                if (b->gameObject()->name() == "skill_slot(Clone)" && b->isActiveAndEnabled()) slots.push_back(b);
+            for (const auto& slot : slots) {
+                const std::string path = PathBelow(slot->gameObject(), w->gameObject().get());
+                if (!slot->Click()) Note(w->name, path, "the slot cannot be pressed");
+                Look(run, w->name + " " + path);
+                ++pressed;
+            }
         }
+        if (pressed == 0) Note(w->name, "", "no skill slot to show a detail of");
     }
 
     // The skill tree from the entry window, and the detail of each of its points as a touch on the point shows it.
