@@ -77,6 +77,13 @@ bool AskReset(ClientRun& run) {
     return true;
 }
 
+// Ten points sent while the role holds fewer, as the page's save sends its points.
+bool AskSpend(ClientRun& run) {
+    if (!OpenAttributes(run)) return false;
+    player::Module_Attribute::instance()->SendAddAttr(10, 0, 0);
+    return true;
+}
+
 std::shared_ptr<growth::Window_Awake> OpenSkillTree(ClientRun& run) {
     if (!run.RunUntil([] { return ClientRun::Menu() != nullptr; })) return nullptr;
     PressHomeIcon(HomeIcons::Awake);
@@ -200,6 +207,7 @@ const std::vector<RefusalCase>& Cases() {
          {.diamond = 100},
          AskReset,
          "The points could not be reset."},
+        {"ten points spent of four, refused by the server (1)", Spent(100, 0), AskSpend, "Not enough points."},
         // The skill tree's points: 1 for gold, 2 for diamonds after 1, 3 for skill beads after 2, 4 after 3 at level 2.
         {"point 3 without skill beads, refused by the server (4)", Awakened("3"),
          [](ClientRun& r) { return ActivatePoint(r, 3); }, "You do not hold the price of this point."},

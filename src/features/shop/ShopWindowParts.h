@@ -41,6 +41,8 @@ void SetInteractable(const std::shared_ptr<engine::Button>& button, bool on);
 void OnClick(const std::shared_ptr<engine::Button>& button, const void* receiver, std::function<void()> fn);
 // A toast of a text table's entry, for the default time.
 void Toast(boot::TextForMatType table, int32_t index);
+// The public text a buy with no entry chosen shows: its own, as the overlay's message box reads index 14 as a label.
+inline constexpr int32_t kNothingChosenText = 35;
 
 // The owned amount of a price's currency item: the player's money for a currency item, the bag count otherwise.
 int64_t OwnedAmount(const items::PropItemInfo& currency);

@@ -281,7 +281,7 @@ void Window_Liulangshangdian::OnBuy() {
     const auto m = M();
     if (!m) return;
     const auto& entry = m->curClickItem;
-    if (!entry) return Toast(TextForMatType::PublicUIText, 14);
+    if (!entry) return Toast(TextForMatType::PublicUIText, kNothingChosenText);
     if (const auto& shop = m->curShopMsg()) m->SendBuyInfo(shop->shopId, entry->itemTypeId, entry->num);
     SetInteractable(payBtn, false);
 }

@@ -252,7 +252,7 @@ void Window_Shizhuangdian::OnCellClick(const std::shared_ptr<engine::RectTransfo
 void Window_Shizhuangdian::OnBuy() {
     const auto m = M();
     if (!m) return;
-    if (!m->curClickItem) return Toast(TextForMatType::PublicUIText, 14);
+    if (!m->curClickItem) return Toast(TextForMatType::PublicUIText, kNothingChosenText);
     if (const auto& shop = m->curShopMsg())
         m->SendBuyInfo(shop->shopId, m->curClickItem->itemTypeId, m->curClickItem->num);
     SetInteractable(m_pay, false);

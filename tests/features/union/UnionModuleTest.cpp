@@ -72,7 +72,7 @@ protected:
         auto toast = std::make_shared<boot::ConfigText>();
         toast->ID = 242;
         toast->text.emplace();
-        for (int i = 0; i < 210; ++i) toast->text->push_back("t" + std::to_string(i));
+        for (int i = 0; i < 212; ++i) toast->text->push_back("t" + std::to_string(i));
         texts.items = {notices, toast};
         stage::BossStageInfos bosses;
         bosses.name = "config_bossstageinfos";
@@ -263,7 +263,7 @@ TEST_F(UnionModuleTest, ApplicationsFollowTheAnswers) {
     EXPECT_EQ(unions->m_unionApply().size(), 2u);
     solve->result = 1;
     unions->_Packet(*solve);
-    EXPECT_EQ(toasts.back(), "t130");
+    EXPECT_EQ(toasts.back(), "t211") << "its own sentence, not the founder's";
     EXPECT_EQ(unions->m_unionApply().size(), 1u);
 
     // An application runs out by the applicant's role id (a 64-bit id, never cut to the account's 32 bits).
