@@ -125,8 +125,7 @@ TEST_F(TerminalScreenTest, TheTopWindowShowsAllItsTextsWrappedAndTheOthersALineE
               "| Use");
     for (size_t i = 1; i < page.size(); ++i) EXPECT_EQ(page[i].rfind("    ", 0), 0u) << page[i];
     // The toast over it whole, the box put away not at all; then the selection on the page's button.
-    EXPECT_EQ(Block(lines, "window_hud/message"),
-              std::vector<std::string>{"  window_hud/message: Fatigue bought."});
+    EXPECT_EQ(Block(lines, "window_hud/message"), std::vector<std::string>{"  window_hud/message: Fatigue bought."});
     EXPECT_TRUE(Block(lines, "window_hud/messageBox").empty());
     const auto select = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.find("select (") == 4; });
     ASSERT_NE(select, lines.end()) << ::testing::PrintToString(lines);
