@@ -102,7 +102,7 @@ std::vector<std::string> Wrap(const std::string& first, const std::string& text,
             if (words && used + 1 + w > width) next();
             if (words) line += ' ', ++used;
             while (used + w > width) {
-                const size_t cut = Fits(word, width - used);
+                const size_t cut = used < width ? Fits(word, width - used) : 0;
                 if (cut == 0 && line == indent) break;  // no room even on a line of its own: it overruns
                 line += word.substr(0, cut);
                 word.erase(0, cut);
