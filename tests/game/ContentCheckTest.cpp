@@ -490,6 +490,7 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         if (!run.RunUntil([&] { return !mazeWindow->m_stateCountdownText->text().empty(); }))
             Note(mazeWindow->name, "stateSign/stateSign_Txt", "the time step's countdown never comes");
         Look(run, mazeWindow->name);
+        crawler.TapTabs(mazeWindow->name);
         mazeWindow->HandleClickSceneObj();
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
             Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
@@ -514,6 +515,7 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
             }))
             Note("window_bordrank", "", "the rank window shows no ranks");
         Look(run, "window_bordrank");
+        crawler.TapTabs("window_bordrank");
         if (ranks) run.TapOn(ranks->m_closeBtn->gameObject());
         std::shared_ptr<ui::Window_Alert> alert;
         EXPECT_TRUE(run.RunUntil([&] { return bordWindow->actived() && !ranks->actived(); }));

@@ -84,7 +84,7 @@ private:
     // kind, then "window path: what" → the first trail that met it.
     std::map<std::pair<Kind, std::string>, std::string> m_findings;
     std::set<std::tuple<std::string, std::string, std::string>> m_sheet;  // window, path, text
-    mutable std::multimap<std::string, std::string> m_sources;           // text → "table/entry"
+    mutable std::multimap<std::string, std::string> m_sources;            // text → "table/entry"
     mutable bool m_indexed = false;
 };
 

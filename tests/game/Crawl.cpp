@@ -53,7 +53,8 @@ std::vector<std::shared_ptr<ui::Window>> PressedWindows() {
     for (const auto& w : ui::Window::windows())
         if (WindowShown(w) && !w->isFullScreen && w->name != kOverlay) out.push_back(w);
     if (const auto top = ui::Window::current(); out.empty() && WindowShown(top)) out.push_back(top);
-    if (const auto overlay = ui::Window::GetOpenedWindow(kOverlay); WindowShown(overlay) && (out.empty() || out[0] != overlay))
+    if (const auto overlay = ui::Window::GetOpenedWindow(kOverlay);
+        WindowShown(overlay) && (out.empty() || out[0] != overlay))
         out.push_back(overlay);
     return out;
 }
@@ -118,7 +119,8 @@ Crawler::Screen Crawler::Take() const {
         const auto root = w->gameObject();
         const auto rows = RowParents(root);
         for (const auto& t : root->GetComponentsInChildren<engine::Toggle>())
-            if (t->isActiveAndEnabled() && t->isOn()) s.on.insert(w->name + "/" + KeyPath(t->gameObject(), root.get(), rows));
+            if (t->isActiveAndEnabled() && t->isOn())
+                s.on.insert(w->name + "/" + KeyPath(t->gameObject(), root.get(), rows));
     }
     s.level = level::Level::currentLevel();
     return s;
@@ -149,7 +151,8 @@ bool Crawler::Settle(const std::string& where) {
         return quiet >= kQuietFrames;
     };
     if (m_run.RunUntil(steady, m_options.settle)) return true;
-    if (m_trace) std::fprintf(stderr, "crawl: %s never settles: %s\n", where.c_str(), Unsettled(ui::Window::current()).c_str());
+    if (m_trace)
+        std::fprintf(stderr, "crawl: %s never settles: %s\n", where.c_str(), Unsettled(ui::Window::current()).c_str());
     m_scan.Note(ContentScanner::Kind::Walk, where, "", "the screen never settles: " + Unsettled(ui::Window::current()));
     return false;
 }
@@ -212,7 +215,8 @@ bool Crawler::ToHome() {
     if (m_trace) std::fprintf(stderr, "crawl: the return does not leave %s\n", stuck.c_str());
     level::LevelLoader::goHome();
     returns = 0;
-    return m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) && m_run.RunUntil(home, std::chrono::seconds(20));
+    return m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) &&
+           m_run.RunUntil(home, std::chrono::seconds(20));
 }
 
 bool Crawler::Replay(const std::vector<Press>& trail) {
@@ -403,7 +407,8 @@ void Crawler::TapThrough(const std::string& window) {
             if (j != first) ok = TapTab(window, set, j, pages) && TapTab(window, set, first, pages);
         for (size_t i = 0; i < set.size() && ok; ++i)
             for (size_t j = 0; j < set.size() && ok; ++j)
-                if (i != j && i != first && j != first) ok = TapTab(window, set, i, pages) && TapTab(window, set, j, pages);
+                if (i != j && i != first && j != first)
+                    ok = TapTab(window, set, i, pages) && TapTab(window, set, j, pages);
         if (ok && !set[first]->isOn()) TapTab(window, set, first, pages);
         // Two tabs that show the same page: a tap on one of them changes nothing on the screen.
         for (size_t i = 0; i < set.size(); ++i)
@@ -428,9 +433,7 @@ bool Crawler::TapTab(const std::string& window, const std::vector<std::shared_pt
     ++m_presses;
     Settle(window + "/" + path);
     if (const auto now = PressedWindows(); !WindowShown(w) || now.empty() || now.front() != w) return false;
-    const auto note = [&](const std::string& what) {
-        m_scan.Note(ContentScanner::Kind::Tab, window, path, what);
-    };
+    const auto note = [&](const std::string& what) { m_scan.Note(ContentScanner::Kind::Tab, window, path, what); };
     bool right = tab->isOn();
     if (!right) {
         note("one tap does not turn the tab on");

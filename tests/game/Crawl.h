@@ -59,6 +59,9 @@ public:
     // The presses kept for the end, each from its place, walked back after.
     void PressLast();
 
+    // The sets of tabs of a shown window the walk does not reach by pressing (a map's window), tapped through.
+    void TapTabs(const std::string& window) { TapThrough(window); }
+
     int presses() const { return m_presses; }
     int replays() const { return m_replays; }
     size_t widgets() const { return m_visited.size(); }
@@ -110,7 +113,7 @@ private:
     std::vector<Later> m_later;
     int m_presses = 0, m_replays = 0;
     bool m_trace = false;  // each press written to the error output (GAME_CRAWL_TRACE set)
-    bool m_lost = false;  // the walk is somewhere it cannot leave
+    bool m_lost = false;   // the walk is somewhere it cannot leave
 };
 
 }  // namespace clienttest
