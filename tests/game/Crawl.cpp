@@ -59,18 +59,23 @@ std::vector<std::shared_ptr<ui::Window>> PressedWindows() {
     return out;
 }
 
-// The shown texts of the window outside the tab set's own toggles: what its page shows.
+// The shown objects and texts of the window outside the tab set's own toggles: what its page shows.
 std::set<std::string> PageOf(const std::shared_ptr<ui::Window>& w,
                              const std::vector<std::shared_ptr<engine::Toggle>>& set) {
     std::set<std::string> page;
     const auto root = w->gameObject();
-    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
-        if (!text->isActiveAndEnabled() || text->text().empty()) continue;
-        bool own = false;
-        for (auto node = text->gameObject(); node && !own; node = node->parent())
-            for (const auto& t : set) own = own || node == t->gameObject();
-        if (!own) page.insert(PathBelow(text->gameObject(), root.get()) + "=" + text->text());
-    }
+    root->Walk(
+        [&](const std::shared_ptr<engine::GameObject>& go) {
+            for (auto node = go; node && node != root; node = node->parent())
+                if (std::any_of(set.begin(), set.end(), [&](const auto& t) { return t->gameObject() == node; }))
+                    return true;  // the tabs themselves
+            std::string line = PathBelow(go, root.get());
+            if (const auto text = go->GetComponent<engine::Text>(); text && text->isActiveAndEnabled())
+                line += "=" + text->text();
+            page.insert(line);
+            return true;
+        },
+        false);
     return page;
 }
 
@@ -436,13 +441,17 @@ bool Crawler::TapTab(const std::string& window, const std::vector<std::shared_pt
     const auto note = [&](const std::string& what) { m_scan.Note(ContentScanner::Kind::Tab, window, path, what); };
     bool right = tab->isOn();
     if (!right) {
-        note("one tap does not turn the tab on");
-        // A player taps again, to go on.
-        for (int again = 0; again < 2 && !tab->isOn(); ++again) {
-            tools::PressWidget(tab->gameObject());
-            Settle(window + "/" + path);
+        const bool othersOn = std::any_of(set.begin(), set.end(), [](const auto& t) { return t->isOn(); });
+        // A player taps again.
+        tools::PressWidget(tab->gameObject());
+        Settle(window + "/" + path);
+        if (tab->isOn()) {
+            note("the tab needs two taps to come on");
+        } else {
+            // A tab that refuses (its function closed, with a toast) leaves the one that was on.
+            if (!othersOn) note("a tap on the tab turns every tab of its set off");
+            return false;
         }
-        if (!tab->isOn()) return false;
     }
     if (std::any_of(set.begin(), set.end(), [&](const auto& t) { return t != tab && t->isOn(); })) {
         note("after a tap on it, another tab of its set stays on");
@@ -460,10 +469,12 @@ bool Crawler::TapTab(const std::string& window, const std::vector<std::shared_pt
         for (size_t o = 0; o < set.size(); ++o)
             if (o != k)
                 for (const auto& line : pages[o]) own.erase(line);
-        const bool shown = std::any_of(own.begin(), own.end(), [&](const auto& l) { return page.count(l) > 0; });
-        const bool all = std::all_of(own.begin(), own.end(), [&](const auto& l) { return page.count(l) > 0; });
-        if (k == index && !own.empty() && !all) note("the tab's page is not the one shown");
-        if (k != index && shown)
+        if (own.empty()) continue;
+        // Most of it, not all: a page's countdown or a list's late row changes a few of its lines.
+        const auto shown = std::count_if(own.begin(), own.end(), [&](const auto& l) { return page.count(l) > 0; });
+        const bool most = 2 * static_cast<size_t>(shown) > own.size();
+        if (k == index && !most) note("the tab's page is not the one shown");
+        if (k != index && most)
             note("the page of " + PathBelow(set[k]->gameObject(), w->gameObject().get()) + " stays shown");
     }
     return true;
