@@ -191,26 +191,20 @@ bool Crawler::ToHome() {
         const auto menu = ClientRun::Menu();
         const auto top = ui::Window::current();
         const bool main = menu && top == menu && menu->current() == home::Window_Home::Main;
-        // A dialog over the home (an alert is no full-screen window, so the home stays current) by its close button.
+        // A dialog (no full-screen window, so the window under it stays current) by its own way out first.
         std::shared_ptr<ui::Window> dialog;
         for (const auto& w : ui::Window::windows())
-            if (WindowShown(w) && !m_homeWindows.count(w->name)) dialog = w;
+            if (WindowShown(w) && !w->isFullScreen && w->name != kOverlay && !m_homeWindows.count(w->name)) dialog = w;
         if (main && !dialog && Settled(menu)) return true;
-        if (main && dialog && ++frames % kFramesApart == 0 && returns < kMostReturns) {
-            ++returns;
-            for (const auto& c : Widgets(dialog))
-                if (std::regex_search(c.press.path, CloseButton())) {
-                    tools::PressWidget(c.object);
-                    break;
-                }
+        if (!top || returns >= kMostReturns || ++frames % kFramesApart != 0 || level::Level::loading ||
+            top->animating() || engine::AwaitedReply::pending() > 0)
             return false;
-        }
-        if (!main && top && returns < kMostReturns && ++frames % kFramesApart == 0 && !level::Level::loading &&
-            !top->animating() && engine::AwaitedReply::pending() == 0) {
-            global::Module_Global::OnGlobalReturnButton();
-            ++returns;
-            stuck = top->name;
-        }
+        ++returns;
+        stuck = dialog ? dialog->name : top->name;
+        if (dialog)
+            for (const auto& c : Widgets(dialog))
+                if (std::regex_search(c.press.path, CloseButton()) && tools::PressWidget(c.object)) return false;
+        if (!main || dialog) global::Module_Global::OnGlobalReturnButton();
         return false;
     };
     if (m_run.RunUntil(home, std::chrono::seconds(20))) return true;
