@@ -13,6 +13,7 @@
 #include "engine/log/TerminalText.h"
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "features/chase/Module_Chase.h"
 #include "level/Level.h"
 #include "ui/UIAtlasTarget.h"
@@ -39,13 +40,11 @@ constexpr QuietCaption kQuietCaptions[] = {
      "free matches show the own matches and wins; the score and rank are a ranked match's"},
     {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
     {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
-    {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
     {"", R"(_speak\(Clone\)/GameObject/key$)", "a chat line's emoji name is written on an emoji's line, not a text's"},
     {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
      "an attribute row shows the points put on it only while they wait to be saved"},
     {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
      "the level-up row's growth preview shows only once a chosen material raises the previewed level"},
-    {"", R"(InputField/Text$)", "an input holds what the player types, nothing yet"},
 };
 
 bool Quiet(const std::string& window, const std::string& path) {
@@ -228,12 +227,21 @@ void ContentScanner::Caption(const std::string& window, const std::string& path,
 void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std::string& trail) {
     const auto root = w->gameObject();
     const auto templates = Templates(root);
+    // An input's text is what the player types: empty until then.
+    std::set<const engine::Text*> typed;
+    for (const auto& input : root->GetComponentsInChildren<engine::InputField>()) {
+        if (const auto t = input->textComponent.lock()) typed.insert(t.get());
+        // A layout does not link it: the input's own text child.
+        if (const auto child = input->gameObject()->FindChild("Text"))
+            if (const auto t = child->GetComponent<engine::Text>()) typed.insert(t.get());
+    }
     for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
         if (!text->isActiveAndEnabled() || Below(text->gameObject(), templates)) continue;
         const std::string path = PathBelow(text->gameObject(), root.get());
         const std::string fault = CaptionFault(text->text());
         if (!fault.empty()) {
-            if (!Quiet(w->name, path)) Note(Kind::Caption, w->name, path, "the caption " + fault, trail);
+            if (!Quiet(w->name, path) && !(typed.count(text.get()) && Plain(text->text()).empty()))
+                Note(Kind::Caption, w->name, path, "the caption " + fault, trail);
             continue;
         }
         m_sheet.emplace(w->name, path, Plain(text->text()));
