@@ -1,16 +1,24 @@
-// The sample content seen through every window a player opens, in the composed client against the development
-// server: a role with something to show (items of each kind, runes, a pet, a friend, a union, mail) opens the
-// equipment's growth windows, each button of the home and each route of the window router, switches through each
-// window's tabs, presses the widgets that raise its tips, panels and confirmations, opens the panels a window shows
-// deeper (each skill's detail, the awakening tree and each point's detail, a player's card in the chat, the sweep's
-// level-up, the labyrinth's challenge, the ranks of the bordlands and of the union boss, the wish draw's top-grade card
-// for each item it gives and for a rune), and comes back to the home's main panel, reading through the story a guide
-// starts on the way.
-// Nothing it shows may lack its content: no log line about a missing text, layout path, bundle, asset, sprite,
-// picture, record or clip, no shown caption that is empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no
-// shown image left without the sprite or picture it was given, no toast like that, no item of the bag without a name
-// and no pack of the bag without its preview. Each finding is listed one a line with its window and widget path.
+// The sample content seen through every window a player reaches, in the composed client against the development
+// server, by a crawl (Crawl.h): from the home every pressable widget of every shown window is pressed, depth first,
+// and walked back as Escape walks back, so that every window, panel, tip, tab and confirmation behind a press is
+// opened, and every set of tabs is tapped through one tap at a time. It crawls twice, each on its own server state: a
+// role with something of everything (items of each kind, runes, a pet, a friend, a union, mail, a won stage), and a
+// poor one (level 1, no gold, diamonds, fatigue or fatigue purchases left, its functions as a new role has them), which meets the
+// refusals. Places no press reaches are explicit steps: the equipment's growth windows opened on a weapon, the
+// router's routes, each skill's detail, the awakening tree and each point's detail, a player's card in the chat, the
+// sweep's level-up, the labyrinth's and the bordlands' maps, the wish draw's top-grade card for each item it gives,
+// and the story a guide starts on the way.
+// Nothing it shows may lack its content (ContentScan.h): no log line about missing content, no shown caption that is
+// empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no image without its sprite or picture, no word cut
+// across cells, no lock label over a button that opens its function, no tab that needs two taps or shows another's
+// page, no item of the bag without a name and no pack without its preview. Each finding is listed with its window,
+// its widget path and the presses that reached it; the captions sheet (each shown text with its window, path and
+// text table entry) is written beside the test's files, and to the folder GAME_CAPTIONS_SHEET names.
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Crawl.h"
+#include "ContentScan.h"
 #include "DevServerClient.h"
 #include "PlaceSteps.h"
 #include "Processes.h"
@@ -85,6 +95,10 @@
 namespace {
 
 using clienttest::ClientRun;
+using clienttest::ContentScanner;
+using clienttest::Crawler;
+using clienttest::PathBelow;
+using clienttest::Settled;
 
 // The router's routes a player's jump takes (a notice's link, a tip's "Go"), each with the window it shows. The
 // welfare (1) needs an activity's number and is reached from the home's button below; the training ground (16),
@@ -108,129 +122,20 @@ constexpr RouterRoute kRouterRoutes[] = {
     {31, "window_goodFeeling"},   {32, "window_charge"},
 };
 
-// The home's buttons of windows no route opens, or opens otherwise (the welfare on its first activity); the window
-// each shows is the one that comes up. The collection's button opens with the first home guide, which its play file
-// walks.
-constexpr const char* kHomeButtons[] = {
-    "main/top_left/icons/welfare",
-    "main/top_left/icons/mission",
-    "main/bottom_right/icons/closet",
-    "main/middle_right/npcStreet",
+// What the crawl leaves for the end, each alone: the presses that leave the account, the union or a friend.
+const std::vector<std::string> kLastPresses = {
+    R"(Logout)",
+    R"(^window_friend/.*deleteButton$)",
+    R"(^window_union/.*(quit|delete)_Btn$)",
 };
-
-// Widgets of a window that raise its tips, panels and confirmations, or open the window below it, pressed in turn
-// after its tabs; none of them asks the server for a change. A path from "window_global" is the overlay's (a tip's
-// button).
-struct RaisingTap {
-    const char* window;
-    const char* path;
+// Sibling toggles that are no tabs: the home's photo mode and its pet's showing.
+const std::vector<std::string> kNoTabs = {
+    R"(^window_home/main/bottom_right/(home|showsprite)$)",
 };
-constexpr RaisingTap kRaisingTaps[] = {
-    {"window_welfare", "checkBox/Content/1/0"},
-    {"window_friend", "fiend_Panel/background/myfriend"},
-    {"window_friend", "fiend_Panel/background/friendlist/friend_toggle"},
-    {"window_friend", "fiend_Panel/background/friendlist/scrollView/Content/0/0"},
-    {"window_friend", "fiend_Panel/background/Panle_list/chat/detailsButton"},
-    {"window_friend", "fiend_Panel/background/Panle_list/chat/deleteButton"},
-    {"window_equip", "equip_Panel/weapon_btn"},
-    {"window_rune", "left/ScrollView/Content/0/0"},
-    {"window_rune", "window_global/global_tip/tip/tip_rune/noEquipRune/qianghua"},
-    {"window_rune", "right/equipbackground/intensifyOrUp/upToggles/levelUp"},
-    {"window_chase", "enterPanel/easyBtn"},
-    {"window_pvp", "panel_loading/buttons/dan"},
-    {"window_pvp", "panel_loading/buttons/ranking"},
-    {"window_forging", "intitial_Panel/scrollView/Content/0/0"},
-    {"window_shizhuangdian", "right/qkt/Content/0/0/item/info"},
-    {"window_liulangshangdian", "right/qkt/Content/0/0/item/info"},
-    {"window_wish", "content/activity_Btn"},
-    {"window_wish", "content/wishCoin/add"},
-    {"window_mailbox", "mail/bottomLeft/deleteRead"},
-    {"window_unionboss", "left/leftBottom_Btns/rank_Btn"},
+// What the crawl never presses: the home's ways to the maps, which explicit steps walk.
+const std::vector<std::string> kNeverPressed = {
+    R"(^window_home/dungeons/(labyrinth|bordlands)$)",
 };
-
-// Captions a window leaves empty on purpose: the window, a pattern of the label's path below it, and why.
-struct QuietCaption {
-    const char* window;
-    const char* path;
-    const char* reason;
-};
-constexpr QuietCaption kQuietCaptions[] = {
-    {"window_global", R"(^locker/info$)", "the interface lock shows a message only when its locker gives one"},
-    {"window_charge", R"(^4_panel/text_confirm$)",
-     "the gift panel's purchase hint names the chosen gift; none is on sale"},
-    {"window_equip", R"(^equip_Panel/suit_btn/name_txt$)", "the suit slot names the suit worn; the role wears none"},
-    {"window_pvp", R"(^panel_loading/mine/(score|rank)/text$)",
-     "free matches show the own matches and wins; the score and rank are a ranked match's"},
-    {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
-    {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
-    {"window_chat", R"(/InputField/Text$)", "the chat's input holds what the player types, nothing yet"},
-    {"", R"(_speak\(Clone\)/GameObject/key$)", "a chat line's emoji name is written on an emoji's line, not a text's"},
-    {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
-     "an attribute row shows the points put on it only while they wait to be saved"},
-    {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
-     "the level-up row's growth preview shows only once a chosen material raises the previewed level"},
-};
-
-// The areas whose content is filled with their windows' own work: a finding there names the area, so that the
-// list tells whose content is still missing.
-struct ContentArea {
-    const char* area;
-    std::vector<int32_t> tables;  // text tables of the area
-    std::vector<std::string> windows;
-    std::string paths = R"([^\s\S])";  // a pattern of the overlay's widget paths that show the area's texts (none)
-};
-const std::vector<ContentArea>& ContentAreas() {
-    static const std::vector<ContentArea> areas = {
-        {"rune window and equipment growth",
-         {209},
-         {"window_rune", "window_strength", "window_evolution"},
-         R"(tip_rune/)"},
-        {"friends, chat, mail and pets",
-         {218, 222, 263, 9106, 9408},
-         {"window_friend", "window_chat", "window_mailbox", "window_sprite", "window_summon", "window_train"}},
-        {"NPC bonds, welfare, GM tools and the home menu",
-         {169, 170, 171, 172, 173, 174, 175, 176, 177, 261, 9005, 298, 230},
-         {"window_goodFeeling", "window_welfare", "window_npcRelationShip", "window_gift", "window_home"}},
-        {"purchase panels, level-up summary, attribute, skill, awakening and notice windows",
-         {204, 212, 233, 240, 244},
-         {"window_attribute", "window_skill", "window_awakeinit", "window_awake", "window_announcement"},
-         R"(^global_tip/tip/tip_\w+/get_Btn/|^global_tip/charge/)"},
-    };
-    return areas;
-}
-
-std::string AreaOf(const std::string& window, const std::string& path, const std::string& line) {
-    static const std::regex table(R"((?:ConfigText\.Id = |ConfigText )(\d+))");
-    std::smatch m;
-    if (std::regex_search(line, m, table))
-        for (const auto& a : ContentAreas())
-            if (std::find(a.tables.begin(), a.tables.end(), std::stoi(m[1].str())) != a.tables.end()) return a.area;
-    const std::string name = window.substr(0, window.find(' '));
-    for (const auto& a : ContentAreas())
-        if (std::find(a.windows.begin(), a.windows.end(), name) != a.windows.end() ||
-            std::regex_search(path, std::regex(a.paths)))
-            return a.area;
-    return {};
-}
-
-// What is wrong with a caption as shown, or "" when nothing is.
-std::string CaptionFault(const std::string& text) {
-    static const std::regex placeholder(R"(^Text\d+$)"), unfilled(R"(\{\d+(:[^}]*)?\})");
-    std::string plain = engine::MarkupToTerminal(text, false);
-    const auto first = plain.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "is empty";
-    plain = plain.substr(first, plain.find_last_not_of(" \t\r\n") - first + 1);
-    if (plain == "-") return "reads \"-\"";
-    if (std::regex_match(plain, placeholder)) return "reads the placeholder \"" + plain + "\"";
-    if (std::regex_search(plain, unfilled)) return "holds an unfilled value: \"" + plain + "\"";
-    return {};
-}
-
-bool Quiet(const std::string& window, const std::string& path) {
-    for (const auto& q : kQuietCaptions)
-        if ((!*q.window || window == q.window) && std::regex_search(path, std::regex(q.path))) return true;
-    return false;
-}
 
 // Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
 // strengthExpr advance level expr star suit): a stone, spare weapons (a sword at the level-10 wall), both drawings,
@@ -246,22 +151,24 @@ protected:
     // A first run makes the guest's role (its pet, supply mail and first runes); the server's store then gives it
     // gold and diamonds for a union, an item of every kind, a friend who stays in the world chat, the first stage won
     // (for its sweep) and a read mail (for the delete confirmation).
+    // A first run makes the guest's role (its pet, supply mail and first runes), which each crawl then changes on the
+    // server's store.
     void SetUp() override {
         DevServerTest::SetUp();
         if (HasFatalFailure()) return;
-        uint32_t accountId = 0;
         {
             ClientRun run(server.Url("/"));
             ASSERT_TRUE(run.LogIn());
             accountId = login::Module_Login::instance()->account.acc_id;
         }
-        auto role = store.RoleOf(accountId);
-        ASSERT_TRUE(role);
-        role->level = 30;
-        role->coin = 200000;
-        role->diamond = 5000;
-        ASSERT_TRUE(store.UpdateRole(*role));
-        const auto bag = store.LoadState(role->roleId, "bag");
+    }
+
+    // Gold and diamonds for a union, an item of every kind, a friend who stays in the world chat, the first stage won
+    // (for its sweep) and a read mail (for the delete confirmation).
+    void Rich() {
+        const uint64_t roleId = Purse(30, 200000, 5000);
+        ASSERT_TRUE(roleId);
+        const auto bag = store.LoadState(roleId, "bag");
         ASSERT_TRUE(bag);
         std::istringstream in(*bag);
         std::string word, line, rest;
@@ -270,14 +177,14 @@ protected:
         std::getline(in, line);
         std::getline(in, rest, '\0');
         for (const char* item : kShowcaseItems) rest += std::to_string(next++) + " " + item + "\n";
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(next) + "\n" + rest));
+        ASSERT_TRUE(store.SaveState(roleId, "bag", "next " + std::to_string(next) + "\n" + rest));
         pal.emplace(game->port());
         palRole = clienttest::InWorldChat(*pal, store, "pal");
         ASSERT_TRUE(palRole);
-        ASSERT_TRUE(store.SaveState(role->roleId, "friends", R"({"friends":[)" + std::to_string(palRole) + "]}"));
-        ASSERT_TRUE(store.SaveState(palRole, "friends", R"({"friends":[)" + std::to_string(role->roleId) + "]}"));
-        ASSERT_TRUE(store.SaveState(role->roleId, "campaign", "task 1 2 1 1 0 7\ntask 2 1 0 0 0 0\n"));
-        auto mail = nlohmann::json::parse(store.LoadState(role->roleId, "mail").value_or("{}"), nullptr, false);
+        ASSERT_TRUE(store.SaveState(roleId, "friends", R"({"friends":[)" + std::to_string(palRole) + "]}"));
+        ASSERT_TRUE(store.SaveState(palRole, "friends", R"({"friends":[)" + std::to_string(roleId) + "]}"));
+        ASSERT_TRUE(store.SaveState(roleId, "campaign", "task 1 2 1 1 0 7\ntask 2 1 0 0 0 0\n"));
+        auto mail = nlohmann::json::parse(store.LoadState(roleId, "mail").value_or("{}"), nullptr, false);
         ASSERT_TRUE(mail.is_object() && mail["mails"].is_array());
         const uint64_t id = mail.value("next", uint64_t{1});
         mail["mails"].push_back({{"id", id},
@@ -290,170 +197,39 @@ protected:
                                  {"got", false},
                                  {"items", nlohmann::json::array()}});
         mail["next"] = id + 1;
-        ASSERT_TRUE(store.SaveState(role->roleId, "mail", mail.dump()));
+        ASSERT_TRUE(store.SaveState(roleId, "mail", mail.dump()));
     }
 
-    // The lines logged since the last call that tell of missing content, each a finding of `window`.
-    void TakeLog(const std::string& window) {
-        std::string text;
-        if (!log) return;
-        for (const auto& e : log->entries()) text += e.text + "\n";
-        log->Clear();
-        for (const auto& line : clienttest::MissingContent(text)) Note(window, "log", line);
+    // Level 1, no gold or diamonds, no fatigue and no fatigue purchase left today, and its functions as a new role
+    // has them: locked.
+    void Poor() {
+        const uint64_t roleId = Purse(1, 0, 0);
+        ASSERT_TRUE(roleId);
+        const auto today = std::time(nullptr) / 86400;
+        ASSERT_TRUE(store.SaveState(roleId, "campaign", "fatigue 0\nbought " + std::to_string(today) + " 5\n"));
     }
 
-    // Every shown caption of every shown window, and the toasts shown since the last call.
-    void Scan() {
-        for (const auto& w : ui::Window::windows()) {
-            if (!core::IsLive(w) || !w->actived() || !w->gameObject() || !w->gameObject()->activeInHierarchy())
-                continue;
-            const auto root = w->gameObject();
-            // A list's row template is the pattern its rows are copied from, not a row: an empty list keeps it.
-            std::vector<const engine::GameObject*> templates;
-            for (const auto& list : root->GetComponentsInChildren<ui::ScrollView>())
-                if (list->templateRect()) templates.push_back(list->templateRect()->gameObject().get());
-            for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
-                if (!text->isActiveAndEnabled() || Below(text->gameObject(), templates)) continue;
-                const std::string path = PathBelow(text->gameObject(), root.get());
-                const std::string fault = CaptionFault(text->text());
-                if (!fault.empty() && !Quiet(w->name, path)) Note(w->name, path, "the caption " + fault);
-            }
-            ScanPictures(w->name, root, templates);
-        }
-        for (const auto& toast : *toasts) {
-            const std::string fault = CaptionFault(toast);
-            if (!fault.empty()) Note(ui::Window::current() ? ui::Window::current()->name : "", "toast", fault);
-        }
-        toasts->clear();
-    }
-
-    // Every shown image a window gave a sprite or a picture to shows it.
-    void ScanPictures(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
-                      const std::vector<const engine::GameObject*>& templates) {
-        for (const auto& t : root->GetComponentsInChildren<ui::UIAtlasTarget>()) {
-            if (!t->gameObject()->activeInHierarchy() || Below(t->gameObject(), templates)) continue;
-            const auto img = t->gameObject()->GetComponent<engine::Image>();
-            if (t->current() && img && img->enabled() && img->sprite()) continue;
-            Note(window, PathBelow(t->gameObject(), root.get()),
-                 t->sprite().empty() ? "the image's sprite is not set"
-                                     : "the image shows no sprite: [" + t->atlas() + "] has no [" + t->sprite() + "]");
-        }
-        for (const auto& d : root->GetComponentsInChildren<ui::UIDynamicImage>()) {
-            if (!d->gameObject()->activeInHierarchy() || Below(d->gameObject(), templates)) continue;
-            const auto raw = d->gameObject()->GetComponent<engine::RawImage>();
-            const auto img = d->gameObject()->GetComponent<engine::Image>();
-            if ((raw && raw->enabled() && raw->texture) || (!raw && img && img->enabled() && img->sprite())) continue;
-            Note(window, PathBelow(d->gameObject(), root.get()),
-                 d->image().empty() ? "the picture's name is not set"
-                                    : "the picture [" + d->image() + "] is not shown");
-        }
-    }
-
-    static bool Below(const std::shared_ptr<engine::GameObject>& go,
-                      const std::vector<const engine::GameObject*>& tops) {
-        for (auto node = go; node; node = node->parent())
-            if (std::find(tops.begin(), tops.end(), node.get()) != tops.end()) return true;
-        return false;
-    }
-
-    static std::string PathBelow(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
-        std::string path;
-        for (auto node = go; node && node.get() != root; node = node->parent())
-            path = node->name() + (path.empty() ? "" : "/" + path);
-        return path;
+    // The role's level (from its start), gold and diamonds on the server's store; its id, 0 when it failed.
+    uint64_t Purse(int32_t level, uint32_t coin, uint32_t diamond) {
+        auto role = store.RoleOf(accountId);
+        if (!role) return 0;
+        role->level = level;
+        role->exp = 0;
+        role->coin = coin;
+        role->diamond = diamond;
+        return store.UpdateRole(*role) ? role->roleId : 0;
     }
 
     void Note(const std::string& window, const std::string& path, const std::string& what) {
-        const std::string area = AreaOf(window, path, what);
-        findings.insert(window + " " + path + ": " + what + (area.empty() ? "" : "  [content of the " + area + "]"));
+        scan.Note(ContentScanner::Kind::Walk, window, path, what);
     }
-
-    // The window is shown, its opening done, no answer it asked for awaited and the data it shows come in.
-    static bool Settled(const std::shared_ptr<ui::Window>& w) {
-        return w && w->actived() && !w->animating() && engine::AwaitedReply::pending() == 0 && !level::Level::loading &&
-               DataIn(*w) && !PicturesLoading();
-    }
-
-    // A shown image of a shown window still waits for its sprite or its picture.
-    static bool PicturesLoading() {
-        for (const auto& w : ui::Window::windows()) {
-            if (!core::IsLive(w) || !w->actived() || !w->gameObject() || !w->gameObject()->activeInHierarchy())
-                continue;
-            for (const auto& t : w->gameObject()->GetComponentsInChildren<ui::UIAtlasTarget>())
-                if (t->loading() && t->gameObject()->activeInHierarchy()) return true;
-            for (const auto& d : w->gameObject()->GetComponentsInChildren<ui::UIDynamicImage>())
-                if (d->loading() && d->gameObject()->activeInHierarchy()) return true;
-        }
-        return false;
-    }
-
-    // The data the window shows are in: the campaign's level list follows its info's answer, which a player waits
-    // for, and a shown list given rows lays them out in a frame after.
-    static bool DataIn(const ui::Window& w) {
-        for (const auto& list : w.gameObject()->GetComponentsInChildren<ui::ScrollView>())
-            if (list->isActiveAndEnabled() && list->dataCount() > 0 && !(list->poolCreated() && list->layoutRebuilt()))
-                return false;
-        if (w.name != "window_chase") return true;
-        const auto chase = chase::Module_Chase::instance();
-        return chase && chase->chaseInfo;
-    }
-
-    // Each tab of the window in turn, its page scanned once it settles.
-    void Tabs(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
-        std::vector<std::shared_ptr<engine::Toggle>> tabs;
-        for (const auto& t : w->gameObject()->GetComponentsInChildren<engine::Toggle>())
-            if (t->isActiveAndEnabled() && t->interactable() && !t->isOn()) tabs.push_back(t);
-        for (const auto& t : tabs) {
-            if (!w->actived() || !t->isActiveAndEnabled() || !t->interactable() || t->isOn()) continue;
-            const std::string path = PathBelow(t->gameObject(), w->gameObject().get());
-            if (!t->Click()) continue;
-            if (!run.RunUntil([&] { return Settled(w) || !w->actived(); }))
-                Note(w->name, path, "the tab's page never settles");
-            TakeLog(w->name + " " + path);
-            Scan();
-            if (!w->actived()) return;
-        }
-    }
-
-    // The window's widgets that raise its tips and panels, each pressed once the screen has settled.
-    void Raise(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
-        for (const auto& tap : kRaisingTaps) {
-            if (w->name != tap.window) continue;
-            const std::string path = tap.path;
-            const auto overlay =
-                path.rfind("window_global/", 0) == 0 ? ui::Window::GetOpenedWindow("window_global") : nullptr;
-            // A list's row is made in a frame after the list: pressed once it can be.
-            const auto pressed = run.RunUntil(
-                [&] {
-                    const auto root = overlay ? overlay->gameObject() : w->gameObject();
-                    const auto go = root->Find(overlay ? path.substr(path.find('/') + 1) : path);
-                    return go && tools::PressWidget(go);
-                },
-                std::chrono::seconds(10));
-            if (!pressed) {
-                Note(w->name, tap.path, "the widget cannot be pressed");
-                continue;
-            }
-            if (!run.RunUntil([] { return Settled(ui::Window::current()); }))
-                Note(w->name, tap.path, "the screen never settles after the press");
-            TakeLog(w->name + " " + tap.path);
-            Scan();
-        }
-    }
+    void TakeLog(const std::string& where) { scan.TakeLog(where, where); }
 
     // What is shown once the screen settles after a step of `where`, scanned.
     void Look(ClientRun& run, const std::string& where) {
         if (!run.RunUntil([] { return Settled(ui::Window::current()); })) Note(where, "", "the screen never settles");
-        TakeLog(where);
-        Scan();
-    }
-
-    // The panels a window shows deeper than a press of its own widgets.
-    void Deeper(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
-        if (w->name == growth::Window_Skill::kName) SkillDetails(run, w);
-        if (w->name == growth::Window_Awakeinit::kName) AwakeningTree(run, w);
-        if (w->name == chat::Window_Chat::kName) PlayerCard(run, w);
-        if (w->name == charge::Window_Wish::kName) TopGradeCards(run, w);
+        scan.TakeLog(where, where);
+        scan.Scan(where);
     }
 
     // Each skill slot's detail, as a press on the slot shows it, on each tab's page in turn (a tab shows only its own
@@ -578,44 +354,15 @@ protected:
             const auto theatre = std::dynamic_pointer_cast<story::TheatreStory>(stories->GetCurrentValidStory());
             if (!theatre || !theatre->arrow() || !theatre->arrow()->activeInHierarchy()) return false;
             for (const auto& text : {theatre->nameText(), theatre->contentText()})
-                if (const std::string fault = text && text->isActiveAndEnabled() ? CaptionFault(text->text()) : "";
-                    !fault.empty())
-                    Note("story " + std::to_string(stories->currentStory ? stories->currentStory->ID : 0),
-                         PathBelow(text->gameObject(), theatre->gameObject().get()), "the caption " + fault);
+                if (text && text->isActiveAndEnabled())
+                    scan.Caption("story " + std::to_string(stories->currentStory ? stories->currentStory->ID : 0),
+                                 PathBelow(text->gameObject(), theatre->gameObject().get()), text->text(), where);
             TakeLog(where + " story");
             tools::TouchObject(theatre->maskButton()->gameObject());
             return false;
         });
         if (!ended) Note(where, "story", "the story does not end");
         TakeLog(where + " story");
-    }
-
-    // The window opened, scanned, its tabs switched through, and closed again by the overlay's return.
-    void Visit(ClientRun& run, const std::string& name, const std::function<void()>& open) {
-        SCOPED_TRACE(name);
-        TakeLog("window_home");
-        open();
-        std::shared_ptr<ui::Window> w;
-        // Without a name, the window that comes up over the home.
-        const auto shown = [&] {
-            if (!name.empty()) return ui::Window::GetOpenedWindow(name);
-            const auto top = ui::Window::current();
-            return top && top->name != "window_home" && top->name != "window_global" ? top : nullptr;
-        };
-        if (!run.RunUntil([&] { return Settled(w = shown()); })) {
-            Note(name.empty() ? "home" : name, "", "the window is not shown");
-            TakeLog(name);
-            return;
-        }
-        TakeLog(w->name);
-        Scan();
-        Tabs(run, w);
-        Raise(run, w);
-        Deeper(run, w);
-        EXPECT_TRUE(Leave(run, w)) << w->name << " closes back to the home";
-        TakeLog(w->name + " (closing)");
-        Scan();
-        Back(run, w->name);
     }
 
     // The window left by the overlay's return as a player leaves it: a return first closes the tip or panel a press
@@ -642,44 +389,50 @@ protected:
         if (!clienttest::HomeMainPanel(run)) Note(where, "", "the home's main panel does not come back");
     }
 
-    std::optional<devservertest::Player> pal;  // the friend, in the world chat
-    uint64_t palRole = 0;
-    std::optional<engine::LogCapture> log;
-    std::shared_ptr<std::vector<std::string>> toasts;
-    std::set<std::string> findings;
-};
-
-TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
-    ClientRun run(server.Url("/"));
-    // The client turns the engine's output off as it starts; the check reads every line.
-    log.emplace();
-    toasts = ClientRun::Toasts(this);
-    ASSERT_TRUE(run.LogIn());
-    TakeLog("login");
-    Scan();
-
-    // The union: founded from the home, as its window founds it.
-    const auto unions = guild::Module_Union::instance();
-    ASSERT_TRUE(unions);
-    ASSERT_TRUE(run.RunUntil([&] { return !unions->createUnionInfo.empty(); }));
-    unions->CreateUnion("Lanterns");
-    ASSERT_TRUE(run.RunUntil([&] { return unions->UnionBaseInfo() != nullptr && ClientRun::Menu(); }));
-
-    // Every item the role holds has a name.
-    const auto bag = items::Module_Equip::instance();
-    ASSERT_TRUE(bag);
-    for (const auto& item : bag->GetPropItems([](const auto&) { return true; })) {
-        const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
-        if (item && (!info || info->itemName.empty()))
-            Note("bag", "item " + std::to_string(item->itemTypeId), "the item has no name");
-        // A pack (a gold bag or an item pack) previews what it opens into.
-        if (item && info && info->itemType == items::PropType::UseableProp &&
-            (info->subType == 3 || info->subType == 4) && (!info->previewItems || info->previewItems->empty()))
-            Note("bag", "item " + std::to_string(item->itemTypeId), "the pack previews nothing");
+    // The panels a window shows deeper than a press of its own widgets, from the route that opens it.
+    void Deeper(ClientRun& run, const RouterRoute& route) {
+        global::Module_Announcement::instance()->OpenWindow(route.type, -1);
+        std::shared_ptr<ui::Window> w;
+        if (!run.RunUntil([&] { return Settled(w = ui::Window::GetOpenedWindow(route.window)); }))
+            return Note(route.window, "", "the window is not shown");
+        if (w->name == growth::Window_Skill::kName) SkillDetails(run, w);
+        if (w->name == growth::Window_Awakeinit::kName) AwakeningTree(run, w);
+        if (w->name == chat::Window_Chat::kName) PlayerCard(run, w);
+        if (w->name == charge::Window_Wish::kName) TopGradeCards(run, w);
+        EXPECT_TRUE(Leave(run, w)) << w->name << " closes back to the home";
+        Back(run, w->name);
     }
 
+    // The bag's items named, and the packs previewing what they open into.
+    void Bag() {
+        const auto bag = items::Module_Equip::instance();
+        ASSERT_TRUE(bag);
+        for (const auto& item : bag->GetPropItems([](const auto&) { return true; })) {
+            const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
+            if (item && (!info || info->itemName.empty()))
+                Note("bag", "item " + std::to_string(item->itemTypeId), "the item has no name");
+            if (item && info && info->itemType == items::PropType::UseableProp &&
+                (info->subType == 3 || info->subType == 4) && (!info->previewItems || info->previewItems->empty()))
+                Note("bag", "item " + std::to_string(item->itemTypeId), "the pack previews nothing");
+        }
+    }
+
+    // The places no press reaches, on the rich role: the equipment's growth windows, the sweep, the two maps.
+    void RichPlaces(ClientRun& run, Crawler& crawler);
+
+    // The whole walk of one role, its findings listed and its captions sheet written.
+    void CrawlAll(const std::string& role, bool rich);
+
+    uint32_t accountId = 0;
+    std::optional<devservertest::Player> pal;  // the friend, in the world chat
+    uint64_t palRole = 0;
+    ContentScanner scan;
+};
+
+void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) {
     // The equipment's growth windows, opened on a weapon as the equipment info window opens them: the worn weapon, and
     // the spare sword at the level wall for the advance.
+    const auto bag = items::Module_Equip::instance();
     items::PItemPtr sword, wall;
     for (const auto& item : bag->currentDressClothes())
         if (const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
@@ -688,27 +441,30 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
     for (const auto& item : bag->GetPropItems([](const auto& i) { return i && i->itemTypeId == 1006; }))
         if (item->growAttr && item->growAttr->equipAttr && item->growAttr->equipAttr->strength == 10) wall = item;
     ASSERT_TRUE(sword && wall);
-    Visit(run, forging::Window_Equipinfo::kName, [&] {
+    const auto place = [&](const char* name, const std::function<void()>& open) {
+        crawler.Crawl(name, [&] {
+            open();
+            return run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(name)); });
+        });
+    };
+    place(forging::Window_Equipinfo::kName, [&] {
         items::Module_Cangku::instance()->m_detailItem(sword);
         ui::Window::ShowAsync(forging::Window_Equipinfo::kName);
     });
-    Visit(run, forging::Window_Strength::kName, [&] { forging::Window_Strength::Open(sword); });
-    Visit(run, forging::Window_Evolution::kName, [&] { forging::Window_Evolution::Open(wall); });
-    Visit(run, forging::Window_Merge::kName, [&] { forging::Window_Merge::Open(sword); });
-    Visit(run, forging::Window_Upload::kName, [&] { forging::Window_Upload::Open(sword); });
-    Visit(run, forging::Window_Soul::kName, [&] {
+    place(forging::Window_Strength::kName, [&] { forging::Window_Strength::Open(sword); });
+    place(forging::Window_Evolution::kName, [&] { forging::Window_Evolution::Open(wall); });
+    place(forging::Window_Merge::kName, [&] { forging::Window_Merge::Open(sword); });
+    place(forging::Window_Upload::kName, [&] { forging::Window_Upload::Open(sword); });
+    place(forging::Window_Soul::kName, [&] {
         forging::Module_Furnace::instance()->currentSoulItem(wall);
         ui::Window::ShowAsync(forging::Window_Soul::kName);
     });
-    Visit(run, forging::Window_Sublimation::kName, [&] {
+    place(forging::Window_Sublimation::kName, [&] {
         forging::Module_Furnace::instance()->currentSublimationItem(wall);
         ui::Window::ShowAsync(forging::Window_Sublimation::kName);
     });
+    Back(run, "growth windows");
 
-    // The home's buttons first, while the home shows its main panel (a route back from a window may leave it on
-    // another).
-    for (const char* button : kHomeButtons)
-        Visit(run, "", [&] { EXPECT_TRUE(run.Tap(ClientRun::Menu(), button)) << button; });
     // The won first stage swept from its preparation window, and the level-up its reveal ends with. The role stands
     // past the sample's level table, so the server's level-up message (for the level it holds) stands in for the
     // one a sweep's experience would bring.
@@ -744,6 +500,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
         if (!run.RunUntil([&] { return !mazeWindow->m_stateCountdownText->text().empty(); }))
             Note(mazeWindow->name, "stateSign/stateSign_Txt", "the time step's countdown never comes");
         Look(run, mazeWindow->name);
+        crawler.TapTabs(mazeWindow->name);
         mazeWindow->HandleClickSceneObj();
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
             Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
@@ -768,6 +525,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
             }))
             Note("window_bordrank", "", "the rank window shows no ranks");
         Look(run, "window_bordrank");
+        crawler.TapTabs("window_bordrank");
         if (ranks) run.TapOn(ranks->m_closeBtn->gameObject());
         std::shared_ptr<ui::Window_Alert> alert;
         EXPECT_TRUE(run.RunUntil([&] { return bordWindow->actived() && !ranks->actived(); }));
@@ -780,20 +538,66 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
     } else {
         Note("window_bordlands", "", "the bordlands' map is not entered");
     }
+}
 
+void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) {
+    const auto start = std::chrono::steady_clock::now();
+    ClientRun run(server.Url("/"));
+    // The client turns the engine's output off as it starts; the check reads every line.
+    scan.Listen(this);
+    ASSERT_TRUE(run.LogIn());
+    scan.TakeLog("login", "login");
+    scan.Scan("login");
+    if (rich) {
+        // The union: founded from the home, as its window founds it.
+        const auto unions = guild::Module_Union::instance();
+        ASSERT_TRUE(unions);
+        ASSERT_TRUE(run.RunUntil([&] { return !unions->createUnionInfo.empty(); }));
+        unions->CreateUnion("Lanterns");
+        ASSERT_TRUE(run.RunUntil([&] { return unions->UnionBaseInfo() != nullptr && ClientRun::Menu(); }));
+    }
+    Bag();
+    Crawler crawler(run, scan, {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs});
+    crawler.Crawl("home");
+    Back(run, "home");
     for (const auto& route : kRouterRoutes)
-        Visit(run, route.window, [&] { global::Module_Announcement::instance()->OpenWindow(route.type, -1); });
-    // The union boss's window from the union's main panel; its rank button raises the damage list.
-    Visit(run, "window_unionboss", [&] {
-        global::Module_Announcement::instance()->OpenWindow(29, -1);
-        std::shared_ptr<ui::Window> guild;
-        EXPECT_TRUE(run.RunUntil([&] { return Settled(guild = ui::Window::GetOpenedWindow("window_union")); }));
-        EXPECT_TRUE(run.Tap(guild, "haveGuild/main_Panel/stage01Off_Btn"));
-    });
+        crawler.Crawl(route.window, [&] {
+            global::Module_Announcement::instance()->OpenWindow(route.type, -1);
+            return run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(route.window)); });
+        });
+    Back(run, "routes");
+    for (const auto& route : kRouterRoutes)
+        if (std::string(route.window) == growth::Window_Skill::kName ||
+            std::string(route.window) == growth::Window_Awakeinit::kName ||
+            std::string(route.window) == chat::Window_Chat::kName ||
+            std::string(route.window) == charge::Window_Wish::kName)
+            Deeper(run, route);
+    if (rich) RichPlaces(run, crawler);
+    crawler.PressLast();
 
-    std::string list;
-    for (const auto& f : findings) list += f + "\n";
-    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto sheet = std::filesystem::path(::testing::TempDir()) / ("captions-" + role + ".tsv");
+    EXPECT_TRUE(scan.WriteSheet(sheet)) << sheet;
+    if (const char* folder = std::getenv("GAME_CAPTIONS_SHEET"); folder && *folder) {
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(scan.WriteSheet(std::filesystem::path(folder) / ("captions-" + role + ".tsv")));
+    }
+    std::cout << "content check (" << role << "): " << crawler.presses() << " presses of " << crawler.widgets()
+              << " widgets, " << crawler.replays() << " walks again from the home, " << scan.sheetLines()
+              << " captions (" << sheet.string() << "), " << seconds << " s\n";
+    EXPECT_EQ(scan.count(), 0u) << scan.count() << " findings:\n" << scan.List();
+}
+
+TEST_F(ContentCheckAgainstDevServer, EveryWindowAPlayerOpensShowsItsContent) {
+    Rich();
+    if (HasFatalFailure()) return;
+    CrawlAll("rich", true);
+}
+
+TEST_F(ContentCheckAgainstDevServer, EveryRefusalAPoorPlayerMeetsShowsItsContent) {
+    Poor();
+    if (HasFatalFailure()) return;
+    CrawlAll("poor", false);
 }
 
 }  // namespace

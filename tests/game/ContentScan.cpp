@@ -1,0 +1,366 @@
+#include "ContentScan.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+
+#include "DevServerClient.h"
+#include "Processes.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "core/Live.h"
+#include "core/text/Utf16.h"
+#include "engine/log/TerminalText.h"
+#include "engine/time/BackgroundWork.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "features/chase/Module_Chase.h"
+#include "level/Level.h"
+#include "ui/UIAtlasTarget.h"
+#include "ui/UIDynamicImage.h"
+#include "ui/toolkit/ScrollView.h"
+#include "ui/window/Window.h"
+
+namespace clienttest {
+
+namespace {
+
+// Captions a window leaves empty on purpose: the window, a pattern of the label's path below it, and why.
+struct QuietCaption {
+    const char* window;
+    const char* path;
+    const char* reason;
+};
+constexpr QuietCaption kQuietCaptions[] = {
+    {"window_global", R"(^locker/info$)", "the interface lock shows a message only when its locker gives one"},
+    {"window_charge", R"(^4_panel/text_confirm$)",
+     "the gift panel's purchase hint names the chosen gift; none is on sale"},
+    {"window_equip", R"(^equip_Panel/suit_btn/name_txt$)", "the suit slot names the suit worn; the role wears none"},
+    {"window_pvp", R"(^panel_loading/mine/(score|rank)/text$)",
+     "free matches show the own matches and wins; the score and rank are a ranked match's"},
+    {"window_pvp", R"(^panel_ranking/scroll/row\(Clone\)/union_text$)", "a ranked player outside a union names none"},
+    {"window_soul", R"(^xiaohao/exp/total_(swallow|tip)$)", "the sample's soul rolls are paid in gold alone"},
+    {"", R"(_speak\(Clone\)/GameObject/key$)", "a chat line's emoji name is written on an emoji's line, not a text's"},
+    {"window_attribute", R"(^right/\w+_suxingkuang/greed_Text$)",
+     "an attribute row shows the points put on it only while they wait to be saved"},
+    {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
+     "the level-up row's growth preview shows only once a chosen material raises the previewed level"},
+};
+
+bool Quiet(const std::string& window, const std::string& path) {
+    for (const auto& q : kQuietCaptions)
+        if ((!*q.window || window == q.window) && std::regex_search(path, std::regex(q.path))) return true;
+    return false;
+}
+
+// The areas whose content is filled with their windows' own work: a finding there names the area, so that the
+// list tells whose content is still missing.
+struct ContentArea {
+    const char* area;
+    std::vector<int32_t> tables;  // text tables of the area
+    std::vector<std::string> windows;
+    std::string paths = R"([^\s\S])";  // a pattern of the overlay's widget paths that show the area's texts (none)
+};
+const std::vector<ContentArea>& ContentAreas() {
+    static const std::vector<ContentArea> areas = {
+        {"rune window and equipment growth",
+         {209},
+         {"window_rune", "window_strength", "window_evolution"},
+         R"(tip_rune/)"},
+        {"friends, chat, mail and pets",
+         {218, 222, 263, 9106, 9408},
+         {"window_friend", "window_chat", "window_mailbox", "window_sprite", "window_summon", "window_train"}},
+        {"NPC bonds, welfare, GM tools and the home menu",
+         {169, 170, 171, 172, 173, 174, 175, 176, 177, 261, 9005, 298, 230},
+         {"window_goodFeeling", "window_welfare", "window_npcRelationShip", "window_gift", "window_home"}},
+        {"purchase panels, level-up summary, attribute, skill, awakening and notice windows",
+         {204, 212, 233, 240, 244},
+         {"window_attribute", "window_skill", "window_awakeinit", "window_awake", "window_announcement"},
+         R"(^global_tip/tip/tip_\w+/get_Btn/|^global_tip/charge/)"},
+    };
+    return areas;
+}
+
+std::string AreaOf(const std::string& window, const std::string& path, const std::string& line) {
+    static const std::regex table(R"((?:ConfigText\.Id = |ConfigText:? (?:table )?)(\d+))");
+    std::smatch m;
+    if (std::regex_search(line, m, table))
+        for (const auto& a : ContentAreas())
+            if (std::find(a.tables.begin(), a.tables.end(), std::stoi(m[1].str())) != a.tables.end()) return a.area;
+    const std::string name = window.substr(0, window.find(' '));
+    for (const auto& a : ContentAreas())
+        if (std::find(a.windows.begin(), a.windows.end(), name) != a.windows.end() ||
+            std::regex_search(path, std::regex(a.paths)))
+            return a.area;
+    return {};
+}
+
+const char* KindTitle(ContentScanner::Kind kind) {
+    switch (kind) {
+        case ContentScanner::Kind::Log: return "missing content in the log";
+        case ContentScanner::Kind::Caption: return "captions";
+        case ContentScanner::Kind::Picture: return "pictures";
+        case ContentScanner::Kind::CutWord: return "words cut across cells";
+        case ContentScanner::Kind::Lock: return "lock labels over open functions";
+        case ContentScanner::Kind::Tab: return "tabs";
+        case ContentScanner::Kind::Walk: return "the walk (a window not reached or not left)";
+        case ContentScanner::Kind::Unwalked: return "not walked further, no fault (a press changed what led there)";
+    }
+    return "";
+}
+
+bool Below(const std::shared_ptr<engine::GameObject>& go, const std::vector<const engine::GameObject*>& tops) {
+    for (auto node = go; node; node = node->parent())
+        if (std::find(tops.begin(), tops.end(), node.get()) != tops.end()) return true;
+    return false;
+}
+
+// A list's row template is the pattern its rows are copied from, not a row: an empty list keeps it.
+std::vector<const engine::GameObject*> Templates(const std::shared_ptr<engine::GameObject>& root) {
+    std::vector<const engine::GameObject*> templates;
+    for (const auto& list : root->GetComponentsInChildren<ui::ScrollView>())
+        if (list->templateRect()) templates.push_back(list->templateRect()->gameObject().get());
+    return templates;
+}
+
+std::string Plain(const std::string& text) {
+    std::string plain = engine::MarkupToTerminal(text, false);
+    const auto first = plain.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return plain.substr(first, plain.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A shown image of a shown window still waits for its sprite or its picture.
+bool PicturesLoading() {
+    for (const auto& w : ui::Window::windows()) {
+        if (!WindowShown(w)) continue;
+        for (const auto& t : w->gameObject()->GetComponentsInChildren<ui::UIAtlasTarget>())
+            if (t->loading() && t->gameObject()->activeInHierarchy()) return true;
+        for (const auto& d : w->gameObject()->GetComponentsInChildren<ui::UIDynamicImage>())
+            if (d->loading() && d->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+// The data the window shows are in: the campaign's level list follows its info's answer, which a player waits
+// for, and a shown list given rows lays them out in a frame after.
+bool DataIn(const ui::Window& w) {
+    for (const auto& list : w.gameObject()->GetComponentsInChildren<ui::ScrollView>())
+        if (list->isActiveAndEnabled() && list->dataCount() > 0 && !(list->poolCreated() && list->layoutRebuilt()))
+            return false;
+    if (w.name != "window_chase") return true;
+    const auto chase = chase::Module_Chase::instance();
+    return chase && chase->chaseInfo;
+}
+
+}  // namespace
+
+std::string CaptionFault(const std::string& text) {
+    static const std::regex placeholder(R"(^Text\d+$)"), unfilled(R"(\{\d+(:[^}]*)?\})");
+    const std::string plain = Plain(text);
+    if (plain.empty()) return "is empty";
+    if (plain == "-") return "reads \"-\"";
+    if (std::regex_match(plain, placeholder)) return "reads the placeholder \"" + plain + "\"";
+    if (std::regex_search(plain, unfilled)) return "holds an unfilled value: \"" + plain + "\"";
+    return {};
+}
+
+std::string PathBelow(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
+    std::string path;
+    for (auto node = go; node && node.get() != root; node = node->parent())
+        path = node->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+bool WindowShown(const std::shared_ptr<ui::Window>& w) {
+    return core::IsLive(w) && w->actived() && w->gameObject() && w->gameObject()->activeInHierarchy();
+}
+
+bool Settled(const std::shared_ptr<ui::Window>& w) { return Unsettled(w).empty(); }
+
+std::string Unsettled(const std::shared_ptr<ui::Window>& w) {
+    if (!w || !w->actived()) return "no window is shown";
+    if (w->animating()) return w->name + " is animating";
+    if (engine::AwaitedReply::pending() > 0) return "an answer is awaited";
+    if (level::Level::loading) return "a level loads";
+    for (const auto& list : w->gameObject()->GetComponentsInChildren<ui::ScrollView>())
+        if (list->isActiveAndEnabled() && list->dataCount() > 0 && !(list->poolCreated() && list->layoutRebuilt()))
+            return "the list " + PathBelow(list->gameObject(), w->gameObject().get()) + " is not laid out";
+    if (!DataIn(*w)) return "the campaign's info is awaited";
+    if (PicturesLoading()) return "a picture loads";
+    return {};
+}
+
+void ContentScanner::Listen(const void* owner) {
+    m_log.emplace();
+    m_toasts = ClientRun::Toasts(owner);
+}
+
+void ContentScanner::TakeLog(const std::string& where, const std::string& trail) {
+    if (!m_log) return;
+    std::string text;
+    for (const auto& e : m_log->entries()) text += e.text + "\n";
+    m_log->Clear();
+    for (const auto& line : MissingContent(text)) Note(Kind::Log, where, "log", line, trail);
+}
+
+void ContentScanner::Scan(const std::string& trail) {
+    for (const auto& w : ui::Window::windows())
+        if (WindowShown(w)) ScanWindow(w, trail);
+    if (!m_toasts) return;
+    const auto top = ui::Window::current();
+    for (const auto& toast : *m_toasts) {
+        const std::string fault = CaptionFault(toast);
+        if (!fault.empty()) Note(Kind::Caption, top ? top->name : "", "toast", "the toast " + fault, trail);
+        else m_sheet.emplace(top ? top->name : "", "toast", Plain(toast));
+    }
+    m_toasts->clear();
+}
+
+void ContentScanner::Caption(const std::string& window, const std::string& path, const std::string& text,
+                             const std::string& trail) {
+    const std::string fault = CaptionFault(text);
+    if (!fault.empty()) Note(Kind::Caption, window, path, "the caption " + fault, trail);
+    else m_sheet.emplace(window, path, Plain(text));
+}
+
+void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std::string& trail) {
+    const auto root = w->gameObject();
+    const auto templates = Templates(root);
+    // An input's text is what the player types: empty until then.
+    std::set<const engine::Text*> typed;
+    for (const auto& input : root->GetComponentsInChildren<engine::InputField>()) {
+        if (const auto t = input->textComponent.lock()) typed.insert(t.get());
+        // A layout does not link it: the input's own text child.
+        if (const auto child = input->gameObject()->FindChild("Text"))
+            if (const auto t = child->GetComponent<engine::Text>()) typed.insert(t.get());
+    }
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+        if (!text->isActiveAndEnabled() || Below(text->gameObject(), templates)) continue;
+        const std::string path = PathBelow(text->gameObject(), root.get());
+        const std::string fault = CaptionFault(text->text());
+        if (!fault.empty()) {
+            if (!Quiet(w->name, path) && !(typed.count(text.get()) && Plain(text->text()).empty()))
+                Note(Kind::Caption, w->name, path, "the caption " + fault, trail);
+            continue;
+        }
+        m_sheet.emplace(w->name, path, Plain(text->text()));
+    }
+    ScanPictures(w->name, root, templates, trail);
+    ScanCells(w->name, root, templates, trail);
+}
+
+void ContentScanner::ScanPictures(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
+                                  const std::vector<const engine::GameObject*>& templates, const std::string& trail) {
+    for (const auto& t : root->GetComponentsInChildren<ui::UIAtlasTarget>()) {
+        if (!t->gameObject()->activeInHierarchy() || Below(t->gameObject(), templates)) continue;
+        const auto img = t->gameObject()->GetComponent<engine::Image>();
+        if (t->current() && img && img->enabled() && img->sprite()) continue;
+        Note(Kind::Picture, window, PathBelow(t->gameObject(), root.get()),
+             t->sprite().empty() ? "the image's sprite is not set"
+                                 : "the image shows no sprite: [" + t->atlas() + "] has no [" + t->sprite() + "]",
+             trail);
+    }
+    for (const auto& d : root->GetComponentsInChildren<ui::UIDynamicImage>()) {
+        if (!d->gameObject()->activeInHierarchy() || Below(d->gameObject(), templates)) continue;
+        const auto raw = d->gameObject()->GetComponent<engine::RawImage>();
+        const auto img = d->gameObject()->GetComponent<engine::Image>();
+        if ((raw && raw->enabled() && raw->texture) || (!raw && img && img->enabled() && img->sprite())) continue;
+        Note(Kind::Picture, window, PathBelow(d->gameObject(), root.get()),
+             d->image().empty() ? "the picture's name is not set" : "the picture [" + d->image() + "] is not shown",
+             trail);
+    }
+}
+
+void ContentScanner::ScanCells(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
+                               const std::vector<const engine::GameObject*>& templates, const std::string& trail) {
+    // A parent of two or more shown texts of one character each, read in order: the cells of one word.
+    std::set<const engine::GameObject*> seen;
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+        const auto parent = text->gameObject()->parent();
+        if (!parent || !seen.insert(parent.get()).second || Below(parent, templates)) continue;
+        std::string word;
+        int cells = 0;
+        for (const auto& child : parent->children()) {
+            const auto t = child->activeInHierarchy() ? child->GetComponent<engine::Text>() : nullptr;
+            if (!t || !t->isActiveAndEnabled()) continue;
+            const std::string plain = Plain(t->text());
+            if (util::Utf16Length(plain) != 1) {
+                cells = 0;
+                break;
+            }
+            word += plain;
+            ++cells;
+        }
+        std::string source;
+        if (cells < 2 || !SourceOf(word).empty() || LongerEntry(word, &source).empty()) continue;
+        Note(Kind::CutWord, window, PathBelow(parent, root.get()),
+             "the cells read \"" + word + "\" of \"" + LongerEntry(word, nullptr) + "\" (" + source + ")", trail);
+    }
+}
+
+void ContentScanner::IndexTexts() const {
+    if (m_indexed) return;
+    m_indexed = true;
+    for (const auto& record : boot::ConfigManager::GetAll<boot::ConfigText>()) {
+        if (!record || !record->text) continue;
+        for (size_t i = 0; i < record->text->size(); ++i)
+            if (const std::string plain = Plain((*record->text)[i]); !plain.empty())
+                m_sources.emplace(plain, std::to_string(record->ID) + "/" + std::to_string(i));
+    }
+}
+
+std::string ContentScanner::SourceOf(const std::string& text) const {
+    IndexTexts();
+    std::string out;
+    const auto [from, to] = m_sources.equal_range(text);
+    for (auto it = from; it != to; ++it) out += (out.empty() ? "" : " ") + it->second;
+    return out;
+}
+
+std::string ContentScanner::LongerEntry(const std::string& start, std::string* where) const {
+    IndexTexts();
+    for (auto it = m_sources.lower_bound(start); it != m_sources.end() && it->first.rfind(start, 0) == 0; ++it)
+        if (it->first.size() > start.size() && it->first.find(' ') == std::string::npos) {
+            if (where) *where = it->second;
+            return it->first;
+        }
+    return {};
+}
+
+void ContentScanner::Note(Kind kind, const std::string& window, const std::string& path, const std::string& what,
+                          const std::string& trail) {
+    const std::string area = AreaOf(window, path, what);
+    const std::string line =
+        window + " " + path + ": " + what + (area.empty() ? "" : "  [content of the " + area + "]");
+    m_findings.emplace(std::make_pair(kind, line), trail);
+}
+
+size_t ContentScanner::count() const {
+    return static_cast<size_t>(std::count_if(m_findings.begin(), m_findings.end(),
+                                             [](const auto& f) { return f.first.first != Kind::Unwalked; }));
+}
+
+std::string ContentScanner::List() const {
+    std::string out;
+    std::optional<Kind> last;
+    for (const auto& [key, trail] : m_findings) {
+        if (key.first != last) out += std::string("== ") + KindTitle(key.first) + "\n";
+        last = key.first;
+        out += key.second + (trail.empty() ? "" : "  (by " + trail + ")") + "\n";
+    }
+    return out;
+}
+
+bool ContentScanner::WriteSheet(const std::filesystem::path& file) const {
+    std::ofstream out(file);
+    for (const auto& [window, path, text] : m_sheet) {
+        std::string flat = text;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        std::replace(flat.begin(), flat.end(), '\t', ' ');
+        out << window << '\t' << path << '\t' << SourceOf(text) << '\t' << flat << '\n';
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace clienttest
