@@ -117,7 +117,7 @@ std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view 
     std::vector<util::FormatArg> list;
     list.reserve(count);
     for (std::size_t i = 0; i < count; ++i) list.emplace_back(args[i]);
-    line += util::FormatFunctions::FormatArray(msg, list);
+    line += util::FormatFunctions::FormatArray(msg, list, false);
     line += "</color>";
     return line;
 }

@@ -1,5 +1,6 @@
 #include "util/TextLookup.h"
 
+#include "util/TextAsks.h"
 #include "util/UtilLog.h"
 
 namespace util {
@@ -14,9 +15,15 @@ std::optional<std::string> TextLookupFunctions::TryGetEntry(int32_t id, int32_t 
     const auto* texts = TextSource::Find(id);
     if (!texts) {
         detail::WarnMissingText(id);
+        TextAsks::Check(id, index, nullptr);
         return std::nullopt;
     }
-    return TextSource::Entry(*texts, index);
+    return TextSource::Ask(id, texts, index);
+}
+
+std::string TextSource::Ask(int32_t id, const std::vector<std::string>* texts, int32_t index) {
+    TextAsks::Check(id, index, texts);
+    return texts ? Entry(*texts, index) : std::string();
 }
 
 std::string TextLookupFunctions::GetEntry(int32_t id, int32_t index) {

@@ -20,11 +20,15 @@ struct TextSource {
     // Bound by the text tables' registration; unbound, no table is loaded.
     static core::Hook<const std::vector<std::string>*(int32_t id)> find;
     static const std::vector<std::string>* Find(int32_t id) { return find(id); }
-    // The table's safe indexer: "" for an index out of range.
+    // The table's safe indexer: "" for an index out of range. Silent: for texts that are not shown as they stand.
     static std::string Entry(const std::vector<std::string>& texts, int32_t index) {
         return index >= 0 && static_cast<std::size_t>(index) < texts.size() ? texts[static_cast<std::size_t>(index)]
                                                                             : std::string();
     }
+    // The entry of table `id` (`texts` as Find gave it) to be shown: a missing, empty or placeholder entry logs
+    // its "ConfigText: " line (TextAsks).
+    static std::string Ask(int32_t id, const std::vector<std::string>* texts, int32_t index);
+    static std::string Ask(int32_t id, int32_t index) { return Ask(id, Find(id), index); }
 };
 
 namespace detail {
@@ -37,7 +41,8 @@ inline constexpr bool kIsIndexArg =
 }  // namespace detail
 
 struct TextLookupFunctions {
-    // Entry 0 of text `id` as stored; "" (and a warning) when the table is missing.
+    // Entry 0 of text `id` as stored; "" (and a warning) when the table is missing. Every entry these give is
+    // checked as a text to show (TextSource::Ask).
     static std::string GetString(int32_t id) { return GetEntry(id, 0); }
     // GetString(id, index[, values...]) or GetString(id, value[, values...]) for entry 0.
     template <class A, class... R>

@@ -4,11 +4,13 @@
 
 #include "core/Mathd.h"
 #include "util/Parse.h"
+#include "util/TextAsks.h"
 
 namespace util {
 
 void UiTextFunctions::Apply(const Label& label, const std::optional<std::string>& text) {
     if (!engine::Live(label)) return;
+    if (text) TextAsks::Shown(*text);
     const bool rich = text && (text->find("<color=") != std::string::npos || text->find("<size=") != std::string::npos);
     label->supportRichText = rich;
     label->SetText(text.value_or(std::string()));

@@ -2,6 +2,7 @@
 
 #include "util/DataFiles.h"
 #include "util/PurchaseCounts.h"
+#include "util/TextAsks.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
@@ -10,11 +11,12 @@
 
 namespace util {
 
-void RegisterUtil() {}
+void RegisterUtil() { FormatFunctions::missingValue.Set(&TextAsks::Unfilled); }
 
 void ResetUtil() {
     FileFunctions::Reset();
     UiTextFunctions::ClearCurrencyTexts();
+    TextAsks::Clear();
 }
 
 }  // namespace util

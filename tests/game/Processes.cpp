@@ -102,11 +102,13 @@ std::vector<std::string> Matching(const std::string& log, const std::regex& patt
 }  // namespace
 
 std::vector<std::string> MissingContent(const std::string& log) {
+    // A text is counted by its one "ConfigText: " line: the lookups' own lines for a missing table or an index past
+    // the end ("Could not find ConfigText", "index out of range") stand beside it and would count it twice.
     static const std::regex missing(
-        R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
+        R"(AssetManager: Load asset \S+ from .* failed|ConfigText: table -?\d+ entry -?\d+ |could not find bind node|)"
         R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
         R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
-        R"(ConfigText\.Id = \d+ len = \d+\] error : index out of range|Config table \[\w+\]: the item at byte|)"
+        R"(Config table \[\w+\]: the item at byte|)"
         R"(this id can not|can not find config|headbox datda error|no parameter |cannot find path|)"
         R"(\[Error\].*(class not found|is not available)|)"
         R"(AssetManager: Could not find asset|has no Widget|Invalid (simple )?weapon ID|could not find npcInfo config|)"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "LogCapture.h"
@@ -7,6 +8,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "game/Composition.h"
+#include "util/TextAsks.h"
 #include "util/Util.h"
 
 using util::Util;
@@ -33,15 +35,98 @@ TEST(TextLookup, EntriesValuesAndMissingTables) {
     Tables t;
     LoadTextTables({{7, {"Hello {0} and {1}", "second {0}"}}});
     LogCapture log;
-    EXPECT_EQ(Util::GetString(7, 2), "");
     EXPECT_EQ(Util::GetString(7, 1), "second {0}");
     EXPECT_EQ(Util::GetString(7, 1, "x"), "second x");
     EXPECT_EQ(Util::GetString(7, std::string("a"), "b"), "Hello a and b");
     EXPECT_EQ(Util::GetString(7, 0, 1.5, true), "Hello 1.5 and True");
-    EXPECT_EQ(Util::GetString(7, -1), "");
     EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(Util::GetString(7, 2), "");
+    EXPECT_EQ(Util::GetString(7, -1), "");
     EXPECT_EQ(Util::GetString(99, 0, "v"), "");
     EXPECT_EQ(log.Count("Could not find ConfigText 99"), 1);
+}
+
+// Each kind of text that is not there to be shown logs one line that begins "ConfigText: " and names the table and
+// the entry, once each time it is asked for, on each road a window, panel or toast takes a text by; what the
+// lookup returns stays as it was.
+TEST(TextAsks, EachMissingTextLogsOneLinePerAsk) {
+    Tables t;
+    LoadTextTables({{7, {"Hello {0} and {1}", "", "-", "Text12", "[ff0000] - [-]", " ", "Fine"}}});
+    const auto record = boot::ConfigManager::Get<boot::ConfigText>(7);
+    ASSERT_TRUE(record);
+    const std::string quiet = "ConfigText: table ";
+    struct Case {
+        const char* road;
+        std::function<std::string()> ask;
+        std::string gives, line;  // `line` "" when the ask is silent
+    };
+    const Case cases[] = {
+        {"table lookup, no table", [] { return boot::ConfigText::GetDefalutString(99, 3); }, "",
+         "ConfigText: table 99 entry 3 is not there: there is no such table"},
+        {"shared lookup, no table", [] { return Util::GetString(99, 3); }, "",
+         "ConfigText: table 99 entry 3 is not there: there is no such table"},
+        {"shared lookup with a value, no table", [] { return Util::GetString(99, 0, "v"); }, "",
+         "ConfigText: table 99 entry 0 is not there: there is no such table"},
+        {"table lookup, past the end (gives the last)", [] { return boot::ConfigText::GetDefalutString(7, 9); }, "Fine",
+         "ConfigText: table 7 entry 9 is not there: the table has 7 entries"},
+        {"shared lookup, before the start", [] { return Util::GetString(7, -1); }, "",
+         "ConfigText: table 7 entry -1 is not there: the table has 7 entries"},
+        {"table lookup, empty", [] { return boot::ConfigText::GetDefalutString(7, 1); }, "",
+         "ConfigText: table 7 entry 1 is empty"},
+        {"record indexer, blank", [&] { return (*record)[5]; }, " ", "ConfigText: table 7 entry 5 is empty"},
+        {"shared lookup, \"-\"", [] { return Util::GetString(7, 2); }, "-", "ConfigText: table 7 entry 2 is \"-\""},
+        {"record indexer, \"-\" in colour", [&] { return (*record)[4]; }, "<color=#ff0000> - </color>",
+         "ConfigText: table 7 entry 4 is \"-\""},
+        {"text source, placeholder", [] { return util::TextSource::Ask(7, 3); }, "Text12",
+         "ConfigText: table 7 entry 3 is the placeholder \"Text12\""},
+        {"format lacking a value", [] { return Util::Format(boot::ConfigText::GetDefalutString(7, 0), "you"); },
+         "Hello {0} and {1}", "ConfigText: table 7 entry 0 \"Hello {0} and {1}\" lacks a value for its format"},
+        {"shared lookup lacking a value", [] { return Util::GetString(7, 0, "you"); }, "Hello {0} and {1}",
+         "ConfigText: table 7 entry 0 \"Hello {0} and {1}\" lacks a value for its format"},
+        {"toast of an entry left unformatted",
+         [] {
+             const auto text = Util::GetString(7, 0);
+             util::UiTextFunctions::SetText(engine::GameObject::Create("label")->AddComponent<engine::Text>(), text);
+             return text;
+         },
+         "Hello {0} and {1}", "ConfigText: table 7 entry 0 \"Hello {0} and {1}\" is shown with its values unfilled"},
+        {"filled format", [] { return Util::GetString(7, 0, "you", "me"); }, "Hello you and me", ""},
+        {"good entry", [&] { return (*record)[6]; }, "Fine", ""},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(c.ask(), c.gives) << c.road;
+        EXPECT_EQ(log.Count(quiet), c.line.empty() ? 0 : 1) << c.road;
+        if (!c.line.empty()) {
+            EXPECT_EQ(log.Count(c.line), 1) << c.road;
+        }
+        c.ask();
+        EXPECT_EQ(log.Count(quiet), c.line.empty() ? 0 : 2) << c.road << ": once for each ask";
+    }
+    LogCapture log;
+    const std::string entry = boot::ConfigText::GetDefalutString(7, 0);
+    Util::Format(entry, 1);
+    Util::Format(entry, 2);
+    EXPECT_EQ(log.Count(quiet), 1) << "one ask, formatted twice";
+}
+
+// An entry of the quiet list is empty on purpose and says nothing, on every road.
+TEST(TextAsks, QuietEntriesStaySilent) {
+    Tables t;
+    ASSERT_TRUE(util::TextAsks::QuietReason(204, 11)) << "the invitation's words before the inviter's name";
+    EXPECT_EQ(util::TextAsks::QuietReason(204, 10), nullptr);
+    LoadTextTables({{204, std::vector<std::string>(11, "Item")}});
+    auto& texts = *boot::ConfigManager::Get<boot::ConfigText>(204)->text;
+    texts.push_back("");
+    texts.push_back(" invites you to a friend match.");
+    LogCapture log;
+    EXPECT_EQ(boot::ConfigText::GetDefalutString(204, 11), "");
+    EXPECT_EQ(Util::GetString(204, 11) + "Pal" + Util::GetString(204, 12), "Pal invites you to a friend match.");
+    EXPECT_EQ((*boot::ConfigManager::Get<boot::ConfigText>(204))[11], "");
+    EXPECT_EQ(log.Count("ConfigText: "), 0);
+    texts[11] = "-";
+    EXPECT_EQ(Util::GetString(204, 11), "-");
+    EXPECT_EQ(log.Count("ConfigText: table 204 entry 11 is \"-\""), 1) << "quiet only while empty";
 }
 
 TEST(SensitiveWords, LooseMatchingAndFiltering) {

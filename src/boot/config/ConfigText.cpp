@@ -2,6 +2,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
+#include "util/TextAsks.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
 
@@ -51,9 +52,8 @@ const std::vector<std::string>& ConfigText::texts() const {
 }
 
 std::string ConfigText::operator[](int32_t index) const {
-    const auto& t = texts();
-    return index >= 0 && static_cast<std::size_t>(index) < t.size() ? t[static_cast<std::size_t>(index)]
-                                                                    : std::string();
+    util::TextAsks::Check(ID, index, &texts());
+    return util::TextSource::Entry(texts(), index);
 }
 
 void ConfigText::OnLoad() {
@@ -80,6 +80,7 @@ void ConfigText::OnLoad() {
 
 std::string ConfigText::GetDefalutString(int32_t id, int32_t index) {
     auto record = ConfigManager::Get<ConfigText>(id);
+    util::TextAsks::Check(id, index, record ? &record->texts() : nullptr);
     if (!record) return {};
     const int32_t len = static_cast<int32_t>(record->texts().size());
     if (index >= len) {
@@ -87,7 +88,7 @@ std::string ConfigText::GetDefalutString(int32_t id, int32_t index) {
                                  index);
         index = len - 1;
     }
-    return (*record)[index];
+    return util::TextSource::Entry(record->texts(), index);
 }
 
 void ConfigText::BindTextSource() {

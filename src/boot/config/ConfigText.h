@@ -88,7 +88,8 @@ public:
     // Back to the built-in records (tests).
     static void ResetBuiltIns();
 
-    // The string at `index`, or "" out of range.
+    // The string at `index`, or "" out of range; a missing, empty or placeholder string logs its "ConfigText: "
+    // line (a text asked for to be shown; texts() reads the strings silently).
     std::string operator[](int32_t index) const;
     const std::vector<std::string>& texts() const;
 

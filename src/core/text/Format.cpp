@@ -542,7 +542,9 @@ std::string FormatFunctions::ToText(const FormatArg& arg) {
     return out;
 }
 
-std::string FormatFunctions::FormatArray(std::string_view s, std::span<const FormatArg> args) {
+core::Hook<void(std::string_view format)> FormatFunctions::missingValue{"FormatFunctions::missingValue"};
+
+std::string FormatFunctions::FormatArray(std::string_view s, std::span<const FormatArg> args, bool reportMissing) {
     std::string out;
     out.reserve(s.size() + 16 * args.size());
     const std::size_t len = s.size();
@@ -577,7 +579,10 @@ std::string FormatFunctions::FormatArray(std::string_view s, std::span<const For
             index = index * 10 + (s[pos] - '0');
             if (++pos == len) return fail();
         } while (IsDigit(s[pos]) && index < kMaxIndex);
-        if (static_cast<std::size_t>(index) >= args.size()) return fail();
+        if (static_cast<std::size_t>(index) >= args.size()) {
+            if (reportMissing) missingValue(s);
+            return fail();
+        }
         while (pos < len && s[pos] == ' ') ++pos;
         bool left = false;
         int width = 0;

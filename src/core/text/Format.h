@@ -10,13 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/text/FormatArg.h"
 
 namespace util {
 
 struct FormatFunctions {
-    // s filled from args; s itself when formatting fails for any reason.
-    static std::string FormatArray(std::string_view s, std::span<const FormatArg> args);
+    // Told of a format that names a value beyond those given (bound by the text lookups, which name the text).
+    static core::Hook<void(std::string_view format)> missingValue;
+
+    // s filled from args; s itself when formatting fails for any reason. `reportMissing` false keeps a
+    // missing value from `missingValue` (the logger's own lines).
+    static std::string FormatArray(std::string_view s, std::span<const FormatArg> args, bool reportMissing = true);
     static std::string Format(std::string_view s, std::span<const FormatArg> args) { return FormatArray(s, args); }
     static std::string Format(std::string_view s, const std::vector<FormatArg>* args) {
         return args ? FormatArray(s, *args) : std::string(s);

@@ -164,7 +164,7 @@ void Window_PVP::OnOpen() {
         if (allPvpLolInfo[i]) OnSetRewardInfo(m_rewardRows[i], *allPvpLolInfo[i]);
     SetShown(friendCancelBtn, false);
     SetShown(enemySide.logos, true);
-    if (!TextLookupFunctions::TryGetEntry(219, 0)) core::Logger::LogError("id not find");
+    if (!util::TextSource::Find(219)) core::Logger::LogError("id not find");
     SetText(fastBtn ? ChildComponent<engine::Text>(fastBtn->gameObject(), "Text") : nullptr,
             TextLookupFunctions::GetString(219, 0));
     SetText(inviteFriendsBtn ? ChildComponent<engine::Text>(inviteFriendsBtn->gameObject(), "Text") : nullptr,

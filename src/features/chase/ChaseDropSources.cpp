@@ -39,6 +39,12 @@ constexpr int32_t kCampaignFunction = 15, kEventFunction = 101, kHardFunction = 
 
 bool Active(int32_t function) { return global::Module_Global::Services::isActiveFunction.Or(true, function); }
 
+// An emergency stage's line names its difficulty: an emergency task's level is 0, its difficulty 1 to 3.
+std::string EmergencyLine(const TaskInfo& task) {
+    return util::TextLookupFunctions::GetString(kGlobalUIText, 26) +
+           util::TextLookupFunctions::GetString(kEmergencyLevelNames, task.difficult - 1) + task.name();
+}
+
 // The task's name without its size tags ("<size=...>", "</size>").
 std::string PlainName(const TaskInfo& task) {
     std::string name = task.name(), out;
@@ -144,10 +150,7 @@ std::vector<global::DropInfo> ChaseDropSources::Sources(int32_t itemTypeId, bool
             for (const auto& entry : m->emergencyList()) {
                 const auto& task = entry->taskConfigInfo;
                 if (!task || !CanDrop(*task, itemTypeId)) continue;
-                out.push_back(Source(*task,
-                                     util::TextLookupFunctions::GetString(kGlobalUIText, 26) +
-                                         util::TextLookupFunctions::GetString(kEmergencyLevelNames, task->level - 1) +
-                                         task->name(),
+                out.push_back(Source(*task, EmergencyLine(*task),
                                      Active(kCampaignFunction) && Active(kEmergencyFunction) && held(task->ID) &&
                                          PlayerLevel() >= task->unlockLv));
             }
@@ -169,9 +172,7 @@ std::optional<global::DropInfo> ChaseDropSources::StageSource(const TaskInfo& ta
     const bool held = m->GetTargetTask(task.ID) != nullptr;
     switch (m->GetCurrentTaskType(&task)) {
         case TaskType::Emergency:
-            return Source(task,
-                          util::TextLookupFunctions::GetString(kGlobalUIText, 26) +
-                              util::TextLookupFunctions::GetString(kEmergencyLevelNames, task.level - 1) + task.name(),
+            return Source(task, EmergencyLine(task),
                           Active(kCampaignFunction) && Active(kEmergencyFunction) && held &&
                               PlayerLevel() >= task.unlockLv);
         case TaskType::Active:

@@ -22,6 +22,7 @@
 #include "boot/assets/AssetManager.h"
 #include "util/TimeDate.h"
 #include "util/Parse.h"
+#include "util/TextAsks.h"
 #include "util/TextLookup.h"
 #include "features/global/ServerNumbers.h"
 #include "features/global/GlobalParts.h"
@@ -148,6 +149,7 @@ void Module_Global::Raise(std::string_view name, std::any p1, std::any p2, std::
 }
 
 void Module_Global::ShowMessage(const std::string& message, float duration) {
+    util::TextAsks::Shown(message);
     Raise(EventShowMessage, message, duration, false);
 }
 
@@ -157,6 +159,7 @@ void Module_Global::ShowMessage(int32_t text, int32_t index, float duration) {
 
 // The overlay holds the text until its next rendered frame, so that it shows after a window being built.
 void Module_Global::ShowMessageNextFrame(const std::string& message, float duration) {
+    util::TextAsks::Shown(message);
     Raise(EventShowMessage, message, duration, true);
 }
 
@@ -182,6 +185,7 @@ void Module_Global::ShowMessageBox(const std::string& title, const std::string& 
         if (callback) callback(false);
         return;
     }
+    for (const auto* text : {&title, &content, &ok, &cancle}) util::TextAsks::Shown(*text);
     self->m_messageTexts = {title, content, ok, cancle};
     self->DispatchModuleEvent(EventGlobalShowMessageBox, self->m_messageTexts, buttonFlag, std::move(callback));
 }

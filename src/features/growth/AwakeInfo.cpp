@@ -19,10 +19,7 @@ std::map<int32_t, std::vector<int32_t>>& StateToID() {
     return map;
 }
 
-std::string Entry0(int32_t table) {
-    auto* texts = util::TextSource::Find(table);
-    return texts ? util::TextSource::Entry(*texts, 0) : std::string();
-}
+std::string Entry0(int32_t table) { return util::TextSource::Ask(table, 0); }
 }  // namespace
 
 void AwakeInfo::ClearStateIndex() { StateToID().clear(); }

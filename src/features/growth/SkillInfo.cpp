@@ -15,10 +15,7 @@ int64_t Key(int32_t skill, int32_t level) {
 }
 }  // namespace
 
-std::string SkillInfo::_name() const {
-    auto* texts = util::TextSource::Find(skillName);
-    return texts ? util::TextSource::Entry(*texts, 0) : std::string();
-}
+std::string SkillInfo::_name() const { return util::TextSource::Ask(skillName, 0); }
 
 bool SkillInfo::ServesWeapon(int32_t subType) const {
     return weaponType && std::any_of(weaponType->begin(), weaponType->end(),

@@ -227,10 +227,12 @@ void Window_Home::BindButtons() {
 void Window_Home::InitializeIcons() {
     const auto* texts = util::TextSource::Find(kHomeText);
     if (!texts) return;
+    // Only an icon with a caption shows its text.
     for (int32_t i = 1; i <= 33; ++i)
-        m_homeIcons[static_cast<std::size_t>(i)].Update(util::TextSource::Entry(*texts, i));
-    SetText(m_photoCaption, util::TextSource::Entry(*texts, 34));
-    SetText(m_petCaption, util::TextSource::Entry(*texts, 30));
+        if (auto& icon = m_homeIcons[static_cast<std::size_t>(i)]; icon.text)
+            icon.Update(util::TextSource::Ask(kHomeText, texts, i));
+    SetText(m_photoCaption, util::TextSource::Ask(kHomeText, texts, 34));
+    SetText(m_petCaption, util::TextSource::Ask(kHomeText, texts, 30));
 }
 
 void Window_Home::InitializeUnlockText() {
@@ -240,10 +242,10 @@ void Window_Home::InitializeUnlockText() {
     for (const auto& [index, path] : kLockLabels) {
         auto go = root ? root->Find(path) : nullptr;
         if (auto label = go ? go->GetComponent<engine::Text>() : nullptr)
-            label->SetText(util::TextSource::Entry(*texts, index));
+            label->SetText(util::TextSource::Ask(kHomeUnlockUIText, texts, index));
     }
     if (const auto* global = util::TextSource::Find(kGlobalUIText))
-        SetText(m_combatCaption, util::TextSource::Entry(*global, 36));
+        SetText(m_combatCaption, util::TextSource::Ask(kGlobalUIText, global, 36));
 }
 
 void Window_Home::OnOpen() {

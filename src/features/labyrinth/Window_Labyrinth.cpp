@@ -234,7 +234,8 @@ void Window_Labyrinth::IniteText() {
     const auto table = boot::ConfigManager::Get<ConfigText>(215);
     if (!table) return;
     const auto setIf = [&root, &table](std::string_view path, int32_t row) {
-        const std::string s = (*table)[row];
+        // Read silently: an empty row is not shown.
+        const std::string s = util::TextSource::Entry(table->texts(), row);
         if (!s.empty()) SetText(ChildOf<engine::Text>(root, path), s);
     };
     setIf("dropInfo/info/title", 38);

@@ -27,6 +27,7 @@
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
+#include "util/TextAsks.h"
 #include "util/TextLookup.h"
 
 namespace login {
@@ -50,7 +51,11 @@ namespace {
 
 // Amounts and prices in full: the shortest text that reads back as the same double.
 std::string Text(double v) { return util::FormatFunctions::Format("{0:R}", v); }
-std::string Reason(int32_t index) { return util::TextLookupFunctions::GetString(Module_TalkingData::kTexts, index); }
+// An analytics reason: not shown to the player.
+std::string Reason(int32_t index) {
+    util::TextAsks::NotShown notShown;
+    return util::TextLookupFunctions::GetString(Module_TalkingData::kTexts, index);
+}
 std::string PveStage() {
     auto pve = stage::Module_PVE::instance();
     return std::to_string(pve ? pve->stageId() : 0);

@@ -25,7 +25,7 @@ core::Hook<bool()> Window_Name::debugStory{"Window_Name::debugStory"};
 
 namespace {
 
-bool HasTable(int32_t id) { return util::TextLookupFunctions::TryGetEntry(id, 0).has_value(); }
+bool HasTable(int32_t id) { return util::TextSource::Find(id) != nullptr; }
 
 void SetTexts(const std::shared_ptr<engine::GameObject>& root, int32_t table,
               std::initializer_list<std::pair<const char*, int32_t>> entries) {

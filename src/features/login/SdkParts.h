@@ -5,11 +5,16 @@
 #include <string>
 
 #include "features/player/Module_Player.h"
+#include "util/TextAsks.h"
 #include "util/TextLookup.h"
 
 namespace login {
 
-inline std::string SdkText(int32_t index) { return util::TextLookupFunctions::GetString(247, index); }
+// The SDK's own fields: not shown to the player.
+inline std::string SdkText(int32_t index) {
+    util::TextAsks::NotShown notShown;
+    return util::TextLookupFunctions::GetString(247, index);
+}
 inline std::shared_ptr<net::PRoleInfo> Role() {
     auto p = player::Module_Player::instance();
     return p ? p->roleInfo() : nullptr;

@@ -94,8 +94,7 @@ int32_t Module_Npc::NpcMessage::stateStage() const {
 }
 
 std::string Module_Npc::NpcMessage::GetCurStageName(int32_t stage) {
-    const auto* texts = util::TextSource::Find(kStageNameText);
-    return texts ? util::TextSource::Entry(*texts, stage) : std::string();
+    return util::TextSource::Ask(kStageNameText, stage);
 }
 
 std::vector<std::string> Module_Npc::NpcMessage::GetCurStageNames(int32_t stage) {
@@ -104,9 +103,8 @@ std::vector<std::string> Module_Npc::NpcMessage::GetCurStageNames(int32_t stage)
 }
 
 std::string Module_Npc::NpcMessage::GetCurLvName(int32_t stage, int32_t lv) {
-    const auto names = GetCurStageNames(stage);
     const int32_t k = lv % 3 == 1 ? 0 : lv % 3 == 2 ? 1 : 2;
-    return static_cast<std::size_t>(k) < names.size() ? names[static_cast<std::size_t>(k)] : std::string();
+    return util::TextSource::Ask(kLevelNameText + stage, k);
 }
 
 std::string Module_Npc::NpcMessage::curLvName() const {

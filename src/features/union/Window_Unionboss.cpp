@@ -258,7 +258,8 @@ void Window_Unionboss::OnOpen() {
         {"tipsignsccced/success/signsucced/up_h/up (2)", 113},
         {"tipsignsccced/success/signsucced/up_h/up (3)", 114},
     };
-    for (const auto& [path, index] : k242) SetText(Child<engine::Text>(root, path), U(index));
+    for (const auto& [path, index] : k242)
+        if (const auto label = Child<engine::Text>(root, path)) SetText(label, U(index));
     for (int32_t i = 0; i < 4; ++i)
         SetText(Child<engine::Text>(root, "bossActiceSetting_Panel/bossDiff_group/" + std::to_string(i) + "/" +
                                               std::to_string(i) + "_Text"),

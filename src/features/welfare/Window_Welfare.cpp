@@ -22,6 +22,7 @@
 #include "ui/UIDynamicImage.h"
 #include "ui/tween/TweenKinds.h"
 #include "util/Parse.h"
+#include "util/TextAsks.h"
 #include "util/TimeDate.h"
 #include "util/UiText.h"
 
@@ -99,8 +100,10 @@ void ReportDiamonds(const std::vector<std::shared_ptr<net::PItem2>>& items, int3
         const auto info = i ? boot::ConfigManager::Get<items::PropItemInfo>(i->itemTypeId) : nullptr;
         // Only the diamond currency: other kinds (a rune, an element) use subtype 2 for their own meaning.
         if (info && info->itemType == items::PropType::Currency &&
-            info->subType == static_cast<int32_t>(items::CurrencySubType::Diamond))
+            info->subType == static_cast<int32_t>(items::CurrencySubType::Diamond)) {
+            util::TextAsks::NotShown notShown;  // an analytics reason
             td->SaveDiamondGetToTD(i->num, boot::ConfigText::GetDefalutString(247, reasonIndex));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "util/TextAsks.h"
 
 namespace ui {
 
@@ -41,6 +42,7 @@ void SetVisible(const std::shared_ptr<engine::Button>& button, bool visible) {
 void Window_Alert::ShowAlert(const std::string& text, bool showConfirm, bool showCancel, bool showClose,
                              std::function<void()> confirm, std::function<void()> cancel,
                              const std::string& confirmText, const std::string& cancelText) {
+    util::TextAsks::Shown(text);
     ShowImmediatelyAsync(kName, {},
                          [=](const std::shared_ptr<Window>& w) {
                              if (!w) return;

@@ -529,7 +529,8 @@ TEST_F(ChaseTest, AnItemDropsFromTheCampaignStagesThatListIt) {
     EXPECT_EQ(got, (std::vector<std::tuple<int32_t, std::string, bool>>{{4, "204:24task4", false},
                                                                         {1, "204:21214:6 {0}task1", true},
                                                                         {2, "204:22214:6 {0}task2", false},
-                                                                        {3, "204:26task3", true}}));
+                                                                        {3, "204:26296:0task3", true}}))
+        << "an emergency task names its difficulty (its level is 0)";
     // Without stage sources only the event stages stay.
     EXPECT_EQ(global::Module_Global::Services::stateDropSources(602, true).size(), 1u);
     global::Module_Global::Services::takeStateSource(sources[1]);
