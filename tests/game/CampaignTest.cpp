@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "PlaceSteps.h"
 #include "engine/ui/Selectable.h"
 #include "boot/config/ConfigManager.h"
@@ -269,7 +270,15 @@ TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonO
     const auto assist = ToPreparation(1);
     ASSERT_TRUE(assist);
     ASSERT_TRUE(RunUntil([&] { return assist->sweepToggle->gameObject()->activeSelf(); }));
-    ASSERT_TRUE(assist->sweepToggle->Click());
+    // The helpers' and the sweep's tabs as a player taps them, ending on the sweep: each shows its own panel alone.
+    const auto panel = [&](bool sweeping) {
+        return [&, sweeping] {
+            return assist->sweepPanel->activeSelf() == sweeping && assist->invitePanel->activeSelf() != sweeping;
+        };
+    };
+    tabtest::TapThroughTabs({{"helpers", assist->selectToggle, panel(false)},
+                             {"sweep", assist->sweepToggle, panel(true)}},
+                            [this](const std::function<bool()>& done) { return RunUntil(done); });
     const auto sweep = assist->sweepPanelWindow();
     ASSERT_TRUE(sweep && sweep->isInit);
     ASSERT_TRUE(sweep->onceBtn->Click());

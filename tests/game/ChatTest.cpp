@@ -14,6 +14,7 @@
 
 #include "DevServerClient.h"
 #include "PlaceSteps.h"
+#include "TapTabs.h"
 #include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "features/chat/Module_Chat.h"
@@ -23,6 +24,7 @@
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
+#include "features/union/Module_Union.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
@@ -146,6 +148,31 @@ TEST_F(ChatAgainstDevServer, ASecondPlayerHearsTheClientAnswersItAndAcceptsItsFr
     EXPECT_TRUE(friends->AlreadySendFriend.empty());
     friends->SendFriendPoint(rb);
     ASSERT_TRUE(RunUntil(given)) << "the server takes the new day's points too: " << ServedLog();
+}
+
+// The world, system and union tabs as a player taps them (the union tab takes taps once the role is in a union):
+// each shows its own channel's list alone, and a tap on the tab that is on keeps its channel.
+TEST_F(ChatAgainstDevServer, TheChannelTabsSwitchWithOneTap) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = guild::Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return unions && !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Doves");
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(RunUntil([&] { return me->roleInfo() && me->roleInfo()->leagueID != 0; })) << ServedLog();
+    const auto w = OpenChat();
+    ASSERT_TRUE(w);
+    using chat::OpenWhichChat;
+    const auto channel = [&w](OpenWhichChat c) {
+        return [&w, c] {
+            return w->shown() == c && w->world.plane->activeSelf() == (c == OpenWhichChat::WorldChat) &&
+                   w->sys.plane->activeSelf() == (c == OpenWhichChat::SysChat) &&
+                   w->unionList.plane->activeSelf() == (c == OpenWhichChat::UnionChat);
+        };
+    };
+    tabtest::TapThroughTabs({{"world", w->word_mes, channel(OpenWhichChat::WorldChat)},
+                             {"system", w->sys_mes, channel(OpenWhichChat::SysChat)},
+                             {"union", w->m_unionBtn, channel(OpenWhichChat::UnionChat)}},
+                            [this](const std::function<bool()>& done) { return RunUntil(done); });
 }
 
 TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromTheHome) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "engine/scene/GameObject.h"
 #include "devserver/DevStore.h"
 #include "features/global/Module_Global.h"
@@ -17,6 +19,7 @@
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Collection.h"
 #include "features/rune/Window_Collection.h"
+#include "ui/toolkit/ScrollView.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
 
@@ -114,6 +117,21 @@ TEST_F(CollectionAgainstDevServer, TheHomeOpensTheCodexAndTheNpcPagesAndTheRetur
         EXPECT_EQ(people->m_curNpc, npcs->allNpcs().front());
         ASSERT_TRUE(run.RunUntil([&] { return Shown(window, "npc_Panel/scrollView/Content/0/0/selectBox"); }));
         EXPECT_EQ(people->m_NpcFetterLevel->text(), std::to_string(npcs->allNpcs().front()->fetterLv()));
+        // The biography's page dots as a player taps them: one a page, each scrolls the biography to its page.
+        // The first town NPC's biography has two pages.
+        const auto pages = static_cast<std::size_t>(people->m_NpcDescScroll->pageCount());
+        ASSERT_EQ(pages, 2u);
+        const auto nav = people->m_pageNavigator->gameObject();
+        std::vector<tabtest::Tab> dots;
+        for (std::size_t i = 0; i < pages; ++i) {
+            const auto dot = nav->FindChild(std::to_string(i));
+            ASSERT_TRUE(dot) << i;
+            dots.push_back({"page " + std::to_string(i + 1), dot->GetComponent<engine::Toggle>(),
+                            [people, i] { return people->m_NpcDescScroll->currentPage() == static_cast<int>(i); }});
+        }
+        const auto past = nav->FindChild(std::to_string(pages));
+        EXPECT_FALSE(past && past->activeSelf()) << "no dot past the last page";
+        tabtest::TapThroughTabs(dots, [&run](const std::function<bool()>& done) { return run.RunUntil(done); });
     }
 
     // The return closes the page and keeps the window; the next one closes the window.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
@@ -176,6 +177,54 @@ TEST_F(EquipmentAgainstDevServer, TheWindowFramesTheWornWeaponAndChangesItForABa
     EXPECT_EQ(main->m_weaponItem->m_data, chosen);
     global::Module_Global::OnGlobalReturnButton();
     EXPECT_TRUE(RunUntil([&] { return !w->actived(); }));
+}
+
+// The detail panel's three pieces and the fashion panel's two kinds as a player taps them: each tab shows its own
+// worn piece or its own kind's items, and a tap on the tab that is on keeps it.
+TEST_F(EquipmentAgainstDevServer, TheDetailAndFashionTabsSwitchWithOneTap) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(RunUntil([] { return Bag() && Bag()->GetPropItems(PropType::FashionCloth, -1).size() >= 2; }));
+    const auto w = OpenEquipment();
+    ASSERT_TRUE(w);
+    const auto until = [this](const std::function<bool()>& done) { return RunUntil(done); };
+    ASSERT_TRUE(Tap(w, "equip_Panel/weapon_btn"));
+    const auto detail = w->detailPanel();
+    ASSERT_TRUE(detail && detail->enable() && detail->m_toggles.size() == 3u);
+    std::vector<tabtest::Tab> pieces;
+    for (const auto& [kind, name] : {std::pair{EquipType::Weapon, "weapon"}, std::pair{EquipType::Gun, "gun"},
+                                     std::pair{EquipType::Cloth, "suit"}}) {
+        const auto toggle = detail->m_toggles[static_cast<std::size_t>(kind) - 1];
+        pieces.push_back(
+            {name, toggle,
+             [&detail, kind] { return detail->equipType == kind && detail->pitemData == Bag()->GetDressedProp(kind); },
+             // The panel takes taps again once the scene has turned to the piece.
+             [this, toggle] {
+                 ASSERT_TRUE(RunUntil([&] {
+                     const auto image = toggle->gameObject()->GetComponent<engine::Image>();
+                     return image && image->raycastTarget;
+                 }));
+             }});
+    }
+    ASSERT_TRUE(RunUntil([&] { return pieces[0].shown(); }));
+    pieces[0].leave();
+    tabtest::TapThroughTabs(pieces, until);
+    if (HasFailure()) return;
+
+    w->OnReturnInline();
+    ASSERT_TRUE(RunUntil([&] { return w->m_equipMainPanel()->enable(); }));
+    ASSERT_TRUE(Tap(w, "equip_Panel/decoration_btn"));
+    const auto fashion = w->fashionPanel();
+    ASSERT_TRUE(fashion && fashion->enable());
+    const auto kind = [&](items::FashionSubType sub, uint16_t item) {
+        return [&fashion, sub, item] {
+            return fashion->m_currentToggleType == sub && fashion->m_items->size() == 1u &&
+                   fashion->m_items->front()->itemTypeId == item;
+        };
+    };
+    tabtest::TapThroughTabs({{"guise", fashion->m_guiseToggle, kind(items::FashionSubType::ClothGuise, kGuise)},
+                             {"accessory", fashion->m_jewelryToggle,
+                              kind(items::FashionSubType::Accessory, kAccessory)}},
+                            until);
 }
 
 TEST_F(EquipmentAgainstDevServer, FashionPreviewsChangeOnlyTheModelUntilSavedAndTheServerWearsThemInOrder) {

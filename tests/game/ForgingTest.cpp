@@ -4,8 +4,10 @@
 // drawings from the role itself and refuses what the role cannot pay or does not hold.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
@@ -86,12 +88,22 @@ TEST_F(ForgingAgainstDevServer, TheForgeOpensFromTheHomeAndEveryGrowthIsDecidedB
     EXPECT_EQ(window->m_items->at(1)->itemId, 6u);
     ASSERT_EQ(window->m_lableList.size(), 3u);
     EXPECT_TRUE(window->m_lableList[0]->isOn());
-    // The guns tab: nothing worn, so its first cell is empty.
-    window->m_lableList[1]->SetIsOn(true);
-    EXPECT_EQ(forge->ClickType(), items::EquipType::Gun);
-    ASSERT_EQ(window->m_items->size(), 2u);
-    EXPECT_EQ(window->m_items->at(0), nullptr);
-    EXPECT_EQ(window->m_items->at(1)->itemId, 4u);
+    // The three tabs as a player taps them, each with its own kind's list: the guns tab has nothing worn, so its
+    // first cell is empty; the bag holds no armour at all.
+    const auto list = [&](items::EquipType type, std::vector<uint64_t> ids) {
+        return [&window, forge, type, ids] {
+            if (forge->ClickType() != type || window->m_items->size() != ids.size()) return false;
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                const auto& item = window->m_items->at(i);
+                if ((item ? item->itemId : 0) != ids[i]) return false;
+            }
+            return true;
+        };
+    };
+    tabtest::TapThroughTabs({{"weapons", window->m_lableList[0], list(items::EquipType::Weapon, {1, 6})},
+                             {"guns", window->m_lableList[1], list(items::EquipType::Gun, {0, 4})},
+                             {"armour", window->m_lableList[2], list(items::EquipType::Cloth, {0})}},
+                            [&run](const std::function<bool()>& done) { return run.RunUntil(done); });
     ASSERT_TRUE(run.Close(window));
 
     // Insoul: four clicks of 25 complete level 0 (100); the server takes 4 x 100 gold and 4 x 2 stones.

@@ -28,6 +28,7 @@
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Announcement.h"
 #include "features/global/Module_Announcement.h"
+#include "ui/UIAtlasTarget.h"
 #include "features/growth/AwakeChart.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/growth/Module_Awake.h"
@@ -289,9 +290,10 @@ TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPicture
     EXPECT_EQ(text(notice, "title"), "Notice");
     EXPECT_EQ(text(notice, "tabs/active/Label"), "Events");
     // Events and notices as a player taps them: each shows its own list alone and its first bulletin (the server
-    // sends one notice and no event: the events' page shows no bulletin).
+    // sends two events and one notice).
     const auto bulletins = global::Module_Announcement::instance();
     ASSERT_TRUE(bulletins && !bulletins->NoticeList().empty());
+    ASSERT_EQ(bulletins->ActiveList().size(), 2u);
     const auto page = [&](bool events) {
         return [&, events] {
             const auto& list = events ? bulletins->ActiveList() : bulletins->NoticeList();
@@ -306,6 +308,20 @@ TEST_F(GrowthAgainstDevServer, TheGrowthAndNoticeWindowsShowTheirTextsAndPicture
     tabtest::TapThroughTabs({{"events", notice->m_activeTab, page(true)},
                              {"notices", notice->m_noticeTab, page(false)}},
                             [&run](const std::function<bool()>& done) { return run.RunUntil(done); });
+    // The first event's page: its caption, the paragraphs either side of the katana's picture, whose tap shows the
+    // katana's tip, and the button that goes to the wishing well.
+    ASSERT_TRUE(run.TapOn(notice->m_activeTab->gameObject()));
+    ASSERT_TRUE(run.RunUntil([&] { return notice->m_titleText->text() == "\xE3\x80\x80Wishing week"; }));
+    EXPECT_TRUE(notice->m_caption->gameObject()->activeSelf());
+    EXPECT_EQ(notice->m_caption->text(), "Every day");
+    EXPECT_NE(notice->m_body1->text().find("a draw may bring a katana"), std::string::npos) << notice->m_body1->text();
+    EXPECT_NE(notice->m_body2->text().find("Tap the katana"), std::string::npos) << notice->m_body2->text();
+    ASSERT_TRUE(notice->m_bodyImg->activeSelf());
+    const auto katana = notice->m_bodyImg->GetComponent<ui::UIAtlasTarget>();
+    ASSERT_TRUE(katana);
+    EXPECT_EQ(katana->sprite(), "weapon_katana_01");
+    EXPECT_EQ(notice->pictureItem(), 1002);
+    EXPECT_TRUE(notice->m_goBtn->gameObject()->activeSelf());
     ASSERT_TRUE(run.Close(notice));
 
     core::Platform::log.Reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "boot/GeneralConfigInfo.h"
 #include "combat/buff/BuffInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -311,7 +312,16 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_EQ(*toasts, (std::vector<std::string>{util::TextLookupFunctions::GetString(209, 31),
                                                  util::TextLookupFunctions::GetString(209, 33)}));
     EXPECT_FALSE(Served("rune enhance " + std::to_string(capped) + ": 2"));
-    window->updateToggles[1]->SetIsOn(true);
+    // The level-up and star-up tabs as a player taps them, ending on the star-up: each shows its own panel alone.
+    const auto panel = [&](bool star) {
+        return [&, star] {
+            return window->m_whichType == (star ? Panel::Evolve : Panel::Intentify) &&
+                   window->starUpPanel->activeSelf() == star && window->intentifyPanel->activeSelf() != star;
+        };
+    };
+    tabtest::TapThroughTabs({{"level-up", window->updateToggles[0], panel(false)},
+                             {"star-up", window->updateToggles[1], panel(true)}},
+                            [&run](const std::function<bool()>& done) { return run.RunUntil(done); });
     ASSERT_EQ(window->m_whichType, Panel::Evolve);
     EXPECT_TRUE(runes->swallowedIdList.empty()) << "a tab switch forgets the chosen materials";
     ASSERT_GE(window->shownRunes().size(), 5u);

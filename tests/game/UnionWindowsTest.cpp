@@ -11,6 +11,7 @@
 
 #include "DevServerClient.h"
 #include "StepUntil.h"
+#include "TapTabs.h"
 #include "devserver/GamePlayer.h"
 #include "engine/scene/GameObject.h"
 #include "features/global/Module_Announcement.h"
@@ -148,6 +149,58 @@ TEST_F(UnionWindowsAgainstDevServer, TwoPlayersFoundAndJoinAUnionAndSeeEachOther
     EXPECT_FALSE(boss->m_selfRank->Find("rank_txt")->activeSelf());
     EXPECT_FALSE(boss->m_selfRank->Find("unrank")->activeSelf());
     EXPECT_TRUE(boss->m_settingGroup->activeSelf());
+}
+
+// Both tab rows as a player taps them: each tab shows its panel alone, a tap on the tab that is on keeps it, and
+// leaving the search tab clears the union it found.
+TEST_F(UnionWindowsAgainstDevServer, TheUnionTabsSwitchWithOneTapAndLeavingTheSearchClearsIt) {
+    devservertest::Player bob(game->port());
+    ASSERT_TRUE(bob.Enter(store, "bob"));
+    bob.Send<net::CsUnionCreate>([](net::CsUnionCreate& m) { m.name = "Hawks"; });
+    const auto founded = bob.Next<net::ScUnionCreate>();
+    ASSERT_TRUE(founded && founded->result == 0 && founded->baseinfo) << ServedLog();
+    const int64_t hawks = founded->baseinfo->id;
+
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return unions && !unions->createUnionInfo.empty(); })) << ServedLog();
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    ASSERT_TRUE(Tap(Menu(), "main/middle_right/union"));
+    const auto w = Shown<Window_Union>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(RunUntil([&] { return w->m_noGuild->activeSelf(); }));
+    const auto until = [this](const std::function<bool()>& done) { return RunUntil(done); };
+    const auto only = [](const std::shared_ptr<engine::GameObject>& mine,
+                         std::initializer_list<std::shared_ptr<engine::GameObject>> panels) {
+        for (const auto& p : panels)
+            if (!p || p->activeSelf() != (p == mine)) return false;
+        return true;
+    };
+    const auto noUnion = {w->m_recommendPlane, w->m_searchPlane, w->m_createPlane};
+    const auto cleared = [&] { return unions->selectUnionList.empty() && w->shownSearched().empty(); };
+    tabtest::TapThroughTabs(
+        {{"recommend", w->m_reconnedBtn, [&] { return only(w->m_recommendPlane, noUnion) && cleared(); }},
+         {"search", w->m_selectBtn,
+          [&] { return only(w->m_searchPlane, noUnion) && cleared() && w->m_selectTxt->text().empty(); },
+          [&] {
+              w->m_selectTxt->SetText(std::to_string(hawks));
+              ASSERT_TRUE(Tap(w, "noGuild/search_Panel/search_Btn"));
+              ASSERT_TRUE(RunUntil([&] { return w->shownSearched().size() == 1; })) << ServedLog();
+          }},
+         {"create", w->m_createBtn,
+          [&] { return only(w->m_createPlane, noUnion) && w->m_expendDemand->activeSelf() && cleared(); }}},
+        until);
+    if (HasFailure()) return;
+
+    unions->CreateUnion("Kites");
+    ASSERT_TRUE(RunUntil([&] { return w->m_haveGuild->activeSelf() && w->m_mainPlane->activeSelf(); })) << ServedLog();
+    ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/guildInfo_Btn"));
+    const auto info = {w->m_baseInfo, w->m_playerPlane, w->m_managerSetPlane};
+    tabtest::TapThroughTabs(
+        {{"info", w->m_infoBtn, [&] { return only(w->m_baseInfo, info) && w->m_baseName->text() == "Kites"; }},
+         {"members", w->m_playerBtn, [&] { return only(w->m_playerPlane, info) && w->shownMembers().size() == 1; }},
+         {"management", w->m_managerBtn, [&] { return only(w->m_managerSetPlane, info); }}},
+        until);
 }
 
 TEST_F(UnionWindowsAgainstDevServer, ThePresidentSchedulesTheBossInWholeMinutesAndDissolvesTheUnionAlone) {

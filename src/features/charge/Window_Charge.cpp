@@ -21,6 +21,7 @@
 #include "util/UiText.h"
 #include "ui/Parts.h"
 #include "features/charge/ChargeParts.h"
+#include "ui/toolkit/Controls.h"
 
 namespace charge {
 
@@ -276,8 +277,16 @@ void Window_Charge::OnOpen() {
     detailWindow = ChargePanel::CreateSubWindow<ChargeWindow_Detail>(self, detailRoot);
     map.clear();
     // The tabs join the group here: a template cannot name a toggle's group.
-    for (const auto& t : toggles)
-        if (t && group) t->SetGroup(group);
+    for (const auto& t : toggles) {
+        if (!t || !group) continue;
+        t->SetGroup(group);
+        t->onValueChanged.RemoveListener(this, "KeepTabOn");
+        t->onValueChanged.AddListener(
+            [tab = std::weak_ptr<engine::Toggle>(t)](bool on) {
+                if (const auto kept = tab.lock(); !on && kept) ui::KeepTabOn(*kept);
+            },
+            this, "KeepTabOn");
+    }
     const ChargeType kinds[5] = {ChargeType::Recharge, ChargeType::Card, ChargeType::Growth, ChargeType::Gift,
                                  ChargeType::TotalRecharge};
     for (int i = 0; i < 5; ++i)

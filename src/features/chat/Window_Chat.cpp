@@ -187,8 +187,10 @@ void Window_Chat::OnOpen() {
         const auto channel = tab.second;
         if (!toggle) continue;
         toggle->onValueChanged.RemoveAllListeners();
-        toggle->onValueChanged.AddListener([this, channel](bool on) {
-            if (on) ShowChannel(channel);
+        // A tap on the tab that is on keeps it on: its channel stays shown.
+        toggle->onValueChanged.AddListener([this, channel, weak = std::weak_ptr<engine::Toggle>(toggle)](bool on) {
+            if (on) return ShowChannel(channel);
+            if (const auto t = weak.lock(); t && m_shown == channel) t->SetIsOnWithoutNotify(true);
         });
     }
     Interactable(roomchange_btn, false);

@@ -288,18 +288,16 @@ void ChangeNonIntentyEquipPanel::AddEvent() {
         m_saveBtn->onClick.RemoveAllListeners();
         m_saveBtn->onClick.AddListener([this] { OnSaveBtnClick(); }, this);
     }
-    if (m_guiseToggle)
-        m_guiseToggle->onValueChanged.AddListener(
-            [this](bool on) {
-                if (on) SwitchKind(FashionSubType::ClothGuise);
-            },
-            this);
-    if (m_jewelryToggle)
-        m_jewelryToggle->onValueChanged.AddListener(
-            [this](bool on) {
-                if (on) SwitchKind(FashionSubType::Accessory);
-            },
-            this);
+    // A tap on the tab that is on keeps it on.
+    for (const auto& [toggle, kind] :
+         {std::pair{m_guiseToggle, FashionSubType::ClothGuise}, std::pair{m_jewelryToggle, FashionSubType::Accessory}})
+        if (toggle)
+            toggle->onValueChanged.AddListener(
+                [this, kind, tab = std::weak_ptr<engine::Toggle>(toggle)](bool on) {
+                    if (on) return SwitchKind(kind);
+                    if (const auto t = tab.lock(); t && kind == m_currentToggleType) t->SetIsOnWithoutNotify(true);
+                },
+                this);
     if (m_changeBig) m_changeBig->onClick.AddListener([this] { ChangeCameraLevel(1); }, this);
     if (m_changeSmall) m_changeSmall->onClick.AddListener([this] { ChangeCameraLevel(-1); }, this);
     if (m_resetBtn) m_resetBtn->onClick.AddListener([this] { OnResetClick(); }, this);

@@ -71,7 +71,10 @@ void IntentyEquipDetailPanel::AddEvent() {
         if (m_toggles[i])
             m_toggles[i]->onValueChanged.AddListener(
                 [this, i](bool on) {
-                    if (on) OnToggleValueClick(i);
+                    if (on) return OnToggleValueClick(i);
+                    // A tap on the tab that is on keeps it on.
+                    if (static_cast<int32_t>(equipType) == static_cast<int32_t>(i) + 1)
+                        m_toggles[i]->SetIsOnWithoutNotify(true);
                 },
                 this);
 }

@@ -83,10 +83,16 @@ void Window_Forging::CheckBtn() {
         SetShown(Child(child, "mark"), ware && ware->TypeHint(type));
         toggle->onValueChanged.RemoveListeners(this);
         toggle->onValueChanged.AddListener(
-            [weak, type](bool on) {
+            [weak, type, tab = std::weak_ptr<engine::Toggle>(toggle)](bool on) {
                 const auto w = weak.lock();
                 const auto forging = Module_Forging::instance();
-                if (!w || !on || !forging || type == forging->ClickType()) return;
+                if (!w || !forging) return;
+                // A tap on the tab that is on keeps it on, with its items shown.
+                if (!on && type == forging->ClickType()) {
+                    if (const auto t = tab.lock()) t->SetIsOnWithoutNotify(true);
+                    return;
+                }
+                if (!on || type == forging->ClickType()) return;
                 if (const auto ware = items::Module_Cangku::instance()) ware->RemveNewItem(forging->ClickType());
                 forging->ClickType(type);
                 w->ToggleShow();

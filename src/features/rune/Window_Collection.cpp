@@ -17,6 +17,7 @@
 #include "util/TextLookup.h"
 #include "util/UiText.h"
 #include "features/rune/RuneParts.h"
+#include "ui/toolkit/Controls.h"
 
 namespace rune {
 
@@ -74,11 +75,18 @@ bool Collection_Window_Npc::Initialize(const ui::WindowArgs& p) {
         m_Npclist = std::make_unique<ui::DataSource<NpcPtr>>(
             m_npcs, m_NpcScroll, [this](const auto& rt, const NpcPtr& n) { OnSetData(rt, n); },
             [this](const auto& rt, const NpcPtr& n) { OnClick(rt, n); });
-    if (!m_NpcDescList)
+    if (!m_NpcDescList) {
         m_NpcDescList = std::make_unique<ui::DataSource<std::string>>(m_pages, m_NpcDescScroll,
                                                                       [this](const auto& rt, const std::string& t) {
                                                                           OnSetNpcDescData(rt, t);
                                                                       });
+        // A dot a page of the biography, copied from the navigator's hidden dot.
+        if (const auto nav = std::dynamic_pointer_cast<ui::PageNavigator>(m_pageNavigator)) {
+            if (const auto dot = nav->gameObject()->FindChild("dot"))
+                nav->templateRect(dot->GetComponent<engine::RectTransform>());
+            nav->SetView(m_NpcDescScroll);
+        }
+    }
     // An empty town list leaves the details as they are.
     if (m_CurClickIndex == -1 && !m_npcs->empty()) m_curNpc = m_npcs->front();
     m_Npclist->UpdateItems();

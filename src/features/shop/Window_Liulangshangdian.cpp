@@ -13,6 +13,7 @@
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
 #include "util/UiExtensions.h"
+#include "ui/toolkit/Controls.h"
 
 namespace shop {
 
@@ -157,7 +158,8 @@ void Window_Liulangshangdian::BuildTabs(const std::vector<ShopPtr>& shops) {
         travalToggles.emplace(toggle, s->shopId);
         toggle->onValueChanged.RemoveAllListeners();
         toggle->onValueChanged.AddListener(
-            [weak](bool on) {
+            [weak, tab = std::weak_ptr<engine::Toggle>(toggle)](bool on) {
+                if (const auto t = tab.lock(); !on && t && ui::KeepTabOn(*t)) return;
                 if (auto w = weak.lock()) w->OnTab(on);
             },
             this, "OnTab");

@@ -18,6 +18,7 @@
 #include "level/Level.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/Shown.h"
+#include "ui/toolkit/Controls.h"
 
 namespace shop {
 
@@ -65,7 +66,8 @@ void Window_Shizhuangdian::OnOpen() {
         if (group) t->SetGroup(group);
         t->onValueChanged.RemoveAllListeners();
         t->onValueChanged.AddListener(
-            [weak](bool on) {
+            [weak, tab = std::weak_ptr<engine::Toggle>(t)](bool on) {
+                if (const auto kept = tab.lock(); !on && kept && ui::KeepTabOn(*kept)) return;
                 if (auto w = weak.lock()) w->OnTab(on);
             },
             this, "OnTab");

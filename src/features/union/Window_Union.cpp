@@ -432,12 +432,11 @@ void Window_Union::ClearLines() {
 }
 
 void Window_Union::SetNoGuildStart() {
+    // Turning the recommend tab on turns the other two off (with their events) and asks for the list.
     if (m_reconnedBtn && m_reconnedBtn->isOn()) {
         if (const auto u = Union()) u->RefreshUnionList();
-    } else {
-        if (m_selectBtn) m_selectBtn->SetIsOn(false);
-        if (m_createBtn) m_createBtn->SetIsOn(false);
-        if (m_reconnedBtn) m_reconnedBtn->SetIsOn(true);
+    } else if (m_reconnedBtn) {
+        m_reconnedBtn->SetIsOn(true);
     }
     SetShown(m_haveGuild, false);
     SetShown(m_noGuild, true);

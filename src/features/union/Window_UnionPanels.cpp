@@ -1,6 +1,7 @@
 // The union window's panels: without a union the recommend, search, create and join panels; in a union the info
 // tabs, applications, join conditions, the announcement editor, quitting, dissolving and title changes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
@@ -347,21 +348,29 @@ void Window_Union::WireInUnion() {
         "UndoJoinCondition");
 }
 
-// The template has no toggle group: turning one tab on turns the others of its row off and shows its panel.
+// The template has no toggle group: the window keeps one tab of a row on. Turning one on turns the others off with
+// their events (the search tab clears its results on every change); a tap on the tab that is on keeps it on.
 void Window_Union::ShowTab(const std::shared_ptr<engine::Toggle>& tab, bool on) {
-    const std::pair<std::shared_ptr<engine::Toggle>, std::shared_ptr<engine::GameObject>> rows[2][3] = {
-        {{m_reconnedBtn, m_recommendPlane}, {m_selectBtn, m_searchPlane}, {m_createBtn, m_createPlane}},
-        {{m_infoBtn, m_baseInfo}, {m_playerBtn, m_playerPlane}, {m_managerBtn, m_managerSetPlane}}};
+    using Row = std::array<std::pair<std::shared_ptr<engine::Toggle>, std::shared_ptr<engine::GameObject>>, 3>;
+    const Row rows[2] = {
+        {{{m_reconnedBtn, m_recommendPlane}, {m_selectBtn, m_searchPlane}, {m_createBtn, m_createPlane}}},
+        {{{m_infoBtn, m_baseInfo}, {m_playerBtn, m_playerPlane}, {m_managerBtn, m_managerSetPlane}}}};
     for (const auto& row : rows) {
-        const bool mine = std::any_of(std::begin(row), std::end(row), [&](const auto& e) { return e.first == tab; });
-        if (!mine) continue;
+        const auto mine = std::find_if(row.begin(), row.end(), [&](const auto& e) { return e.first == tab; });
+        if (mine == row.end()) continue;
+        const bool otherOn = std::any_of(row.begin(), row.end(),
+                                         [&](const auto& e) { return e.first && e.first != tab && e.first->isOn(); });
+        if (!on && !otherOn) {
+            tab->SetIsOnWithoutNotify(true);
+            SetShown(mine->second, true);
+            return;
+        }
+        SetShown(mine->second, on);
+        if (!on) return;
         for (const auto& [toggle, panel] : row) {
-            if (toggle == tab) {
-                SetShown(panel, on);
-            } else if (on) {
-                if (toggle && toggle->isOn()) toggle->SetIsOnWithoutNotify(false);
-                SetShown(panel, false);
-            }
+            if (toggle == tab) continue;
+            SetShown(panel, false);
+            if (toggle && toggle->isOn()) toggle->SetIsOn(false);
         }
     }
 }

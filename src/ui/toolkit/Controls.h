@@ -23,6 +23,16 @@ class TemplateFields;
 
 namespace ui {
 
+// A tap on the tab that is on, in a group that allows switching off (so that the code may turn every tab off),
+// turns it back on without its value events: a tap never leaves a tab set with none on. A tab that is not active
+// (turned off by the code while hidden) is left off. True when it turned the tab back on.
+inline bool KeepTabOn(engine::Toggle& tab) {
+    const auto group = tab.group();
+    if (tab.isOn() || !tab.IsActive() || !group || group->AnyTogglesOn()) return false;
+    tab.SetIsOnWithoutNotify(true);
+    return true;
+}
+
 // Dot k of the current block stands for page b + k, b = current - current mod limit.
 class PageNavigator : public engine::ToggleGroup {
     ENGINE_COMPONENT(PageNavigator)
