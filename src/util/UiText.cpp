@@ -51,7 +51,7 @@ CurrencyTexts& Currencies() {
 std::string CurrencyText(int32_t table, std::optional<std::vector<std::string>>& cache, int32_t type) {
     if (!cache)
         if (const auto* texts = TextSource::Find(table)) cache = *texts;
-    return cache ? TextSource::Entry(*cache, type) : std::string();
+    return TextSource::Ask(table, cache ? &*cache : nullptr, type);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ SoulEntry::Info SoulEntry::GetSoulInfo(const std::shared_ptr<net::PSoulAttr>& rS
         const int32_t n = static_cast<int32_t>(grades->size());
         const float product = rate * static_cast<float>(n);
         const int32_t index = std::clamp(static_cast<int32_t>(product), 0, n - 1);
-        info.grade = (*grades)[static_cast<std::size_t>(index)];
+        info.grade = util::TextSource::Ask(kGradeText, grades, index);
     }
     for (const auto& a : rSoulAttr->soulAttrs)
         if (a)

@@ -28,10 +28,12 @@ void ItemIconSource::BindAtlases() {
 
 namespace {
 
+constexpr int32_t kCellText = 32;
+
 // Text 32 of the tables, or the built-in entries; looked up once.
 const std::vector<std::string>& CellTexts() {
     static const std::vector<std::string> texts = [] {
-        if (const auto* t = TextSource::Find(32)) return *t;
+        if (const auto* t = TextSource::Find(kCellText)) return *t;
         return std::vector<std::string>{"×{0}", "{0}", "{0} ×{1}", "+{0}"};
     }();
     return texts;
@@ -76,10 +78,11 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
     auto intentify = Child(o, "intentify");
 
     auto countLabel = TextAt(Child(o, "numberdi/count"));
-    if (countLabel) UiTextFunctions::SetText(countLabel, TextSource::Entry(texts, 0), count);
+    if (countLabel) UiTextFunctions::SetText(countLabel, TextSource::Ask(kCellText, &texts, 0), count);
     if (auto name = TextAt(Child(o, "name"))) {
-        if (count < 1 || countLabel) UiTextFunctions::SetText(name, TextSource::Entry(texts, 1), info.itemName);
-        else UiTextFunctions::SetText(name, TextSource::Entry(texts, 2), info.itemName, count);
+        if (count < 1 || countLabel)
+            UiTextFunctions::SetText(name, TextSource::Ask(kCellText, &texts, 1), info.itemName);
+        else UiTextFunctions::SetText(name, TextSource::Ask(kCellText, &texts, 2), info.itemName, count);
     }
     if (quality) quality->SetActive(true);
     if (qualityRune) qualityRune->SetActive(true);
@@ -95,7 +98,7 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
             mark->SetActive(level > 0);
             auto label = TextAt(mark);
             if (!label) label = TextAt(mark->FindChild("Text"));
-            if (label) UiTextFunctions::SetText(label, TextSource::Entry(texts, 3), level);
+            if (label) UiTextFunctions::SetText(label, TextSource::Ask(kCellText, &texts, 3), level);
         }
     }
     if (auto icon = Child(o, "icon")) {
