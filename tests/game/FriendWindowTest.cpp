@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "TapTabs.h"
 #include "devserver/GamePlayer.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Module_Chat.h"
@@ -106,6 +107,17 @@ TEST_F(FriendWindowAgainstDevServer, TwoPlayersBecomeFriendsChatAndPartThroughTh
     ASSERT_TRUE(bubble && bubble->mes_txt);
     EXPECT_NE(bubble->mes_txt->gettxt.find("hello"), std::string::npos);
     EXPECT_EQ(Label(bubble->chatname), "pal");
+
+    // The recent and friends lists below the my-friends tab as a player taps them, ending on the friends: each
+    // shows its own list alone, both with the friend's pane.
+    const auto list = [&](bool recent) {
+        return [&, recent] {
+            return w->Scroll_Lately->gameObject()->activeSelf() == recent &&
+                   w->Scroll_friend->gameObject()->activeSelf() != recent && w->ChatPartner() == rp;
+        };
+    };
+    tabtest::TapThroughTabs({{"recent", w->Lately_Btn, list(true)}, {"friends", w->friendBtn, list(false)}},
+                            [this](const std::function<bool()>& done) { return RunUntil(done); });
 
     // An emoji from the pane's panel; the voice button is there in the template only.
     EXPECT_FALSE(w->record_Btn->interactable());
