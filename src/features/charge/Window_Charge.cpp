@@ -276,7 +276,7 @@ void Window_Charge::OnOpen() {
         ChargePanel::CreateSubWindow<ChargeWindow_TotalRecharge>(self, totalRechargeRoot);
     detailWindow = ChargePanel::CreateSubWindow<ChargeWindow_Detail>(self, detailRoot);
     map.clear();
-    // The tabs join the group here: a template cannot name a toggle's group.
+    // The tabs join the window's group here, as the window's code has always joined them.
     for (const auto& t : toggles) {
         if (!t || !group) continue;
         t->SetGroup(group);
