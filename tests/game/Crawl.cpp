@@ -211,7 +211,11 @@ bool Crawler::ToHome() {
     // The return leaves no more: the game's way home (as a fight's end sends a player home), for the walk to go on.
     m_scan.Note(ContentScanner::Kind::Walk, stuck, "", "the overlay's return does not lead back to the home",
                 TrailText({}));
-    if (m_trace) std::fprintf(stderr, "crawl: the return does not leave %s\n", stuck.c_str());
+    if (m_trace) {
+        const auto menu = ClientRun::Menu();
+        std::fprintf(stderr, "crawl: the return does not leave %s (home panel %d, %s)\n", stuck.c_str(),
+                     menu ? menu->current() : -1, Unsettled(menu).c_str());
+    }
     level::LevelLoader::goHome();
     returns = 0;
     return m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) &&
@@ -320,7 +324,12 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
         if (!m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) || !ToHome()) m_lost = true;
         return false;
     }
-    const bool opened = !Same(before, after);
+    // Opened: a window, a page or something to press that was not there; a press that only closed something
+    // (a tip's own close button) opened nothing.
+    const bool opened =
+        after.on != before.on ||
+        !std::includes(before.windows.begin(), before.windows.end(), after.windows.begin(), after.windows.end()) ||
+        !std::includes(before.widgets.begin(), before.widgets.end(), after.widgets.begin(), after.widgets.end());
     if (opened && !lock.empty())
         m_scan.Note(ContentScanner::Kind::Lock, w.press.window, w.press.path,
                     "the lock label \"" + lock + "\" is shown over a button that opens its function", where);
