@@ -126,11 +126,13 @@ constexpr RouterRoute kRouterRoutes[] = {
 // goes on without it.
 constexpr auto kPlaceOpens = std::chrono::seconds(10);
 
-// What the crawl leaves for the end, each alone: the presses that leave the account, the union or a friend.
+// What the crawl leaves for the end, each alone, in this order: the presses that leave a friend, the union or the
+// account, and the settings' end of a fight, which at the home leaves no window at all.
 const std::vector<std::string> kLastPresses = {
-    R"(Logout)",
     R"(^window_friend/.*deleteButton$)",
     R"(^window_union/.*(quit|delete)_Btn$)",
+    R"(Logout)",
+    R"(^window_settings/panel/buttons/group0/endcombat$)",
 };
 // Toggles of one set that are no tabs: the home's photo mode and its pet's showing, and the settings' quality
 // choices, which change no page.

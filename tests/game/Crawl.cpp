@@ -46,13 +46,23 @@ std::set<const engine::GameObject*> RowParents(const std::shared_ptr<engine::Gam
     return out;
 }
 
-// The windows whose widgets the walk presses now: the dialogs shown (windows that are not full-screen, which leave
-// the window under them current), else the current window; and the overlay over them.
+// A window that is not full-screen, shown over the current one (a window shown comes last among its siblings): a
+// dialog, which leaves the window under it current.
+bool DialogOver(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<ui::Window>& current) {
+    if (!WindowShown(w) || w->isFullScreen || w->name == kOverlay) return false;
+    if (!WindowShown(current)) return true;
+    const auto a = w->gameObject(), b = current->gameObject();
+    return a->parent() != b->parent() || a->GetSiblingIndex() > b->GetSiblingIndex();
+}
+
+// The windows whose widgets the walk presses now: the dialogs over the current window, else the current window; and
+// the overlay over them.
 std::vector<std::shared_ptr<ui::Window>> PressedWindows() {
     std::vector<std::shared_ptr<ui::Window>> out;
+    const auto top = ui::Window::current();
     for (const auto& w : ui::Window::windows())
-        if (WindowShown(w) && !w->isFullScreen && w->name != kOverlay) out.push_back(w);
-    if (const auto top = ui::Window::current(); out.empty() && WindowShown(top)) out.push_back(top);
+        if (DialogOver(w, top)) out.push_back(w);
+    if (out.empty() && WindowShown(top)) out.push_back(top);
     if (const auto overlay = ui::Window::GetOpenedWindow(kOverlay);
         WindowShown(overlay) && (out.empty() || out[0] != overlay))
         out.push_back(overlay);
@@ -194,7 +204,7 @@ bool Crawler::ToHome() {
         // A dialog (no full-screen window, so the window under it stays current) by its own way out first.
         std::shared_ptr<ui::Window> dialog;
         for (const auto& w : ui::Window::windows())
-            if (WindowShown(w) && !w->isFullScreen && w->name != kOverlay && !m_homeWindows.count(w->name)) dialog = w;
+            if (DialogOver(w, top) && !m_homeWindows.count(w->name)) dialog = w;
         if (main && !dialog && Settled(menu)) return true;
         if (!top || returns >= kMostReturns || ++frames % kFramesApart != 0 || level::Level::loading ||
             top->animating() || engine::AwaitedReply::pending() > 0)
@@ -371,6 +381,13 @@ bool Crawler::WalkBack(const Screen& base, const std::vector<Press>& trail) {
 }
 
 void Crawler::PressLast() {
+    // In the order of their patterns: the one that leaves the most comes last.
+    const auto rank = [&](const Later& l) {
+        for (size_t i = 0; i < m_last.size(); ++i)
+            if (std::regex_search(l.press.key(), m_last[i])) return i;
+        return m_last.size();
+    };
+    std::stable_sort(m_later.begin(), m_later.end(), [&](const Later& a, const Later& b) { return rank(a) < rank(b); });
     for (const auto& later : m_later) {
         if (m_lost) return;
         m_open = later.open;
@@ -382,7 +399,7 @@ void Crawler::PressLast() {
         Widget w;
         if (!Find(later.press.key(), w)) continue;
         PressOne(w, later.trail);
-        ToHome();
+        if (!ToHome()) return;  // what it left cannot be left: the presses after it have no home to start from
     }
 }
 
