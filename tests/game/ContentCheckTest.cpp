@@ -122,19 +122,29 @@ constexpr RouterRoute kRouterRoutes[] = {
     {31, "window_goodFeeling"},   {32, "window_charge"},
 };
 
-// What the crawl leaves for the end, each alone: the presses that leave the account, the union or a friend.
+// A place's window opens in a moment; a press on the way may keep it shut (a match invitation sent), and the walk then
+// goes on without it.
+constexpr auto kPlaceOpens = std::chrono::seconds(10);
+
+// What the crawl leaves for the end, each alone, in this order: the presses that leave a friend, the union or the
+// account, and the settings' end of a fight, which at the home leaves no window at all.
 const std::vector<std::string> kLastPresses = {
-    R"(Logout)",
     R"(^window_friend/.*deleteButton$)",
     R"(^window_union/.*(quit|delete)_Btn$)",
+    R"(Logout)",
+    R"(^window_settings/panel/buttons/group0/endcombat$)",
 };
-// Sibling toggles that are no tabs: the home's photo mode and its pet's showing.
+// Toggles of one set that are no tabs: the home's photo mode and its pet's showing, and the settings' quality
+// choices, which change no page.
 const std::vector<std::string> kNoTabs = {
     R"(^window_home/main/bottom_right/(home|showsprite)$)",
+    R"(^window_settings/panel/0/\w+_quality/)",
 };
-// What the crawl never presses: the home's ways to the maps, which explicit steps walk.
+// What the crawl never presses: the home's ways to the maps, which explicit steps walk, and the free match's quick
+// match and invitation, which wait for a second player (the duel's tests bring one).
 const std::vector<std::string> kNeverPressed = {
     R"(^window_home/dungeons/(labyrinth|bordlands)$)",
+    R"(^window_pvp/panel_loading/free/(fast|invite_panel/invite)$)",
 };
 
 // Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
@@ -444,7 +454,7 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
     const auto place = [&](const char* name, const std::function<void()>& open) {
         crawler.Crawl(name, [&] {
             open();
-            return run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(name)); });
+            return run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(name)); }, kPlaceOpens);
         });
     };
     place(forging::Window_Equipinfo::kName, [&] {
@@ -563,7 +573,7 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
     for (const auto& route : kRouterRoutes)
         crawler.Crawl(route.window, [&] {
             global::Module_Announcement::instance()->OpenWindow(route.type, -1);
-            return run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(route.window)); });
+            return run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(route.window)); }, kPlaceOpens);
         });
     Back(run, "routes");
     for (const auto& route : kRouterRoutes)

@@ -46,13 +46,23 @@ std::set<const engine::GameObject*> RowParents(const std::shared_ptr<engine::Gam
     return out;
 }
 
-// The windows whose widgets the walk presses now: the dialogs shown (windows that are not full-screen, which leave
-// the window under them current), else the current window; and the overlay over them.
+// A window that is not full-screen, shown over the current one (a window shown comes last among its siblings): a
+// dialog, which leaves the window under it current.
+bool DialogOver(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<ui::Window>& current) {
+    if (!WindowShown(w) || w->isFullScreen || w->name == kOverlay) return false;
+    if (!WindowShown(current)) return true;
+    const auto a = w->gameObject(), b = current->gameObject();
+    return a->parent() != b->parent() || a->GetSiblingIndex() > b->GetSiblingIndex();
+}
+
+// The windows whose widgets the walk presses now: the dialogs over the current window, else the current window; and
+// the overlay over them.
 std::vector<std::shared_ptr<ui::Window>> PressedWindows() {
     std::vector<std::shared_ptr<ui::Window>> out;
+    const auto top = ui::Window::current();
     for (const auto& w : ui::Window::windows())
-        if (WindowShown(w) && !w->isFullScreen && w->name != kOverlay) out.push_back(w);
-    if (const auto top = ui::Window::current(); out.empty() && WindowShown(top)) out.push_back(top);
+        if (DialogOver(w, top)) out.push_back(w);
+    if (out.empty() && WindowShown(top)) out.push_back(top);
     if (const auto overlay = ui::Window::GetOpenedWindow(kOverlay);
         WindowShown(overlay) && (out.empty() || out[0] != overlay))
         out.push_back(overlay);
@@ -194,7 +204,7 @@ bool Crawler::ToHome() {
         // A dialog (no full-screen window, so the window under it stays current) by its own way out first.
         std::shared_ptr<ui::Window> dialog;
         for (const auto& w : ui::Window::windows())
-            if (WindowShown(w) && !w->isFullScreen && w->name != kOverlay && !m_homeWindows.count(w->name)) dialog = w;
+            if (DialogOver(w, top) && !m_homeWindows.count(w->name)) dialog = w;
         if (main && !dialog && Settled(menu)) return true;
         if (!top || returns >= kMostReturns || ++frames % kFramesApart != 0 || level::Level::loading ||
             top->animating() || engine::AwaitedReply::pending() > 0)
@@ -211,7 +221,11 @@ bool Crawler::ToHome() {
     // The return leaves no more: the game's way home (as a fight's end sends a player home), for the walk to go on.
     m_scan.Note(ContentScanner::Kind::Walk, stuck, "", "the overlay's return does not lead back to the home",
                 TrailText({}));
-    if (m_trace) std::fprintf(stderr, "crawl: the return does not leave %s\n", stuck.c_str());
+    if (m_trace) {
+        const auto menu = ClientRun::Menu();
+        std::fprintf(stderr, "crawl: the return does not leave %s (home panel %d, %s)\n", stuck.c_str(),
+                     menu ? menu->current() : -1, Unsettled(menu).c_str());
+    }
     level::LevelLoader::goHome();
     returns = 0;
     return m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) &&
@@ -320,7 +334,12 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
         if (!m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) || !ToHome()) m_lost = true;
         return false;
     }
-    const bool opened = !Same(before, after);
+    // Opened: a window, a page or something to press that was not there; a press that only closed something
+    // (a tip's own close button) opened nothing.
+    const bool opened =
+        after.on != before.on ||
+        !std::includes(before.windows.begin(), before.windows.end(), after.windows.begin(), after.windows.end()) ||
+        !std::includes(before.widgets.begin(), before.widgets.end(), after.widgets.begin(), after.widgets.end());
     if (opened && !lock.empty())
         m_scan.Note(ContentScanner::Kind::Lock, w.press.window, w.press.path,
                     "the lock label \"" + lock + "\" is shown over a button that opens its function", where);
@@ -362,6 +381,13 @@ bool Crawler::WalkBack(const Screen& base, const std::vector<Press>& trail) {
 }
 
 void Crawler::PressLast() {
+    // In the order of their patterns: the one that leaves the most comes last.
+    const auto rank = [&](const Later& l) {
+        for (size_t i = 0; i < m_last.size(); ++i)
+            if (std::regex_search(l.press.key(), m_last[i])) return i;
+        return m_last.size();
+    };
+    std::stable_sort(m_later.begin(), m_later.end(), [&](const Later& a, const Later& b) { return rank(a) < rank(b); });
     for (const auto& later : m_later) {
         if (m_lost) return;
         m_open = later.open;
@@ -373,7 +399,7 @@ void Crawler::PressLast() {
         Widget w;
         if (!Find(later.press.key(), w)) continue;
         PressOne(w, later.trail);
-        ToHome();
+        if (!ToHome()) return;  // what it left cannot be left: the presses after it have no home to start from
     }
 }
 

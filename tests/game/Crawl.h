@@ -42,7 +42,7 @@ struct Press {
 class Crawler {
 public:
     struct Options {
-        int maxDepth = 8;
+        int maxDepth = 10;
         // Patterns of widget keys ("window/path") pressed only at the end, each alone from its place.
         std::vector<std::string> last;
         // Patterns of widget keys never pressed: presses that start a fight or load a map, which explicit steps walk.
