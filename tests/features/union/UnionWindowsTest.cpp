@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 #include "../items/BagFixture.h"
 #include "TapTabs.h"
@@ -29,6 +30,21 @@ std::shared_ptr<T> Make() {
 }
 
 constexpr uint64_t kMe = 1, kOther = 2;
+
+struct Label {
+    const char* path;
+    const char* text;
+};
+
+// Each label below `prefix` of the window's root shows its text.
+void ExpectLabels(engine::GameObject& root, const std::string& prefix, std::span<const Label> labels) {
+    for (const auto& label : labels) {
+        const auto go = root.Find(prefix + label.path);
+        const auto text = go ? go->GetComponent<engine::Text>() : nullptr;
+        ASSERT_TRUE(text) << label.path;
+        EXPECT_EQ(text->text(), label.text) << label.path;
+    }
+}
 
 class UnionWindowsTest : public itemtest::BagTest {
 protected:
@@ -256,10 +272,7 @@ TEST_F(UnionWindowsTest, TheBossWindowWritesItsFixedLabels) {
     auto boss = OpenAndWait<Window_Unionboss>(Window_Unionboss::kName);
     Settle();
     ASSERT_TRUE(boss);
-    const struct {
-        const char* path;
-        const char* text;
-    } labels[] = {
+    const Label labels[] = {
         {"left/leftBottom_Btns/rank_Btn/rank_Txt", "u91"},
         {"rank_Panel/bg/titleBg/title_shadow", "u105"},
         {"rank_Panel/bg/title", "u105"},
@@ -269,12 +282,37 @@ TEST_F(UnionWindowsTest, TheBossWindowWritesItsFixedLabels) {
         {"dropInfo/info/inner/rewardTitle", "u110"},
         {"tipsignsccced/success/signsucced/up_h/up", "u111"},
     };
-    for (const auto& label : labels) {
-        const auto go = boss->gameObject()->Find(label.path);
-        const auto text = go ? go->GetComponent<engine::Text>() : nullptr;
-        ASSERT_TRUE(text) << label.path;
-        EXPECT_EQ(text->text(), label.text) << label.path;
-    }
+    ExpectLabels(*boss->gameObject(), "", labels);
+}
+
+// The union window's fixed labels of its in-union panels, written as it opens, hidden panels included: the tab
+// titles, the management buttons' two lines, the join-condition bars' captions and scale ends.
+TEST_F(UnionWindowsTest, TheUnionWindowWritesTheFixedLabelsOfItsPanels) {
+    InUnion(0);
+    auto window = OpenAndWait<Window_Union>(Window_Union::kName);
+    Settle();
+    ASSERT_TRUE(window);
+    const Label labels[] = {
+        {"guildbaseinfo_plane/guildInfo_Panel/announcement_Panel/announcementTitle_Panel_Txt", "u24"},
+        {"guildbaseinfo_plane/guildInfo_Panel/state_Panel/stateTitle_Panel_Txt", "u25"},
+        {"guildbaseinfo_plane/guildInfo_Panel/details_Panel/progressRect/nextLevel_Txt", "u32"},
+        {"guildbaseinfo_plane/guildManage_Panel/modifyAnnouncement_Btn/modifyAnnouncement_Txt", "u24"},
+        {"guildbaseinfo_plane/guildManage_Panel/modifyAnnouncement_Btn/modifyAnnouncement_Txt_02", "u45"},
+        {"guildbaseinfo_plane/guildManage_Panel/joinCondition_Btn/joinCondition_Txt", "u46"},
+        {"guildbaseinfo_plane/guildManage_Panel/joinCondition_Btn/joinCondition_Txt_02", "u189"},
+        {"guildbaseinfo_plane/guildManage_Panel/applicationInfo_Btn/applicationInfo_Txt", "u48"},
+        {"guildbaseinfo_plane/guildManage_Panel/applicationInfo_Btn/applicationInfo_Txt_02", "u189"},
+        {"joinCondition_Panel/joinConditionBar/joinCondition_Txt", "u18"},
+        {"joinCondition_Panel/autoJoinConditionBar/autoJoinCondition_Txt", "u20"},
+        {"joinCondition_Panel/joinConditionBar/conditionScale_01", "u21"},
+        {"joinCondition_Panel/joinConditionBar/conditionScale_11", "u22"},
+        {"joinCondition_Panel/autoJoinConditionBar/conditionScale_01", "u21"},
+        {"joinCondition_Panel/autoJoinConditionBar/conditionScale_11", "u22"},
+        {"announcement_Panel/bg/equip_prop/top/equipinfo", "u23"},
+        {"characterDetails_panel/isfriend/compare_Btn/compare_text", "u41"},
+        {"characterDetails_panel/isfriend/delete_Btn/delete_text", "u42"},
+    };
+    ExpectLabels(*window->gameObject(), "haveGuild/", labels);
 }
 
 // A closed boss with no automatic opening ahead (the server's seconds to the opening are 0) stays closed however long
