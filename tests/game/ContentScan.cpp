@@ -45,6 +45,9 @@ constexpr QuietCaption kQuietCaptions[] = {
      "an attribute row shows the points put on it only while they wait to be saved"},
     {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
      "the level-up row's growth preview shows only once a chosen material raises the previewed level"},
+    // The sublimation's drawing picker.
+    {"window_sublimation", R"(^tip/content/(name|des)$)",
+     "the picker names and describes the drawing chosen; a role without first-tier drawings has none to choose"},
 };
 
 bool Quiet(const std::string& window, const std::string& path) {
