@@ -45,6 +45,13 @@ constexpr QuietCaption kQuietCaptions[] = {
      "an attribute row shows the points put on it only while they wait to be saved"},
     {"window_rune", R"(^right/attribute/intensifyFrame/attributeGrid/0/Text1$)",
      "the level-up row's growth preview shows only once a chosen material raises the previewed level"},
+    // Mail, pets and the NPC gift window.
+    {"window_mailbox", R"(^mail/center/(title/(title_text|time_text|sender)|content/Text)$)",
+     "with every mail deleted the mailbox clears the shown mail's title, date, sender and body"},
+    {"window_gift", R"(^frame/slider/expNumber_preview$)",
+     "the bond experience preview shows only while a gift of the bag is chosen"},
+    {"window_train", R"(^sprite_info/sprite_(name|stage)$)",
+     "the training pet picker keeps its name and stage labels unwritten; its rows name the pets"},
 };
 
 bool Quiet(const std::string& window, const std::string& path) {
