@@ -48,6 +48,13 @@ constexpr QuietCaption kQuietCaptions[] = {
     // The sublimation's drawing picker.
     {"window_sublimation", R"(^tip/content/(name|des)$)",
      "the picker names and describes the drawing chosen; a role without first-tier drawings has none to choose"},
+    // Mail, pets and the NPC gift window.
+    {"window_mailbox", R"(^mail/center/(title/(title_text|time_text|sender)|content/Text)$)",
+     "with every mail deleted the mailbox clears the shown mail's title, date, sender and body"},
+    {"window_gift", R"(^frame/slider/expNumber_preview$)",
+     "the bond experience preview shows only while a gift of the bag is chosen"},
+    {"window_train", R"(^sprite_info/sprite_(name|stage)$)",
+     "the training pet picker keeps its name and stage labels unwritten; its rows name the pets"},
 };
 
 bool Quiet(const std::string& window, const std::string& path) {

@@ -134,6 +134,14 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(feed && feed->isInit);
     ASSERT_TRUE(run.RunUntil([&] { return feed->curMatrial && feed->ValueInput && feed->ValueInput->value == 1; }));
     EXPECT_EQ(feed->CalcLimitMax(), 20) << "the whole level table (1150) in foods of 60, rounded up";
+    // The chosen food's row shows the count to feed; another food's row shows none.
+    const auto countOn = [&](int row) {
+        const auto o =
+            sprite->gameObject()->Find("feed_panel/material_list/Content/" + std::to_string(row) + "/0/numberdi/add");
+        return o && o->activeInHierarchy() ? o->GetComponent<engine::Text>()->text() : std::string("(hidden)");
+    };
+    EXPECT_EQ(countOn(0), "1");
+    EXPECT_EQ(countOn(1), "(hidden)");
     ASSERT_TRUE(feed->ps && feed->ps->previewAnim);
     EXPECT_TRUE(run.RunUntil([&] { return !feed->ps->previewAnim->IsPlaying(); })) << "the preview bar settles";
     const float previewed = feed->slider->value();

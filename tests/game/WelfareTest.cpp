@@ -128,6 +128,20 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
                labelColour(0) == engine::Color::white();
     })) << "marker "
         << marker->anchoredPosition().x << "," << marker->anchoredPosition().y;
+    // Only the chosen label's toggle is on; one tap on another label's toggle chooses that label.
+    const auto labelToggle = [&](int index) {
+        return w->m_lableScroll->GetNodeByIndex(index)->parent()->gameObject()->GetComponent<engine::Toggle>();
+    };
+    EXPECT_TRUE(labelToggle(1)->isOn());
+    EXPECT_FALSE(labelToggle(0)->isOn());
+    ASSERT_TRUE(labelToggle(0)->Click());
+    EXPECT_EQ(welfare->m_chooseInfo->id, (*welfare->m_allWeflarInfo)[0]->id);
+    EXPECT_TRUE(labelToggle(0)->isOn());
+    EXPECT_FALSE(labelToggle(1)->isOn());
+    // A tap on the chosen label's toggle keeps it on.
+    ASSERT_TRUE(labelToggle(0)->Click());
+    EXPECT_TRUE(labelToggle(0)->isOn());
+    EXPECT_TRUE(ShownAt(w, "sign_Panel"));
 
     // The activity window: the login task is claimable and pays once.
     const auto active = Module_Active::instance();

@@ -477,16 +477,27 @@ void PetProcess_Feed::RefreshMatrial() {
             util::UiExtensionMethods::SetGray(row->transform(), held == 0);
             if (!curMatrial) ProcessMatrial(row, data, false);
             else SetShown(Child(row, "checkmask_img"), row == curRow);
+            // A pooled row shows the count to feed only while it is the chosen food.
+            if (row != curRow) SetShown(Child(row, "numberdi/add"), false);
         },
         [this](const auto& node, const std::shared_ptr<items::PropItemInfo>& data) {
             ProcessMatrial(node ? node->gameObject() : nullptr, data, true);
         });
 }
 
+namespace {
+// The chosen food row's count to feed, shown while above 0.
+void ShowFeedCount(const std::shared_ptr<engine::GameObject>& row, int32_t value) {
+    Label(row, "numberdi/add", value > 0 ? std::to_string(value) : std::string());
+    SetShown(Child(row, "numberdi/add"), value > 0);
+}
+}  // namespace
+
 void PetProcess_Feed::ProcessMatrial(const std::shared_ptr<engine::GameObject>& row,
                                      const std::shared_ptr<items::PropItemInfo>& data, bool isClick) {
     if (!data) return;
     SetShown(Child(curRow, "checkmask_img"), false);
+    SetShown(Child(curRow, "numberdi/add"), false);
     curRow = row;
     curMatrial = data;
     const int32_t held = OwnedCount();
@@ -516,12 +527,13 @@ void PetProcess_Feed::ProcessMatrial(const std::shared_ptr<engine::GameObject>& 
                     true);
             }
     }
+    ShowFeedCount(curRow, ValueInput ? static_cast<int32_t>(ValueInput->Value()) : 0);
     RefreshPreview();
     RefreshFeedState();
 }
 
 void PetProcess_Feed::OnInputValueChange(int32_t value) {
-    Label(curRow, "numberdi/add", value > 0 ? std::to_string(value) : std::string());
+    ShowFeedCount(curRow, value);
     RefreshPreview();
     Interactable(feedButton, value > 0);
 }

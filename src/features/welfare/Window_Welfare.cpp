@@ -182,7 +182,25 @@ void Window_Welfare::OnOpen() {
             if (!row || !e || !m) return;
             const auto label = Child<engine::Text>(row, "label_Txt");
             UiTextFunctions::SetText(label, e->title);
-            if (m->m_chooseInfo && m->m_chooseInfo->id == e->id) {
+            const bool chosen = m->m_chooseInfo && m->m_chooseInfo->id == e->id;
+            // The rows share no toggle group (a pooled row shown again would take a group's choice back), so
+            // the list keeps exactly the chosen row on, and a tap on a row's toggle chooses it as the row does.
+            if (const auto toggle = LabelToggle(row)) {
+                toggle->onValueChanged.RemoveListener(this, "label");
+                if (!chosen) toggle->SetIsOnWithoutNotify(false);
+                std::weak_ptr<engine::GameObject> weakRow = row;
+                toggle->onValueChanged.AddListener(
+                    [this, e, weakRow](bool on) {
+                        if (m_marking) return;
+                        const auto m = M();
+                        const bool chosenNow = m && m->m_chooseInfo && m->m_chooseInfo->id == e->id;
+                        if (on && !chosenNow) return ChooseLabel(weakRow.lock(), e);
+                        if (!on && chosenNow)
+                            if (const auto t = LabelToggle(weakRow.lock())) t->SetIsOnWithoutNotify(true);
+                    },
+                    this, "label");
+            }
+            if (chosen) {
                 MarkLabel(row);
             } else if (label && !(label->color() == engine::Color::white())) {
                 // A row reused from a selected label takes the plain colour back.
@@ -190,12 +208,7 @@ void Window_Welfare::OnOpen() {
             }
             Vis(ObjAt(row, "hint"), UpdateHint(e));
         },
-        [this](const Node& n, const Entry& e) {
-            const auto m = M();
-            if (!m || !e || (m->m_chooseInfo && m->m_chooseInfo->id == e->id)) return;
-            Select(e);
-            MarkLabel(RowOf(n));
-        });
+        [this](const Node& n, const Entry& e) { ChooseLabel(RowOf(n), e); });
     m_firstData = std::make_unique<ui::DataSource<std::shared_ptr<net::PItem2>>>(
         m_firstItems, m_firstScroll,
         [](const Node& n, const std::shared_ptr<net::PItem2>& i) {
@@ -280,10 +293,24 @@ void Window_Welfare::PoolReset() {
     ui::Window::PoolReset();
 }
 
+std::shared_ptr<engine::Toggle> Window_Welfare::LabelToggle(const Object& row) {
+    const auto parent = row && row->transform() ? row->transform()->parent() : nullptr;
+    const auto holder = parent ? parent->gameObject() : nullptr;
+    return holder ? holder->GetComponent<engine::Toggle>() : nullptr;
+}
+
+void Window_Welfare::ChooseLabel(const Object& row, const Entry& entry) {
+    const auto m = M();
+    if (!m || !entry || (m->m_chooseInfo && m->m_chooseInfo->id == entry->id)) return;
+    Select(entry);
+    MarkLabel(row);
+}
+
 void Window_Welfare::MarkLabel(const Object& row) {
     const auto parent = row && row->transform() ? row->transform()->parent() : nullptr;
     const auto holder = parent ? parent->gameObject() : nullptr;
-    const auto toggle = holder ? holder->GetComponent<engine::Toggle>() : nullptr;
+    const auto toggle = LabelToggle(row);
+    m_marking = true;
     if (toggle) toggle->SetIsOn(false);
     const auto to = holder ? holder->rectTransform() : nullptr;
     const auto marker = m_checkImg ? m_checkImg->rectTransform() : nullptr;
@@ -297,6 +324,7 @@ void Window_Welfare::MarkLabel(const Object& row) {
         tween->PlayForward();
     }
     if (toggle) toggle->SetIsOn(true);
+    m_marking = false;
     const auto label = Child<engine::Text>(row, "label_Txt");
     if (auto tween = label ? label->gameObject()->GetComponent<ui::TweenColor>() : nullptr)
         if (label->color() == tween->from) tween->PlayForward();

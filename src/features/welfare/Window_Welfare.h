@@ -19,6 +19,7 @@ class Button;
 class InputField;
 class GameObject;
 class Text;
+class Toggle;
 }  // namespace engine
 
 namespace welfare {
@@ -52,6 +53,7 @@ public:
     std::shared_ptr<std::vector<std::shared_ptr<net::PItem2>>> m_firstItems =
         std::make_shared<std::vector<std::shared_ptr<net::PItem2>>>();
     std::shared_ptr<std::vector<Row>> m_rows = std::make_shared<std::vector<Row>>();
+    bool m_marking = false;  // the window switches a label's toggle itself: its tap handler stays out
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Welfare>& e);
@@ -63,6 +65,9 @@ public:
     void Select(const Entry& entry);
     // The selected label's row: its toggle on, its text in the selected colour and the marker sliding under it.
     void MarkLabel(const Object& row);
+    static std::shared_ptr<engine::Toggle> LabelToggle(const Object& row);
+    // A tap on a label's row (or its toggle): chooses its entry unless it is chosen already.
+    void ChooseLabel(const Object& row, const Entry& entry);
     void SetFirstFlush(const Entry& entry);
     void SetList(const Entry& entry, const Object& plane, const std::shared_ptr<engine::Text>& desc,
                  const std::shared_ptr<engine::Text>& time, std::unique_ptr<ui::DataSource<Row>>& data);
