@@ -25,7 +25,7 @@ namespace clienttest {
 
 namespace {
 
-// Captions a window leaves empty on purpose: the window, a pattern of the label's path below it, and why.
+// Captions (and images without a sprite name) a window leaves empty on purpose: the window, a pattern of the label's path below it, and why.
 struct QuietCaption {
     const char* window;
     const char* path;
@@ -55,6 +55,9 @@ constexpr QuietCaption kQuietCaptions[] = {
      "the bond experience preview shows only while a gift of the bag is chosen"},
     {"window_train", R"(^sprite_info/sprite_(name|stage)$)",
      "the training pet picker keeps its name and stage labels unwritten; its rows name the pets"},
+    // Fights and stages.
+    {"window_combat", R"(^info$)", "the battle info line is written only when the player's fighter sends an info"},
+    {"window_combat", R"(^right/box/mask$)", "a monster's portrait frame has no mask: its sprite is set empty"},
 };
 
 bool Quiet(const std::string& window, const std::string& path) {
@@ -264,6 +267,7 @@ void ContentScanner::ScanPictures(const std::string& window, const std::shared_p
                                   const std::vector<const engine::GameObject*>& templates, const std::string& trail) {
     for (const auto& t : root->GetComponentsInChildren<ui::UIAtlasTarget>()) {
         if (!t->gameObject()->activeInHierarchy() || Below(t->gameObject(), templates)) continue;
+        if (t->sprite().empty() && Quiet(window, PathBelow(t->gameObject(), root.get()))) continue;
         const auto img = t->gameObject()->GetComponent<engine::Image>();
         if (t->current() && img && img->enabled() && img->sprite()) continue;
         Note(Kind::Picture, window, PathBelow(t->gameObject(), root.get()),

@@ -133,7 +133,8 @@ bool ChargeWindow_Detail::Initialize(const ui::WindowArgs& p) {
     if (!SubWindowBase::Initialize(p)) return false;
     for (const auto& b : {confirmButton, closeButton}) {
         if (!b) continue;
-        b->onClick.RemoveAllListeners();
+        // Only the panel's own handlers go: the layout's handler that hides the panel stays.
+        b->onClick.RemoveListeners(this);
         b->onClick.AddListener([this] { UnInitialize(false); }, this, "OnClose");
     }
     *list = p.empty() ? std::vector<items::ItemPair>{} : std::any_cast<std::vector<items::ItemPair>>(p[0]);

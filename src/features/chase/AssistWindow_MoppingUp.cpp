@@ -16,6 +16,7 @@
 #include "net/messages/Records.h"
 #include "ui/ColorGroup.h"
 #include "ui/tween/TweenBase.h"
+#include "ui/window/Window_Alert.h"
 #include "util/UiText.h"
 #include "ui/Shown.h"
 
@@ -174,12 +175,13 @@ void AssistWindow_MoppingUp::SweepFive() {
     if (!m || !task || Failed(m->CheckMoppingUp(task, SingleMoppingUpMax))) return;
     const int32_t cost = task->taskConfigInfo ? task->taskConfigInfo->fatigueCount : 0;
     const auto id = static_cast<uint16_t>(task->taskId());
-    Module_Global::ShowMessageBox(
-        std::string(), util::TextLookupFunctions::GetString(S, 0, cost * SingleMoppingUpMax, SingleMoppingUpMax),
-        util::TextLookupFunctions::GetString(S, 1), util::TextLookupFunctions::GetString(S, 2), 3, [id](bool ok) {
-            if (!ok) return;
+    // The confirm and cancel alert, not the titled message box of the overlay.
+    ui::Window_Alert::ShowAlertDefalut(
+        util::TextLookupFunctions::GetString(S, 0, cost * SingleMoppingUpMax, SingleMoppingUpMax),
+        [id] {
             if (auto mc = Module_Chase::instance()) mc->RequestMoppingUp(id, SingleMoppingUpMax);
-        });
+        },
+        [] {}, util::TextLookupFunctions::GetString(S, 1), util::TextLookupFunctions::GetString(S, 2));
 }
 
 void AssistWindow_MoppingUp::_ME(core::ModuleEventOf<Module_Chase>& e) {

@@ -13,6 +13,7 @@
 #include "core/LogicObject.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "features/charge/ChargePanels.h"
 #include "features/charge/Module_Charge.h"
 #include "features/charge/Window_Charge.h"
@@ -152,6 +153,13 @@ TEST_F(ChargeWindowTest, ThePreviewListsDiamondsGoldFatigueThenItems) {
     w->ShowDetail(Reward(100, 0, {{10101, 3}}));
     EXPECT_TRUE(Active(w, "preview_panel"));
     ASSERT_TRUE(Until([&] { return w->detailWindow->dataSource && w->detailWindow->dataSource->count() == 2; }));
+    // The layout hides the panel on its close and confirm buttons; the panel's own handlers keep that.
+    for (const char* button : {"preview_panel/bg/equip_prop/top/button", "preview_panel/confirm_button"}) {
+        w->ShowDetail(Reward(100, 0, {}));
+        ASSERT_TRUE(Active(w, "preview_panel"));
+        w->gameObject()->Find(button)->GetComponent<engine::Button>()->onClick.Invoke();
+        EXPECT_FALSE(Active(w, "preview_panel")) << button;
+    }
 }
 
 TEST_F(ChargeWindowTest, TheBadgeHidesWhilePaidAndANewCatalogueSelectsTheFirstPackAgain) {

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "net/messages/Group25_Awake.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
+#include "ui/window/Window_Alert.h"
 #include "features/chase/ChaseStarPanel.h"
 #include "features/chase/ChaseTaskItem.h"
 #include "features/chase/EmergencyItem.h"
@@ -507,6 +508,29 @@ TEST_F(ChaseWindowTest, SweepRowsAreRevealedOneAfterAnotherWithTheTargetProgress
     assist->Hide(true);
     Frames(3);
     EXPECT_TRUE(sweep->entries->empty());
+}
+
+TEST_F(ChaseWindowTest, SweepingFiveTimesAsksInTheConfirmAlertFirst) {
+    Load({{1, 1, 0, 0, 0, 0, {}, 6, 0, 8}}, {}, {}, {{8, {1}}});
+    auto stage = boot::ConfigManager::Get<stage::StageInfo>(8);
+    ASSERT_TRUE(stage);
+    stage->rush = 1;
+    Player(10, 100);
+    Info({Task(1, 2, 7, 1, 1)});
+    BagInfo({Item(900, 602, 5)});
+    OpenAssist(Held(1));
+    assist->sweepToggle->Click();
+    Frames(2);
+    const auto sweep = assist->sweepPanelWindow();
+    ASSERT_TRUE(sweep && sweep->isInit);
+    NextRequest();
+    sweep->SweepFive();
+    std::shared_ptr<ui::Window_Alert> alert;
+    ASSERT_TRUE(Until([&] { return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived(); }));
+    EXPECT_EQ(alert->content->text(), "258:0") << "the sweep text, not a titled message box";
+    EXPECT_FALSE(Sent(net::CsChaseMoppingUp::kID)) << "nothing before the answer";
+    alert->OnConfirmClick();
+    EXPECT_TRUE(Sent(net::CsChaseMoppingUp::kID));
 }
 
 }  // namespace
