@@ -344,7 +344,8 @@ TEST_F(EquipmentAgainstDevServer, TheDecomposePageKeepsItsSelectionInStepWithThe
     ASSERT_TRUE(Tap(ware, "disassembly/disassembly_Btn"));
     std::shared_ptr<ui::Window_Alert> alert;
     ASSERT_TRUE(RunUntil([&] { return (alert = Alert()) != nullptr; }));
-    EXPECT_NE(alert->content->text().find("Decompose these 1 pieces?"), std::string::npos) << alert->content->text();
+    EXPECT_NE(alert->content->text().find("Decompose the chosen pieces (1)?"), std::string::npos)
+        << alert->content->text();
     EXPECT_NE(alert->content->text().find("asked to be warned"), std::string::npos);
     Press(alert->m_confirmBtn);
     ASSERT_TRUE(RunUntil([&] { return Bag()->GetProp(first->itemId) == nullptr; })) << ServedLog("decompose");

@@ -94,7 +94,7 @@ TEST_F(NpcTouchAgainstDevServer, TouchesEarnBondUntilTheNpcHasHadEnoughAndHerHin
     EXPECT_EQ(State(mono), NpcMono::NPC_IDLE_STATE);
     ASSERT_TRUE(RunUntil([&] { return Served("touch of NPC 4: enough for today"); }));
     ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
-    EXPECT_EQ(toasts->front(), "You have touched enough for today.");
+    EXPECT_EQ(toasts->front(), "That is enough touching for today.");
     const auto story = story::Module_Story::instance();
     ASSERT_TRUE(RunUntil([&] { return story->inStoryMode(); }));
     EXPECT_EQ(record->nowFetterValue(), start + 15);
