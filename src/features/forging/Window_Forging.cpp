@@ -135,7 +135,10 @@ void Window_Forging::ToggleHint() {
 void Window_Forging::SetDataInfo(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& item) {
     const auto cell = CellOf(node);
     const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
-    if (!cell || !info) return;
+    if (!cell) return;
+    // An empty worn slot is a blank cell: a reused cell would otherwise still show the other tab's item.
+    cell->SetActive(info != nullptr);
+    if (!info) return;
     const auto* attr = item->growAttr ? item->growAttr->equipAttr.get() : nullptr;
     util::ItemCellFunctions::SetItemInfo(cell, info.get(), attr ? attr->strength : 0, 0, true, info->quality);
     const bool worn = WornOrWeapon(item);
