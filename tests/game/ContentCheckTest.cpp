@@ -140,6 +140,11 @@ const std::vector<std::string> kNoTabs = {
     R"(^window_home/main/bottom_right/(home|showsprite)$)",
     R"(^window_settings/panel/0/\w+_quality/)",
 };
+// Tabs whose page may be another tab's: with no friends and no recent contacts both friend lists show the one
+// placeholder.
+const std::vector<std::string> kSamePages = {
+    R"(^window_friend/fiend_Panel/background/friendlist/lately_toggle$)",
+};
 // What the crawl never presses: the home's ways to the maps, which explicit steps walk, and the free match's quick
 // match and invitation, which wait for a second player (the duel's tests bring one).
 const std::vector<std::string> kNeverPressed = {
@@ -567,7 +572,8 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
         ASSERT_TRUE(run.RunUntil([&] { return unions->UnionBaseInfo() != nullptr && ClientRun::Menu(); }));
     }
     Bag();
-    Crawler crawler(run, scan, {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs});
+    Crawler crawler(run, scan,
+                    {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs, .samePages = kSamePages});
     crawler.Crawl("home");
     Back(run, "home");
     for (const auto& route : kRouterRoutes)

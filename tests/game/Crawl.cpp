@@ -104,6 +104,7 @@ Crawler::Crawler(ClientRun& run, ContentScanner& scan, Options options)
     for (const auto& p : m_options.last) m_last.emplace_back(p);
     for (const auto& p : m_options.never) m_never.emplace_back(p);
     for (const auto& p : m_options.notTabs) m_notTabs.emplace_back(p);
+    for (const auto& p : m_options.samePages) m_samePages.emplace_back(p);
     const char* trace = std::getenv("GAME_CRAWL_TRACE");
     m_trace = trace && *trace;
 }
@@ -173,7 +174,10 @@ bool Crawler::Settle(const std::string& where) {
 }
 
 bool Crawler::Matches(const std::string& key, const std::vector<std::string>& patterns) const {
-    const auto& list = &patterns == &m_options.last ? m_last : &patterns == &m_options.never ? m_never : m_notTabs;
+    const auto& list = &patterns == &m_options.last      ? m_last
+                       : &patterns == &m_options.never   ? m_never
+                       : &patterns == &m_options.notTabs ? m_notTabs
+                                                         : m_samePages;
     return std::any_of(list.begin(), list.end(), [&](const std::regex& r) { return std::regex_search(key, r); });
 }
 
@@ -438,7 +442,9 @@ void Crawler::TapThrough(const std::string& window) {
         // Two tabs that show the same page: a tap on one of them changes nothing on the screen.
         for (size_t i = 0; i < set.size(); ++i)
             for (size_t j = i + 1; j < set.size(); ++j)
-                if (!pages[i].empty() && pages[i] == pages[j])
+                if (!pages[i].empty() && pages[i] == pages[j] &&
+                    !Matches(window + "/" + PathBelow(set[j]->gameObject(), w->gameObject().get()),
+                             m_options.samePages))
                     m_scan.Note(ContentScanner::Kind::Tab, window,
                                 PathBelow(set[j]->gameObject(), w->gameObject().get()),
                                 "the tab shows the same page as " +

@@ -49,6 +49,9 @@ public:
         std::vector<std::string> never;
         // Patterns of toggle keys that are no tabs: sibling checkboxes, one of them on by chance.
         std::vector<std::string> notTabs;
+        // Patterns of tab keys whose page may be the same as another tab's of its set: lists filtered by the tab
+        // that are both empty for the role.
+        std::vector<std::string> samePages;
         std::chrono::steady_clock::duration settle = std::chrono::seconds(8);
     };
 
@@ -104,7 +107,7 @@ private:
     ClientRun& m_run;
     ContentScanner& m_scan;
     Options m_options;
-    std::vector<std::regex> m_last, m_never, m_notTabs;
+    std::vector<std::regex> m_last, m_never, m_notTabs, m_samePages;
     std::function<bool()> m_open;
     std::string m_place;
     std::set<std::string> m_visited;
