@@ -194,16 +194,17 @@ TEST_F(EquipmentAgainstDevServer, TheDetailAndFashionTabsSwitchWithOneTap) {
     for (const auto& [kind, name] : {std::pair{EquipType::Weapon, "weapon"}, std::pair{EquipType::Gun, "gun"},
                                      std::pair{EquipType::Cloth, "suit"}}) {
         const auto toggle = detail->m_toggles[static_cast<std::size_t>(kind) - 1];
-        pieces.push_back(
-            {name, toggle,
-             [&detail, kind] { return detail->equipType == kind && detail->pitemData == Bag()->GetDressedProp(kind); },
-             // The panel takes taps again once the scene has turned to the piece.
-             [this, toggle] {
-                 ASSERT_TRUE(RunUntil([&] {
-                     const auto image = toggle->gameObject()->GetComponent<engine::Image>();
-                     return image && image->raycastTarget;
-                 }));
-             }});
+        pieces.push_back({name, toggle,
+                          [&detail, kind = kind] {
+                              return detail->equipType == kind && detail->pitemData == Bag()->GetDressedProp(kind);
+                          },
+                          // The panel takes taps again once the scene has turned to the piece.
+                          [this, toggle] {
+                              ASSERT_TRUE(RunUntil([&] {
+                                  const auto image = toggle->gameObject()->GetComponent<engine::Image>();
+                                  return image && image->raycastTarget;
+                              }));
+                          }});
     }
     ASSERT_TRUE(RunUntil([&] { return pieces[0].shown(); }));
     pieces[0].leave();

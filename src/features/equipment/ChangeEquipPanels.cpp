@@ -293,7 +293,7 @@ void ChangeNonIntentyEquipPanel::AddEvent() {
          {std::pair{m_guiseToggle, FashionSubType::ClothGuise}, std::pair{m_jewelryToggle, FashionSubType::Accessory}})
         if (toggle)
             toggle->onValueChanged.AddListener(
-                [this, kind, tab = std::weak_ptr<engine::Toggle>(toggle)](bool on) {
+                [this, kind = kind, tab = std::weak_ptr<engine::Toggle>(toggle)](bool on) {
                     if (on) return SwitchKind(kind);
                     if (const auto t = tab.lock(); t && kind == m_currentToggleType) t->SetIsOnWithoutNotify(true);
                 },
