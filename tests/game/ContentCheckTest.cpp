@@ -163,9 +163,6 @@ constexpr const char* kShowcaseItems[] = {
 
 class ContentCheckAgainstDevServer : public clienttest::DevServerTest {
 protected:
-    // A first run makes the guest's role (its pet, supply mail and first runes); the server's store then gives it
-    // gold and diamonds for a union, an item of every kind, a friend who stays in the world chat, the first stage won
-    // (for its sweep) and a read mail (for the delete confirmation).
     // A first run makes the guest's role (its pet, supply mail and first runes), which each crawl then changes on the
     // server's store.
     void SetUp() override {
