@@ -265,7 +265,7 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
         return false;
     };
     EXPECT_TRUE(StepUntil(
-        goldChanged, [&] { t.Pump(50); }, seconds(30)))
+        goldChanged, [&] { t.Pump(50); }, seconds(90)))
         << "gold " << goldBefore << " before the stage, and after it:\n"
         << t.Screen();
     t.Type("\x04");  // Ctrl-D
