@@ -49,8 +49,8 @@ size_t CodePointAt(const std::string& text, size_t i, uint32_t& cp) {
 size_t Width(const std::string& text) {
     size_t used = 0;
     uint32_t cp = 0;
-    for (size_t i = 0; i < text.size(); i += CodePointAt(text, i, cp)) {
-        CodePointAt(text, i, cp);
+    for (size_t i = 0; i < text.size();) {
+        i += CodePointAt(text, i, cp);
         used += Columns(cp);
     }
     return used;
