@@ -22,12 +22,14 @@
 #include <pugixml.hpp>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "boot/config/ConfigText.h"
 #include "core/Live.h"
 #include "core/text/Utf16.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
+#include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
@@ -441,6 +443,45 @@ TEST_F(SampleTextsAgainstDevServer, TextsReadAsSentencesWhereThePlayerMeetsThem)
                     "The first new name is free, and later ones cost diamonds."});
 
     for (const auto& s : seen) EXPECT_EQ(s.shown, s.reads) << s.where;
+}
+
+// A cell filled without a count (a stage's reward preview) shows none: the count label, written "×0" all the same,
+// stays hidden as its template keeps it. Seen on the way to a stage's preparation: the campaign list's previews
+// and the preparation window's rewards.
+TEST_F(SampleTextsAgainstDevServer, AnItemCellWithoutACountShowsNone) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    const auto zeroCounts = [](const std::shared_ptr<ui::Window>& w) {
+        std::vector<std::string> shown;
+        if (!w) return shown;
+        const auto root = w->gameObject();
+        for (const auto& t : root->GetComponentsInChildren<engine::Text>()) {
+            if (!t->isActiveAndEnabled() || BelowATemplate(t->gameObject(), root)) continue;
+            if (t->text() !=
+                    "\xC3\x97"
+                    "0" &&
+                t->text() != "x0")
+                continue;
+            std::string path;
+            for (auto node = t->gameObject(); node && node != root; node = node->parent())
+                path = "/" + node->name() + path;
+            shown.push_back(w->gameObject()->name() + path);
+        }
+        return shown;
+    };
+    const auto assist = clienttest::ToPreparation(*client, 1);
+    ASSERT_TRUE(assist);
+    const auto campaign = ui::Window::GetOpenedWindow<chase::Window_Chase>();
+    ASSERT_TRUE(campaign);
+    std::vector<std::string> shown = zeroCounts(campaign);
+    ASSERT_TRUE(RunUntil([&] {
+        const auto rewards = assist->gameObject()->Find("level_panel/infoScrollView/viewport/content/preaward_Panel");
+        return rewards && rewards->activeInHierarchy();
+    }));
+    for (const auto& s : zeroCounts(assist)) shown.push_back(s);
+    std::string list;
+    for (const auto& s : shown) list += "\n" + s;
+    EXPECT_TRUE(shown.empty()) << "counts of 0 shown:" << list;
 }
 
 // A server notice is written on a copy of the marquee's text, which scrolls it: none is dropped.
