@@ -21,6 +21,7 @@ struct QuietText {
 constexpr QuietText kQuiet[] = {
     {204, 11, "the words before the inviter's name in a friend match invitation (name + 204/12 is the sentence)"},
     {239, 9, "the unit after a count of the pet trial's openings and held items (\"Openings left: 3\")"},
+    {224, 23, "the word after a grade or a level shown under its caption (\"Grade\", \"Level\")"},
 };
 
 // The asked entries with values to fill, by their text: the table and entry last asked for with that text.

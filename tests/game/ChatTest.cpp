@@ -205,6 +205,10 @@ TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromT
     EXPECT_EQ(emoji->content, "face_smile");
     const auto own = w->world.lines.back()->GetComponent<chat::ChatMes>();
     EXPECT_TRUE(own->img_img->gameObject()->Find("emoji")) << "the preloaded picture";
+    for (const auto& t : own->gameObject()->GetComponentsInChildren<engine::Text>())
+        if (t->isActiveAndEnabled()) {
+            EXPECT_NE(t->text(), "face_smile") << "the picture's asset name is not shown";
+        }
 
     bob.Send<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
         m.tag = "forged/0/x/0/1";

@@ -306,8 +306,10 @@ void ContentScanner::ScanCells(const std::string& window, const std::shared_ptr<
             word += plain;
             ++cells;
         }
+        // Digits side by side are values of their own (a level beside a damage), not the letters of a word.
+        const bool digits = word.find_first_not_of("0123456789") == std::string::npos;
         std::string source;
-        if (cells < 2 || !SourceOf(word).empty() || LongerEntry(word, &source).empty()) continue;
+        if (cells < 2 || digits || !SourceOf(word).empty() || LongerEntry(word, &source).empty()) continue;
         Note(Kind::CutWord, window, PathBelow(parent, root.get()),
              "the cells read \"" + word + "\" of \"" + LongerEntry(word, nullptr) + "\" (" + source + ")", trail);
     }

@@ -93,6 +93,7 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     EXPECT_TRUE(Shown(info, "right/middle/nothing")) << "no suit yet";
     EXPECT_FALSE(Shown(info, "right/middle/have"));
     EXPECT_TRUE(Shown(info, "right/bottom/None")) << "no soul yet";
+    EXPECT_FALSE(Shown(info, "right/bottom/nothing")) << "said once, by the soul section";
     EXPECT_TRUE(info->m_soulBtn->interactable()) << "a sword with an element takes an insoul";
     EXPECT_TRUE(info->m_spiritHint->activeSelf()) << "1000 gold pays a roll of 200";
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerClient.h"
 #include "TapTabs.h"
@@ -250,6 +251,27 @@ TEST_F(LabyrinthAgainstDevServer, TheMapsChatButtonOpensWorldChatWhateverWasShow
     const auto shown = Shown<chat::Window_Chat>();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->shown(), chat::OpenWhichChat::WorldChat);
+}
+
+// From its first shown frame the window shows no time left unfilled: the recovery tip waits, hidden, for a rest.
+TEST_F(LabyrinthAgainstDevServer, NoFrameOfTheWindowShowsAnUnfilledRecoveryTime) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    const auto home = clienttest::HomeMainPanel(*client);
+    ASSERT_TRUE(home && Tap(home, "main/middle_right/dungeons_btn") && Tap(home, "dungeons/labyrinth"));
+    std::vector<std::string> unfilled;
+    ASSERT_TRUE(RunUntil([&] {
+        const auto window = ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
+        if (!window || !window->gameObject()->activeInHierarchy()) return false;
+        for (const auto& t : window->gameObject()->GetComponentsInChildren<engine::Text>())
+            if (t->isActiveAndEnabled() && t->text().find("{0") != std::string::npos)
+                unfilled.push_back(t->gameObject()->name() + ": " + t->text());
+        return window->actived() && m->labyrinthSelfInfo() != nullptr;
+    }));
+    EXPECT_TRUE(unfilled.empty()) << unfilled.front();
+    EXPECT_FALSE(ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>()->m_recoveryTip->isActiveAndEnabled())
+        << "a role that is not resting";
 }
 
 // The player list comes up at its top (the promotion area) when it opens and when an attack prop asks for a target.

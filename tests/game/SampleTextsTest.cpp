@@ -22,15 +22,22 @@
 #include <pugixml.hpp>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "boot/config/ConfigText.h"
 #include "core/Live.h"
 #include "core/text/Utf16.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
+#include "features/chase/Window_Assist.h"
+#include "features/chase/Window_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
 #include "features/overlay/Window_Global.h"
+#include "features/player/Module_Player.h"
 #include "features/player/Window_System.h"
+#include "net/messages/Group05_System.h"
+#include "net/messages/Records.h"
 #include "settings/Window_Settings.h"
 #include "ui/text/Chathyperlink.h"
 #include "ui/toolkit/ScrollView.h"
@@ -232,7 +239,7 @@ TEST(SampleTextIds, NoConfigRecordNamesATextTableTheCodeReadsForSomethingElse) {
 
 // The titles written one character a cell, as their windows take them: the item tip's four cells (each table and
 // row its callers title it with) and the summon's and the wish's four title cells. A title of four characters is
-// whole; a longer one would be cut.
+// whole; a longer one would be cut, and a shorter one leaves the last cells showing the letters of the title before.
 TEST(SampleTexts, TitlesWrittenACharacterACellFitTheirFourCells) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((std::string(GAME_SOURCE_DIR) + "/data/bundles/data/config_configtexts.xml").c_str()));
@@ -266,8 +273,8 @@ TEST(SampleTexts, TitlesWrittenACharacterACellFitTheirFourCells) {
     for (const auto& t : tipTitles) {
         const auto title = entry(t.table, static_cast<std::size_t>(t.row));
         ASSERT_TRUE(title) << t.table << "/" << t.row;
-        EXPECT_LE(util::Utf16Length(*title), 4u) << "the tip of " << t.shows << " cuts \"" << *title << "\"";
-        EXPECT_FALSE(title->empty()) << t.shows;
+        EXPECT_EQ(util::Utf16Length(*title), 4u)
+            << "the tip of " << t.shows << " does not fill its cells with \"" << *title << "\"";
     }
     // The summon's and the wish's cells take the first four characters of their titles, which are shown whole too.
     for (const auto& [table, row] : {std::pair{236, 6}, std::pair{9404, 1}}) {
@@ -366,6 +373,115 @@ TEST_F(SampleTextsAgainstDevServer, TheSystemWindowAndItsPanelsShowEveryCaption)
     std::string list;
     for (const auto& b : blank) list += "\n" + b;
     EXPECT_TRUE(blank.empty()) << "captions that read nothing:" << list;
+}
+
+// The texts a window puts together from entries, and the captions that name one thing, read as the player meets
+// them: the home's combat power is not the base attribute "Power"; the top bar's resource has one name on its
+// purchase panel; the panels' purchases left say what the number is; a stage's chapter and name stay apart in its
+// drop source and on its star chests; the rename notice is true whether the next name is free or paid.
+TEST_F(SampleTextsAgainstDevServer, TextsReadAsSentencesWhereThePlayerMeetsThem) {
+    ASSERT_TRUE(LogIn());
+    std::shared_ptr<home::Window_Home> home;
+    ASSERT_TRUE(RunUntil([&] { return (home = Menu()) != nullptr; }));
+    ASSERT_TRUE(FinishDropSourcesGuide());
+    const auto g = global::Module_Global::instance();
+    auto overlay = std::dynamic_pointer_cast<global::Window_Global>(g->globalWindow());
+    ASSERT_TRUE(overlay && overlay->m_btnAddVitality);
+    struct Seen {
+        std::string where, shown, reads;
+    };
+    std::vector<Seen> seen;
+    const auto text = [](const std::shared_ptr<engine::Text>& t) { return t ? t->text() : std::string("<none>"); };
+    const auto at = [&](const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        return text(go ? go->GetComponent<engine::Text>() : nullptr);
+    };
+
+    seen.push_back({"the home's combat power caption", text(home->m_combatCaption), "Combat power"});
+
+    Press(overlay->m_btnAddVitality);
+    ASSERT_TRUE(RunUntil([&] { return overlay->m_exTitle && overlay->m_exTitle->isActiveAndEnabled(); }));
+    seen.push_back({"the top bar's purchase panel, title", text(overlay->m_exTitle), "Buy vitality"});
+    seen.push_back({"the top bar's purchase panel, purchases left", text(overlay->m_exContent), "Purchases left: 5"});
+    const auto role = player::Module_Player::instance()->roleInfo();
+    ASSERT_TRUE(role);
+    seen.push_back({"the top bar's purchase panel, current", text(overlay->m_exCurrent),
+                    "Vitality " + std::to_string(role->fatigue) + "/120"});
+    g->OpenExchangeTip(global::TipType::BuySkillPointTip, false);
+    const auto skill = global::Module_Global::Services::skillPoints();
+    ASSERT_TRUE(skill && g->system());
+    seen.push_back({"the skill point purchase panel, purchases left", text(overlay->m_exContent),
+                    "Purchases left: " + std::to_string(int32_t{g->system()->buySkillPointLimit} - skill->buyTimes)});
+
+    const auto& sources = g->GetDropJump(10101);
+    const auto story = std::find_if(sources.begin(), sources.end(),
+                                    [](const global::DropInfo& d) { return d.desc.rfind("Story: ", 0) == 0; });
+    ASSERT_NE(story, sources.end()) << "the story stage that drops the stone";
+    seen.push_back({"a story stage's drop source", story->desc, "Story: Chapter 1 The gate"});
+
+    ASSERT_TRUE(Tap(home, "main/middle_right/attack"));
+    const auto campaign = Shown<chase::Window_Chase>();
+    ASSERT_TRUE(campaign && campaign->starRewardEnter && campaign->starRewardLevelTittle);
+    ASSERT_TRUE(Tap(campaign, "enterPanel/easyBtn"));
+    // The chests' button answers once the server's star chests have come.
+    ASSERT_TRUE(RunUntil([&] {
+        return campaign->starRewardEnter->gameObject()->activeInHierarchy() &&
+               campaign->starRewardEnter->onClick.listenerCount() > 0;
+    }));
+    ASSERT_TRUE(TapOn(campaign->starRewardEnter->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return campaign->starRewardLevelTittle->isActiveAndEnabled(); }));
+    seen.push_back(
+        {"the campaign's star chests, title", Trim(text(campaign->starRewardLevelTittle)), "Star chests of Chapter 1"});
+    ASSERT_TRUE(client->Close(campaign));
+
+    auto reopened = std::dynamic_pointer_cast<global::Window_Global>(g->globalWindow());
+    ASSERT_TRUE(reopened && reopened->m_btnAvatar);
+    Press(reopened->m_btnAvatar);
+    const auto page = Shown<player::Window_System>();
+    ASSERT_TRUE(page && Tap(page, "details/playerInfo_plane/name/Button"));
+    seen.push_back({"the rename panel's notice", at(page, "tip_Panel/detail_panel/changename/notice"),
+                    "The first new name is free, and later ones cost diamonds."});
+
+    for (const auto& s : seen) EXPECT_EQ(s.shown, s.reads) << s.where;
+}
+
+// A cell filled without a count (a stage's reward preview) shows none: the count label, written "×0" all the same,
+// stays hidden as its template keeps it. Seen on the way to a stage's preparation: the campaign list's previews
+// and the preparation window's rewards.
+TEST_F(SampleTextsAgainstDevServer, AnItemCellWithoutACountShowsNone) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    const auto zeroCounts = [](const std::shared_ptr<ui::Window>& w) {
+        std::vector<std::string> shown;
+        if (!w) return shown;
+        const auto root = w->gameObject();
+        for (const auto& t : root->GetComponentsInChildren<engine::Text>()) {
+            if (!t->isActiveAndEnabled() || BelowATemplate(t->gameObject(), root)) continue;
+            if (t->text() !=
+                    "\xC3\x97"
+                    "0" &&
+                t->text() != "x0")
+                continue;
+            std::string path;
+            for (auto node = t->gameObject(); node && node != root; node = node->parent())
+                path = "/" + node->name() + path;
+            shown.push_back(w->gameObject()->name() + path);
+        }
+        return shown;
+    };
+    const auto assist = clienttest::ToPreparation(*client, 1);
+    ASSERT_TRUE(assist);
+    const auto campaign = ui::Window::GetOpenedWindow<chase::Window_Chase>();
+    ASSERT_TRUE(campaign);
+    std::vector<std::string> shown = zeroCounts(campaign);
+    ASSERT_TRUE(RunUntil([&] {
+        const auto rewards = assist->gameObject()->Find("level_panel/infoScrollView/viewport/content/preaward_Panel");
+        return rewards && rewards->activeInHierarchy();
+    }));
+    for (const auto& s : zeroCounts(assist)) shown.push_back(s);
+    std::string list;
+    for (const auto& s : shown) list += "\n" + s;
+    EXPECT_TRUE(shown.empty()) << "counts of 0 shown:" << list;
 }
 
 // A server notice is written on a copy of the marquee's text, which scrolls it: none is dropped.

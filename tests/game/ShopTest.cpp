@@ -5,6 +5,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "DevServerClient.h"
 #include "features/global/Module_Global.h"
@@ -215,6 +216,11 @@ TEST_F(ShopAgainstDevServer, TheFashionShopTriesAnOutfitOnZoomsInItsRangeAndSell
     ASSERT_TRUE(RunUntil([&] { return m->curShopMsg() && m->curShopMsg()->shopId == 101; }));
     EXPECT_TRUE(w->toggles[0]->isOn()) << "the clothes list first";
     EXPECT_EQ(m->curFashionType, shop::FashionType::Cloth);
+    // The tab row shows the three list tabs, and no fourth label among them that a finger cannot press.
+    std::vector<std::string> tabs;
+    for (const auto& tab : w->gameObject()->Find("right/checkBoxce")->children())
+        if (tab->activeInHierarchy()) tabs.push_back(tab->name());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"taozhuang", "shiping", "xianshi"}));
     ASSERT_TRUE(w->itemlist);
     ASSERT_EQ(w->itemlist->size(), 1u);
     EXPECT_EQ(w->itemlist->front()->itemTypeId, 3001);

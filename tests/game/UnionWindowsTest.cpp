@@ -31,6 +31,7 @@
 #include "level/Level.h"
 #include "net/messages/Group24_Union.h"
 #include "stage/levels/Level_PVE.h"
+#include "ui/Shown.h"
 #include "ui/window/Window_Alert.h"
 
 namespace {
@@ -225,6 +226,12 @@ TEST_F(UnionWindowsAgainstDevServer, ThePresidentSchedulesTheBossInWholeMinutesA
     EXPECT_TRUE(set.m_cancleBtn->interactable());
     set.m_weekToggle[0]->SetIsOn(true);
     set.m_weekToggle[6]->SetIsOn(true);
+    // The week's group shows its days; its own text, the union search's empty answer, shows nowhere among them.
+    ASSERT_TRUE(ui::IsShown(set.m_weekPalne));
+    for (const auto& t : set.m_panel->GetComponentsInChildren<engine::Text>())
+        if (t->isActiveAndEnabled()) {
+            EXPECT_NE(t->text(), "Nothing found") << t->gameObject()->name();
+        }
     set.m_timeBar->SetValue(30599);
     EXPECT_EQ(set.m_timeTxt->text(), "8:29");
     Press(set.m_saveBtn);

@@ -98,7 +98,7 @@ std::string Says(const engine::GameObject& panel) {
     return text;
 }
 
-// A purchase panel the game opened in place of the stage: the fatigue panel of the overlay, or the try purchase of
+// A purchase panel the game opened in place of the stage: the vitality panel of the overlay, or the try purchase of
 // a hard stage in the stage preparation window.
 struct Offer {
     std::string what, panel;  // what it sells, and the panel's name
@@ -109,7 +109,7 @@ struct Offer {
 std::optional<Offer> ShownOffer() {
     if (const auto panel = OnOverlay("global_tip/charge/exChangePanel")) {
         const auto buy = panel->Find("yes_button");
-        return Offer{"fatigue", "fatigue purchase panel", Says(*panel),
+        return Offer{"vitality", "vitality purchase panel", Says(*panel),
                      buy ? buy->GetComponent<engine::Button>() : nullptr};
     }
     const auto assist = ui::Window::GetOpenedWindow<chase::Window_Assist>();

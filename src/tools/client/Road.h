@@ -6,7 +6,7 @@
 // off; the settlement's button) and watches the fight as a spectator: the damage the player dealt, the kills in
 // the order the monsters fell, the health left. A lost stage is tried again from the home, as a player would,
 // up to a number of attempts (the fight draws from the device's own generator, so it is not the same each time).
-// When the game answers a press with something else than the next step (the fatigue purchase panel in place of the
+// When the game answers a press with something else than the next step (the vitality purchase panel in place of the
 // fight, the hard stage's try purchase, a toast: a locked stage, no tries, a refusal of the server), the road buys
 // what the start lacks through the panel's own button while the role can pay, once a try, and otherwise stops at
 // once with what the game showed.
