@@ -1148,6 +1148,8 @@ void RegisterUnionBoss(GameServer& server) {
             r->cooltime = kBossCoolSeconds;
             r->remiablood = static_cast<int32_t>(u->bossBlood);
         }
+        server.Note("union boss result " + std::to_string(m.overState) + " of role " +
+                    std::to_string(c.role ? c.role->roleId : 0) + " answered " + std::to_string(r->result));
         Save(server, all);
         c.Send(*r);
     });
