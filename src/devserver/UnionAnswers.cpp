@@ -9,6 +9,7 @@
 // (role 0, "unions"); a client's numbers are checked, never taken as true.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <set>
@@ -901,10 +902,25 @@ void RegisterUnionCore(GameServer& server) {
     const auto integrals = [&server](Client& c, bool withAll) {
         if (!c.role) return;
         auto all = Load(server);
-        const auto entry = [](const Union& u) {
+        // A union's integral is the score its members won in the bordlands, its bounty the money they won there.
+        const auto entry = [&server](const Union& u) {
             auto i = Make<net::PUnionIntegralInfo>();
             i->unionId = static_cast<int32_t>(u.id);
             i->unionname = u.name;
+            int64_t score = 0, money = 0;
+            for (const auto& m : u.members) {
+                const json b =
+                    json::parse(server.store().LoadState(m.roleId, "bordlands").value_or("{}"), nullptr, false);
+                if (!b.is_object()) continue;
+                const auto number = [&b](const char* key) -> int64_t {
+                    const auto it = b.find(key);
+                    return it != b.end() && it->is_number_unsigned() ? it->get<uint32_t>() : 0;
+                };
+                score += number("score");
+                money += number("money");
+            }
+            i->intergl = static_cast<int32_t>(std::min<int64_t>(score, INT32_MAX));
+            i->bounty = static_cast<int32_t>(std::min<int64_t>(money, INT32_MAX));
             return i;
         };
         const auto* mine = all.Of(c.role->roleId);
@@ -1148,6 +1164,8 @@ void RegisterUnionBoss(GameServer& server) {
             r->cooltime = kBossCoolSeconds;
             r->remiablood = static_cast<int32_t>(u->bossBlood);
         }
+        server.Note("union boss result " + std::to_string(m.overState) + " of role " +
+                    std::to_string(c.role ? c.role->roleId : 0) + " answered " + std::to_string(r->result));
         Save(server, all);
         c.Send(*r);
     });

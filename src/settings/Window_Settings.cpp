@@ -80,8 +80,14 @@ std::shared_ptr<engine::Toggle> Window_Settings::ToggleChoice::Find(const std::s
     return nullptr;
 }
 
+// The others are turned off as well: a group whose page is hidden does not do it, and when the page first shows and
+// its toggles join the group, the group keeps the first one on it meets and raises its handler.
 void Window_Settings::ToggleChoice::TurnOn(const std::string& name) {
-    if (auto t = Find(name)) t->SetIsOn(true);
+    const auto on = Find(name);
+    if (!on) return;
+    on->SetIsOn(true);
+    for (const auto& t : toggles)
+        if (t != on) t->SetIsOn(false);
 }
 
 // --- set-up ---

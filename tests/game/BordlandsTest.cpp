@@ -3,7 +3,9 @@
 // its window, the server's monsters and players walk), the own walker walks by the movement keys, a monster tapped
 // on the map is fought through the sanction panel as a stage whose win the server checks, the reward panel shows
 // the chest reward back on the map and closes on a tap, the rank window shows the personal rank, and the exit
-// button goes home. Buttons are pressed and monsters tapped as a finger does (tools/client/Touches.h).
+// button goes home. With a union, the window shows the union's integral (its members' bordlands score) and the rank
+// window's union page follows the server's answers. Buttons are pressed and monsters tapped as a finger does
+// (tools/client/Touches.h).
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "combat/monster/PetCreature.h"
 #include "core/Live.h"
 #include "devserver/DevStore.h"
+#include "devserver/GamePlayer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Selectable.h"
@@ -34,8 +37,11 @@
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Window_Chat.h"
 #include "features/home/Window_Home.h"
+#include "features/player/Module_Player.h"
+#include "features/union/Module_Union.h"
 #include "features/labyrinth/PVECreatureBehavior.h"
 #include "level/Level.h"
+#include "net/messages/Group24_Union.h"
 #include "settings/UIPads.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
@@ -280,6 +286,63 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     }));
     EXPECT_TRUE(m->isLeaveBordland);
     EXPECT_TRUE(m->m_bordlandMonster.empty());
+}
+
+// A union's integral is its members' bordlands score: the window shows it, the closed-field panel stays hidden while
+// the field is open, and the rank window's union page shows the own union's row and the list as the server answers.
+TEST_F(BordlandsAgainstDevServer, WithAUnionTheWindowAndTheUnionPageShowTheUnionsIntegral) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = guild::Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Owls");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() != nullptr; })) << ServedLog();
+    devservertest::Player bob(game->port());
+    const uint64_t bobId = bob.Enter(store, "bob");
+    ASSERT_TRUE(bobId);
+    bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = unions->UnionBaseInfo()->id; });
+    const auto joined = bob.Next<net::ScUnionAdd>();
+    ASSERT_TRUE(joined && joined->result == 0);
+    const auto score = [&](uint64_t role, int score, int money) {
+        ASSERT_TRUE(
+            store.SaveState(role, "bordlands",
+                            "{\"score\":" + std::to_string(score) + ",\"money\":" + std::to_string(money) + "}"));
+    };
+    score(player::Module_Player::instance()->id_(), 40, 20);
+    score(bobId, 25, 5);
+
+    std::shared_ptr<bordlands::Level_Bordlands> map;
+    std::shared_ptr<bordlands::Window_Bordlands> window;
+    ASSERT_TRUE(clienttest::EnterBordlands(*client, map, window));
+    ASSERT_TRUE(Module_Bordlands::instance()->isValidBordland());
+    EXPECT_FALSE(window->gameObject()->Find("quit_panel")->activeInHierarchy()) << "the field is open";
+    EXPECT_TRUE(RunUntil([&] { return window->m_unionShow->activeInHierarchy(); })) << ServedLog();
+    EXPECT_EQ(window->m_unionScore->text(), "65");
+
+    ASSERT_TRUE(TapOn(window->m_gradeRankBtn->gameObject()));
+    std::shared_ptr<bordlands::Window_Bordrank> ranks;
+    ASSERT_TRUE(RunUntil([&] {
+        ranks = ui::Window::GetOpenedWindow<bordlands::Window_Bordrank>();
+        return ranks && ranks->actived();
+    }));
+    ASSERT_TRUE(TapOn(ranks->m_unionBtn->gameObject()));
+    const auto own = [&](const char* child) {
+        const auto go = ranks->m_selfdataObj->Find(child);
+        return go ? go->GetComponent<engine::Text>()->text() : std::string();
+    };
+    const auto listShows = [&](int32_t integral) {
+        return ranks->m_unionItems->size() == 1 && ranks->m_unionItems->front()->intergl == integral;
+    };
+    ASSERT_TRUE(RunUntil([&] { return ranks->m_selfdataObj->activeSelf() && listShows(65); })) << ServedLog();
+    EXPECT_FALSE(ranks->m_selfdataNull->activeSelf());
+    EXPECT_EQ(own("name_text"), "Owls");
+    EXPECT_EQ(own("integral_text"), "65");
+    EXPECT_EQ(own("coin_text"), "25");
+
+    // An answer that comes while the union page is shown: the page takes it.
+    score(bobId, 35, 5);
+    unions->GetAllIntergel();
+    EXPECT_TRUE(RunUntil([&] { return own("integral_text") == "75" && listShows(75); })) << own("integral_text");
+    EXPECT_EQ(window->m_unionScore->text(), "75") << "the map's window hears it too";
 }
 
 // The map's chat button opens world chat even when the chat window showed the system page last.

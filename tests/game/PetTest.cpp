@@ -271,7 +271,9 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(run.Tap(summon, "popup/yes"));
     ASSERT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->petSummonStone() == 10u; }))
         << ServedLog("pet");
-    EXPECT_EQ(player::Module_Player::instance()->gemCount(), before - 6 * 50);
+    ASSERT_TRUE(run.RunUntil([&] { return player::Module_Player::instance()->gemCount() == before - 6 * 50; }));
+    run.Frame();
+    EXPECT_FALSE(summon->gameObject()->Find("popup")->activeSelf()) << "the diamonds' change only refills it";
     summon->summonCache.reset();
     summon->OnSummonClick(10);
     ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache && summon->summonCache->itemList.size() == 10u; }))
@@ -337,16 +339,26 @@ TEST_F(PetsAgainstDevServer, ATaskFinishesWhenItsTimeEndsAndTheSummonShowsItsRat
     // Buying stones: one bought, then a hundred the diamonds do not pay for; each toast speaks of stones.
     const auto toasts = ClientRun::Toasts(this);
     auto role = player::Module_Player::instance();
-    summon->UpdateGemText(1);
+    const auto popup = summon->gameObject()->Find("popup");
+    EXPECT_FALSE(popup->activeSelf());
+    ASSERT_TRUE(run.Tap(summon, "main/stone/add"));
+    EXPECT_TRUE(popup->activeSelf()) << "the add-stone button asks";
     ASSERT_TRUE(run.Tap(summon, "popup/yes"));
     ASSERT_TRUE(run.RunUntil([&] { return !toasts->empty(); })) << ServedLog("pet");
     EXPECT_EQ(toasts->back(), "Summon stones bought.");
     ASSERT_TRUE(run.RunUntil([&] { return role->gemCount() == 450u; }));
+    run.Frame();
+    EXPECT_FALSE(popup->activeSelf()) << "bought: the popup stays closed";
     toasts->clear();
-    summon->UpdateGemText(100);
+    ASSERT_TRUE(run.Tap(summon, "main/stone/add"));
+    summon->UpdateGemText(100);  // the popup refilled for a hundred, as a shortfall of a hundred asks
     ASSERT_TRUE(run.Tap(summon, "popup/yes"));
     ASSERT_TRUE(run.RunUntil([&] { return !toasts->empty(); })) << ServedLog("pet");
     EXPECT_EQ(toasts->back(), "Not enough diamonds.");
+    // Declined by the return: the popup closes, the window stays.
+    ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_TRUE(summon->actived());
 }
 
 }  // namespace

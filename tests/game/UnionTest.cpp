@@ -2,7 +2,8 @@
 // the server's price, the second player joins it, the join is told to the client and written into its union chat,
 // a title given to the second player leaves the client's own title alone, and the second player's boss damage is
 // bounded by the server until it fells the boss, which the client hears of, and a member going offline and back
-// online is shown so.
+// online is shown so. The boss fight's end is reported once, whether the server's close or the stage's clear comes
+// first, and a fight the boss fell in reads won.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,14 +15,17 @@
 #include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/chat/Module_Chat.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "features/union/Module_Union.h"
+#include "level/Level.h"
 #include "net/Session.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Group24_Union.h"
+#include "stage/levels/Level_PveUnionBoss.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -30,6 +34,89 @@ using guild::Module_Union;
 using namespace std::chrono_literals;
 
 using UnionAgainstDevServer = clienttest::DevServerClient;
+
+// The client fights its union's boss, which a second member fells: the end reaches the server once, however the
+// server's close and the stage's clear (the stage script's end, called here as the script calls it) are ordered.
+class UnionBossEnd : public clienttest::DevServerClient {
+protected:
+    int Reports() const {
+        const std::string log = ServedLog("union boss result");
+        int n = 0;
+        for (std::size_t at = log.find("union boss result"); at != std::string::npos;
+             at = log.find("union boss result", at + 1))
+            ++n;
+        return n;
+    }
+
+    void FightUntilTheBossFalls(bool closeFirst) {
+        const auto later = std::make_shared<std::atomic<int64_t>>(0);
+        game->SetClock(
+            [later, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(later->load()); });
+        const auto toasts = clienttest::ClientRun::Toasts(this);
+        ASSERT_TRUE(LogIn());
+        const auto unions = Module_Union::instance();
+        ASSERT_TRUE(RunUntil([&] { return !unions->createUnionInfo.empty(); })) << ServedLog();
+        unions->CreateUnion("Owls");
+        ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() != nullptr; })) << ServedLog();
+        unions->OpenBoss();
+        ASSERT_TRUE(RunUntil([&] { return unions->BossInfo() && unions->BossInfo()->bossstate == 1; })) << ServedLog();
+        unions->EnterBoss();
+        std::shared_ptr<stage::Level_PveUnionBoss> fight;
+        ASSERT_TRUE(RunUntil([&] {
+            const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            fight = std::dynamic_pointer_cast<stage::Level_PveUnionBoss>(level::Level::current);
+            return fight && hud && hud->actived() && !level::Level::loading && UnionBossGuild().m_bossOpen;
+        })) << "in the boss fight";
+
+        devservertest::Player bob(game->port());
+        ASSERT_TRUE(bob.Enter(store, "bob"));
+        const int64_t id = unions->UnionBaseInfo()->id;
+        bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = id; });
+        const auto joined = bob.Next<net::ScUnionAdd>();
+        ASSERT_TRUE(joined && joined->result == 0);
+        bob.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = unions->BossInfo()->bossid; });
+        ASSERT_TRUE(bob.Next<net::ScUnionBossKill>());
+        *later = 600;
+        bob.Send<net::CsUnionBossHurt>([&](net::CsUnionBossHurt& m) { m.myhurt = unions->BossInfo()->remianblood; });
+        // The server has closed the boss once the second member hears it; the client has not run since.
+        ASSERT_TRUE(bob.Next<net::ScUnionBossClose>()) << ServedLog();
+        if (closeFirst) {
+            ASSERT_TRUE(RunUntil([&] { return Reports() == 1; })) << "the close ends the fight" << ServedLog();
+            fight->OnStageClear(nullptr);
+        } else {
+            fight->OnStageClear(nullptr);
+            ASSERT_TRUE(RunUntil([&] { return Reports() == 1; })) << "the clear ends the fight" << ServedLog();
+        }
+        std::shared_ptr<battleui::Window_Settlement> result;
+        ASSERT_TRUE(RunUntil([&] {
+            result = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            return result && result->actived();
+        })) << ServedLog("union boss");
+        // One more round trip: whatever the client sent before it has been answered.
+        bool heard = false;
+        core::EventManager::AddModuleListener(Module_Union::EventUnionInterglSelf,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Union>>(
+                                                  this, &heard,
+                                                  [&heard](core::ModuleEventOf<Module_Union>&) { heard = true; }));
+        unions->GetSelfIntergel();
+        ASSERT_TRUE(RunUntil([&] { return heard; }));
+        core::EventManager::RemoveTarget(this);
+        EXPECT_EQ(Reports(), 1) << ServedLog("union boss result");
+        EXPECT_NE(ServedLog("union boss result").find("answered 0"), std::string::npos);
+        EXPECT_TRUE(result->m_bossWin && result->m_bossWin->activeSelf()) << "a won fight reads won";
+        EXPECT_FALSE(result->m_bossLose && result->m_bossLose->activeSelf());
+        const auto notice = result->gameObject()->Find("winBoss_panel/content/notice_Img/notice_Txt");
+        ASSERT_TRUE(notice && notice->GetComponent<engine::Text>());
+        EXPECT_EQ(notice->GetComponent<engine::Text>()->text(), "The boss has fallen");
+        for (const auto& t : *toasts) EXPECT_EQ(t.find("could not be settled"), std::string::npos) << t;
+    }
+
+    static stage::UnionBossGuild& UnionBossGuild() { return stage::UnionBossGuild::Get(); }
+};
+
+TEST_F(UnionBossEnd, TheServersCloseThenTheStageClearIsReportedOnceAndReadsWon) { FightUntilTheBossFalls(true); }
+
+TEST_F(UnionBossEnd, TheStageClearThenTheServersCloseIsReportedOnceAndReadsWon) { FightUntilTheBossFalls(false); }
 
 TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     // The server's clock, moved on by the test; shared, as the server may read it until it stops.

@@ -2,6 +2,7 @@
 // server announces with its rate, and a top-grade card of a ten-draw stops the reveal on its detail panel (its
 // name, its stars, the decompose notice) until the panel is closed.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,21 @@ using clienttest::ClientRun;
 
 class WishDraw : public clienttest::DevServerTest {
 protected:
-    // A first run makes the guest's role; the server's record then holds `coins` wish coins.
-    void MakeRole(uint32_t coins) {
+    // A first run makes the guest's role; the server's record then holds `coins` wish coins (and `diamonds`, when
+    // given).
+    void MakeRole(uint32_t coins, std::optional<uint32_t> diamonds = std::nullopt) {
         uint32_t accountId = 0;
         {
             ClientRun run(server.Url("/"));
             ASSERT_TRUE(run.LogIn());
             accountId = login::Module_Login::instance()->account.acc_id;
         }
-        const auto role = store.RoleOf(accountId);
+        auto role = store.RoleOf(accountId);
         ASSERT_TRUE(role);
         ASSERT_TRUE(store.SaveState(role->roleId, "wish", std::to_string(coins)));
+        if (!diamonds) return;
+        role->diamond = *diamonds;
+        ASSERT_TRUE(store.UpdateRole(*role));
     }
     static std::string TextAt(const std::shared_ptr<engine::GameObject>& root, const char* path) {
         const auto go = root ? root->Find(path) : nullptr;
@@ -76,6 +81,48 @@ TEST_F(WishDraw, TheDropListShowsEachAnnouncedItemWithItsRate) {
                   util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(Window_Wish::kRateText, 0),
                                                 std::string(expected[i].second)));
     }
+}
+
+// The coin-purchase popup opens only when asked (a draw short of coins, or the add-coins button), in its purchase
+// variant alone, and a purchase's currency changes refill it without opening it again.
+TEST_F(WishDraw, ThePurchasePopupOpensOnlyWhenAskedAndInOneVariant) {
+    MakeRole(0, 1000);
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    const auto player = player::Module_Player::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return player->gemCount() == 1000; }));
+    ui::Window::ShowAsync(Window_Wish::kName);
+    const auto wish = run.Shown<Window_Wish>();
+    ASSERT_TRUE(wish);
+    const auto root = wish->gameObject();
+    const auto popup = root->Find("topLayer/popup");
+    const auto draw = root->Find("topLayer/popup/content0");
+    const auto purchase = root->Find("topLayer/popup/content1");
+    ASSERT_TRUE(popup && draw && purchase);
+    EXPECT_FALSE(popup->activeSelf());
+    const auto asksToBuy = [&](const char* question) {
+        EXPECT_TRUE(popup->activeSelf());
+        EXPECT_TRUE(purchase->activeInHierarchy());
+        EXPECT_FALSE(draw->activeInHierarchy()) << "one variant at a time";
+        EXPECT_EQ(TextAt(root, "topLayer/popup/content1/info"), question);
+    };
+
+    // The add-coins button asks for one; bought, the popup stays closed through the currency changes.
+    ASSERT_TRUE(run.Tap(wish, "content/wishCoin/add"));
+    asksToBuy("Buy wish coins (1)?");
+    ASSERT_TRUE(run.Tap(wish, "topLayer/popup/yes"));
+    ASSERT_TRUE(run.RunUntil([&] { return player->wishCoinCount() == 1 && player->gemCount() == 800; })) << ServedLog();
+    ASSERT_TRUE(run.RunUntil([] { return !global::Module_Global::isLocked(); }));
+    EXPECT_FALSE(popup->activeSelf()) << "the currency changes only refill it";
+
+    // A ten-draw with one coin asks to buy the nine missing.
+    ASSERT_TRUE(run.Tap(wish, "content/wish_Btn02"));
+    asksToBuy("Not enough wish coins. Buy wish coins (9)?");
+
+    // Declined by the return: the popup closes, the window stays.
+    ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_TRUE(wish->actived());
 }
 
 TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {

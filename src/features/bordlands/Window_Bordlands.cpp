@@ -48,6 +48,8 @@ core::Hook<std::shared_ptr<net::PUnionIntegralInfo>()> Window_Bordlands::Service
     "Window_Bordlands::Services::selfIntegral"};
 core::Hook<std::vector<std::shared_ptr<net::PUnionIntegralInfo>>()> Window_Bordlands::Services::allIntegrals{
     "Window_Bordlands::Services::allIntegrals"};
+core::Hook<void(const void* owner, std::function<void(bool all)> heard)> Window_Bordlands::Services::listenIntegrals{
+    "Window_Bordlands::Services::listenIntegrals"};
 
 namespace {
 
@@ -182,6 +184,9 @@ void Window_Bordlands::OnOpen() {
             },
             this, "OnMovementPadStop");
     }
+    Services::listenIntegrals(core::TargetOf(this), [weak](bool all) {
+        if (auto w = weak.lock(); w && !all) w->SetUnionIntegral();
+    });
     SetShown(m_oldRoleObj, false);
     if (m_rewardPanel) m_rewardPanel->OnConfirmClick = bind(&W::CheckOpenQuitPanel);
     CheckOpenRewardPanel();

@@ -47,6 +47,9 @@ public:
         static core::Hook<void()> getAllIntegrals;
         static core::Hook<std::shared_ptr<net::PUnionIntegralInfo>()> selfIntegral;
         static core::Hook<std::vector<std::shared_ptr<net::PUnionIntegralInfo>>()> allIntegrals;
+        // The union module's integral answers, heard for `owner` (a window's target) while it lives: `all` is
+        // false for the own union's integral, true for the list of all unions'.
+        static core::Hook<void(const void* owner, std::function<void(bool all)> heard)> listenIntegrals;
     };
 
     class SanctionPanel : public ui::CustomSecondPanel {

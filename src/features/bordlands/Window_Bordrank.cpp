@@ -151,6 +151,9 @@ void Window_Bordrank::OnOpen() {
             const auto w = weak.lock();
             RefreshIntergl(RowOf(node)).SetUnionInfo(row, w ? *w->m_unionItems : UnionIntegrals());
         });
+    Window_Bordlands::Services::listenIntegrals(core::TargetOf(this), [weak](bool all) {
+        if (auto w = weak.lock()) w->OnUnionIntegrals(all);
+    });
     InitializeText();
 }
 
@@ -235,6 +238,21 @@ void Window_Bordrank::_ME(core::ModuleEventOf<Module_Bordlands>& e) {
     } else if (name == Module_Bordlands::EventRefreshRankList) {
         RefreshPersonList();
     }
+}
+
+// Only while the union page is shown; the personal page keeps its own rows.
+void Window_Bordrank::OnUnionIntegrals(bool all) {
+    if (!m_unionBtn || !m_unionBtn->isOn()) return;
+    if (all) {
+        *m_unionItems = UnionIntegrals();
+        if (m_unionData) m_unionData->UpdateItems();
+        return;
+    }
+    const auto self = Window_Bordlands::Services::selfIntegral();
+    if (!self) return;
+    SetShown(m_selfdataObj, true);
+    SetShown(m_selfdataNull, false);
+    if (m_selfdataObj) RefreshIntergl(m_selfdataObj).SetUnionInfo(self, UnionIntegrals());
 }
 
 }  // namespace bordlands

@@ -57,6 +57,8 @@ public:
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Bordlands>& e);
+    // The union module's integral answers: the list (`all`) or the own union's record.
+    void OnUnionIntegrals(bool all);
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
 
     void SetNormal();

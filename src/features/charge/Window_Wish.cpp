@@ -360,8 +360,7 @@ void Window_Wish::UpdateGemText(uint32_t rTimes, bool checkEnough) {
     const int64_t price = CoinPrice() * int64_t{rTimes};
     const uint32_t gems = Gems();
     SetText(m_buyCostNow, util::FormatFunctions::Format(Text(kPopupText, price > gems ? 5 : 4), price, gems));
-    // The layout keeps the popup hidden; asking for coins shows it.
-    SetPopupShown(true);
+    // Texts only: a currency change refills the popup; the add-coins button's layout listener opens it.
 }
 
 void Window_Wish::SetPopupShown(bool shown) {
@@ -480,6 +479,12 @@ void Window_Wish::_ME(core::ModuleEventOf<player::Module_Player>& e) {
 void Window_Wish::OnReturn() {
     if (m_rewardShow && m_rewardShow->gameObject() && m_rewardShow->gameObject()->activeSelf()) {
         m_rewardShow->OnReturn();
+        return;
+    }
+    // The purchase popup has no button that declines: the return closes it, or it would greet the next visit.
+    if (const auto popup = gameObject() ? gameObject()->Find("topLayer/popup") : nullptr;
+        popup && popup->activeSelf()) {
+        SetPopupShown(false);
         return;
     }
     if (m_dropInfoPanel && m_dropInfoPanel->name() == "1") {

@@ -266,8 +266,7 @@ void Window_Summon::UpdateGemText(int32_t count) {
     const auto root = gameObject();
     Label(root, "popup/content1/cost/icon/now", util::FormatFunctions::Format(Txt(kText, 5), price, Gems()));
     Label(root, "popup/content1/info", util::FormatFunctions::Format(Txt(kText, 2), count));
-    // The layout keeps the popup hidden; asking for stones shows it.
-    if (const auto popup = root ? root->Find("popup") : nullptr) popup->SetActive(true);
+    // Texts only: a diamond change refills the popup; the add-stone button's layout listener opens it.
 }
 
 void Window_Summon::OnBuyConfirm() {
@@ -342,6 +341,11 @@ void Window_Summon::_ME(core::ModuleEventOf<player::Module_Player>& e) {
 void Window_Summon::OnReturn() {
     if (rewardShow && rewardShow->gameObject() && rewardShow->gameObject()->activeSelf()) {
         rewardShow->OnReturn();
+        return;
+    }
+    // The purchase popup has no button that declines: the return closes it, or it would greet the next visit.
+    if (const auto popup = gameObject() ? gameObject()->Find("popup") : nullptr; popup && popup->activeSelf()) {
+        popup->SetActive(false);
         return;
     }
     if (dropNode && dropNode->activeSelf()) {

@@ -1,6 +1,7 @@
 #include "features/union/UnionRegistration.h"
 
 #include "boot/config/ConfigManager.h"
+#include "core/EventManager.h"
 #include "core/Game.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
@@ -95,6 +96,18 @@ void BindHooks() {
     Bordlands::allIntegrals.Set([] {
         const auto u = Union();
         return u ? u->UnionInterList() : std::vector<std::shared_ptr<net::PUnionIntegralInfo>>{};
+    });
+    Bordlands::listenIntegrals.Set([](const void* owner, std::function<void(bool all)> heard) {
+        static const char key = 0;
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Union>>(
+                                                  owner, &key,
+                                                  [heard = std::move(heard)](core::ModuleEventOf<Module_Union>& e) {
+                                                      if (e.moduleEvent == Module_Union::EventUnionInterglSelf)
+                                                          heard(false);
+                                                      else if (e.moduleEvent == Module_Union::EventUnionInterglAll)
+                                                          heard(true);
+                                                  }));
     });
 
     // The boss fight: the stage reports through the module, the HUD and the settlement read it.

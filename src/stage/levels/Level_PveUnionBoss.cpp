@@ -6,9 +6,10 @@
 
 namespace stage {
 
+// The server's close ends the stage as the stage's clear does: whichever comes first reports the end, once.
 Level_PveUnionBoss::Level_PveUnionBoss()
-    : m_fight([](level::battle::PVEOverState state) {
-          if (auto pve = Module_PVE::instance()) pve->SendPVEState(state);
+    : m_fight([this](level::battle::PVEOverState state) {
+          SendResult(state, "-------UnionBoss-----Send     the boss fight's end by its blood-----------------");
       }) {}
 
 void Level_PveUnionBoss::OnUpdate(int32_t diff) {
