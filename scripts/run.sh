@@ -74,6 +74,7 @@ args=()
 # The clients of a two-player area: the same options but their own homes and guests.
 second_args=()
 account=""
+password=""
 pair=""
 fresh=0
 tour=0
@@ -91,6 +92,11 @@ set -- "$@"
 while (($#)); do
   arg=$1
   shift
+  # A value that is the next option: the option's value was left out.
+  case "$arg" in
+    --play | --snapshot | --summary-json | --home | --digest | --data | --state | --account | --password)
+      (($# == 0)) || [[ $1 != --* ]] || refuse "$arg needs a value, not the option $1" ;;
+  esac
   case "$arg" in
     --play | --snapshot | --summary-json | --home | --digest | --data)
       (($#)) || refuse "$arg needs a value"
@@ -117,11 +123,14 @@ while (($#)); do
       shift ;;
     --password)
       (($#)) || refuse "--password needs a value"
+      password=$1
       args+=("$arg" "$1")
       shift ;;
     *) args+=("$arg") second_args+=("$arg") ;;
   esac
 done
+[[ -n $account && -z $password && -z ${QORB_PASSWORD:-} ]] &&
+  refuse "--account $account needs a password: --password P, or the variable QORB_PASSWORD"
 ((gm)) && [[ -z $account ]] && refuse "--gm needs --account NAME: the server runs GM commands for a named account only, never a guest"
 if [[ -n $play ]]; then
   [[ -d $play ]] && refuse "--play $play is a folder, not a play file"
