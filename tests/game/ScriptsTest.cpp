@@ -47,15 +47,14 @@ protected:
     // A program run to its end (a minute at most), its output and errors in `out`; its exit status.
     int Run(const std::vector<std::string>& args, std::string& out, const std::string& name, int seconds = 60) {
         const pid_t pid = clienttest::Spawn(args, dir / (name + ".out"));
-        const int status = pid <= 0 ? -2
-                                    : clienttest::Wait(pid, std::chrono::steady_clock::now() +
-                                                                std::chrono::seconds(seconds));
+        const int status =
+            pid <= 0 ? -2 : clienttest::Wait(pid, std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
         out = Read(dir / (name + ".out"));
         return status;
     }
     int RunSh(const std::vector<std::string>& args, std::string& out, const std::string& name, int seconds = 60) {
-        std::vector<std::string> all = {"/usr/bin/env", "SKIP_BUILD=1", "BUILD_DIR=" + (dir / "build").string(),
-                                        "bash", (kSource / "scripts" / "run.sh").string()};
+        std::vector<std::string> all = {"/usr/bin/env", "SKIP_BUILD=1", "BUILD_DIR=" + (dir / "build").string(), "bash",
+                                        (kSource / "scripts" / "run.sh").string()};
         all.insert(all.end(), args.begin(), args.end());
         return Run(all, out, name, seconds);
     }
@@ -91,7 +90,8 @@ TEST_F(Scripts, RunShHelpListsEveryOptionOfTheReadmeTableAndTheClientKnowsThoseI
     std::string help, clientHelp;
     ASSERT_EQ(RunSh({"--help"}, help, "help"), 0) << help;
     const std::set<std::string> helped = OptionsIn(help);
-    for (const auto& option : listed) EXPECT_TRUE(helped.count(option)) << option << " is not in run.sh --help\n" << help;
+    for (const auto& option : listed)
+        EXPECT_TRUE(helped.count(option)) << option << " is not in run.sh --help\n" << help;
 
     ASSERT_EQ(Run({GAME_CLIENT_BIN, "--help"}, clientHelp, "client-help"), 0) << clientHelp;
     const size_t passed = help.find("The client's options");
@@ -145,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PlayOnlyComments", {"--play", "DIR/comments.play"}, 2, "has no step, only comments", true},
         BadInput{"SummaryAFolder", {"--summary-json", "DIR"}, 2, "is a folder; it wants a file", true},
         BadInput{"SnapshotNoFolder", {"--snapshot", "DIR/none/shot.png"}, 2, "none does not exist", true},
-        BadInput{"AccountNoName", {"--account", "--fast"}, 2, "run.sh: --account needs a value, not the option --fast",
+        BadInput{"AccountNoName",
+                 {"--account", "--fast"},
+                 2,
+                 "run.sh: --account needs a value, not the option --fast",
                  true},
         BadInput{"AccountNoPassword", {"--account", "keeper7"}, 2, "--account keeper7 needs a password", true},
         BadInput{"StateAFile",
@@ -187,8 +190,8 @@ TEST_F(Scripts, TheClientRefusesAPlayFileWithNoStepAndAPathItCannotWriteBeforeTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        std::vector<std::string> args = {GAME_CLIENT_BIN, "--home", (dir / "home").string(),
-                                         "--server",      "http://127.0.0.1:9/"};
+        std::vector<std::string> args = {GAME_CLIENT_BIN, "--home", (dir / "home").string(), "--server",
+                                         "http://127.0.0.1:9/"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         std::string out;
         EXPECT_EQ(Run(args, out, "client"), 2) << out;
@@ -234,9 +237,9 @@ TEST_F(Scripts, APlayFileThatLogsInItselfPlaysForANamedAccountFromTheLogin) {
                                                                 "tap window_login/loginPanel/center/visitorBtn\n"
                                                                 "wait level 1\n"
                                                                 "wait window window_home\n");
-    std::vector<std::string> args = {"--account", "keeper7", "--password", "keeper12345",
-                                     "--fast",    "--home",  (dir / "home").string(),
-                                     "--play",    file.string()};
+    std::vector<std::string> args = {
+        "--account", "keeper7",    "--password", "keeper12345", "--fast", "--home", (dir / "home").string(),
+        "--play",    file.string()};
     if (features::HasDeveloperTools()) args.insert(args.begin(), "--gm");
     std::string out;
     ASSERT_EQ(RunSh(args, out, "named", 300), 0) << out;
