@@ -15,7 +15,8 @@
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 # With --tour it plays every play file of data/play/ on one role, one client run each from the login, and prints a
 # line per area with its result and time; a failed area fails the tour (its log names it). The role is a new guest
-# (or the role of --account NAME, whose login each file's guest login becomes) of each tour (home build/release/tour-home) on a server state of its own (build/release/tour-state, --state to
+# of each tour (or the role of --account NAME, whose login each file's guest login becomes; home
+# build/release/tour-home) on a server state of its own (build/release/tour-state, --state to
 # keep another), both made afresh, so a second tour plays every area as the first did. The two-player areas
 # (the pairs of data/play/duo/) follow, each played by two clients at once on two fresh roles of a fresh server.
 set -euo pipefail
@@ -131,7 +132,8 @@ while (($#)); do
 done
 [[ -n $account && -z $password && -z ${QORB_PASSWORD:-} ]] &&
   refuse "--account $account needs a password: --password P, or the variable QORB_PASSWORD"
-((gm)) && [[ -z $account ]] && refuse "--gm needs --account NAME: the server runs GM commands for a named account only, never a guest"
+((gm)) && [[ -z $account ]] &&
+  refuse "--gm needs --account NAME: the server runs GM commands for a named account only, never a guest"
 if [[ -n $play ]]; then
   [[ -d $play ]] && refuse "--play $play is a folder, not a play file"
   [[ -f $play && -r $play ]] || refuse "--play $play: there is no such file, or it cannot be read"

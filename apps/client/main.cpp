@@ -676,7 +676,8 @@ static int RunClient(int argc, char** argv) {
             screen.Print("[snapshot] " + std::string(when) + ": wrote " + options.snapshot.string());
         else {
             screen.Print("[snapshot] " + error);
-            g_unwritten = true;
+            // A scene with nothing to draw is said, not failed; a frame that could not be written fails the run.
+            if (error.rfind("nothing to draw", 0) != 0) g_unwritten = true;
         }
     };
     double fightSince = -1;         // the game's time at the fight's first frame
