@@ -6,7 +6,8 @@
 # settlement, and home again, with a summary at the end. The server keeps its state in build/release/devserver-state
 # (DEVSERVER_STATE); --fresh starts it from an empty one. Other arguments go to the client (e.g. --help, --fast,
 # --log, --no-road, --play FILE, --snapshot FILE.png). CLIENT_WRAPPER, when set, is a command the client runs under
-# (the benchmark's timer).
+# (the benchmark's timer); SKIP_BUILD=1 runs what the build folder (BUILD_DIR) holds, without installing or building.
+# Bad arguments are refused before the build, and one run.sh at a time holds a build folder.
 # With --pvp it runs two clients (homes build/release/pvp-home-1 and -2, one guest role each) that meet in the PVP
 # lobby, are paired by the server into a live duel room and fight the duel in its lock-step frames, each writing
 # one digest line per room frame; it prints both results and fails when the two digest streams differ.
@@ -14,7 +15,8 @@
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 # With --tour it plays every play file of data/play/ on one role, one client run each from the login, and prints a
 # line per area with its result and time; a failed area fails the tour (its log names it). The role is a new guest
-# of each tour (home build/release/tour-home) on a server state of its own (build/release/tour-state, --state to
+# of each tour (or the role of --account NAME, whose login each file's guest login becomes; home
+# build/release/tour-home) on a server state of its own (build/release/tour-state, --state to
 # keep another), both made afresh, so a second tour plays every area as the first did. The two-player areas
 # (the pairs of data/play/duo/) follow, each played by two clients at once on two fresh roles of a fresh server.
 set -euo pipefail
@@ -30,12 +32,12 @@ case " $* " in
 esac
 case " $* " in
   *" --help "* | *" -h "*)
-    # The options at once, before any build.
+    # The options at once, before any build. The README's table of options is checked against this list.
     cat <<'EOF_HELP'
 usage: scripts/run.sh [options]
 Builds the headless client and the development server, starts the server on 127.0.0.1 and runs the client
 against it: launch, login, role creation on the first run, the home, campaign stage 1 to its settlement and home
-again, with a summary. Paths are taken from the folder run.sh was run from.
+again, with a summary. Paths are taken from the folder run.sh was run from. One run.sh at a time in a build folder.
 
 run.sh's own options (the rest go to the client):
   --fresh         start the development server from an empty state
@@ -46,11 +48,13 @@ run.sh's own options (the rest go to the client):
                   text of the window on top
   --pvp, --team   two clients: a duel or a team stage, compared frame by frame
   --tour          every area's play file of data/play/ on a new role of a fresh server state, a line per
-                  area with its result and time
+                  area with its result and time, then the two-player areas of data/play/duo/
   --gm            a developer's client with the GM commands (build/release-gm); the server runs them for the
-                  named account of --account NAME only
+                  named account of --account NAME only, which it needs
 The client's options (run `build/release/client --help` for all):
-  --account NAME --password P   a named account (default: a guest)
+  --account NAME --password P   a named account (default: a guest); a play file then logs in as it
+  --no-road       stop once the game is entered and the home is up
+  --no-login      stop at the login level, as a launch check
   --fast          do not wait for real time between frames
   --fight         play the stage through the combat window's pads
   --stage N       the campaign stage the road plays (default 1)
@@ -60,61 +64,51 @@ The client's options (run `build/release/client --help` for all):
   --log           the game's own log lines
   --texts         each shown window's texts, a [texts] line when they show or change
   --version       the client's version
+Environment: BUILD_DIR the build folder (default build/release, build/release-gm with --gm); SKIP_BUILD=1 runs
+what the build folder holds without installing or building; DEVSERVER_STATE the server's state folder;
+CLIENT_WRAPPER a command the client runs under.
 EOF_HELP
     exit 0 ;;
 esac
-bash scripts/install-deps.sh
-# Configured once; the build itself configures again when a CMakeLists.txt changed.
-if [[ ! -f $build/build.ninja ]]; then
-  echo "run.sh: configuring the build in $build"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF \
-    -DGAME_DEV_TOOLS=$( ((gm)) && echo ON || echo OFF) >/dev/null
-fi
-# The build's progress on one line; its full output goes to a log file, named when the build fails.
-log="$build/run-build.log"
-progress() {
-  local line shown=0
-  while IFS= read -r line; do
-    if [[ -t 1 && $line =~ ^\[([0-9]+/[0-9]+)\] ]]; then
-      printf '\rrun.sh: building %s ' "${BASH_REMATCH[1]}"
-      shown=1
-    fi
-  done
-  ((shown)) && printf '\n'
-  return 0
-}
-# Said before the build starts, so its progress follows the line that names it.
-echo "run.sh: building the client and the development server in $build (full output: $log)"
-# A job a core, fewer when the memory free is short: a build beside another one must not run out of it.
-source scripts/build-config.sh
-if ! cmake --build "$build" -j "$(build_jobs)" --target client devserver 2>&1 | tee "$log" | progress; then
-  grep -E 'error|FAILED' "$log" | head -n 20 >&2 || true
-  echo "run.sh: the build failed; its full output is in $log" >&2
-  exit 1
-fi
 state=${DEVSERVER_STATE:-$build/devserver-state}
 args=()
 # The clients of a two-player area: the same options but their own homes and guests.
 second_args=()
 account=""
+password=""
 pair=""
 fresh=0
 tour=0
+play=""
+outputs=()
 state_given=$([[ -n ${DEVSERVER_STATE:-} ]] && echo 1 || echo 0)
 # A path option's value, taken from the caller's folder unless it is absolute.
 from_caller() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s' "$caller/$1"; }
+# A bad argument is refused at once, before the build, with why.
+refuse() {
+  echo "run.sh: $1" >&2
+  exit 2
+}
 set -- "$@"
 while (($#)); do
   arg=$1
   shift
+  # A value that is the next option: the option's value was left out.
+  case "$arg" in
+    --play | --snapshot | --summary-json | --home | --digest | --data | --state | --account | --password)
+      (($# == 0)) || [[ $1 != --* ]] || refuse "$arg needs a value, not the option $1" ;;
+  esac
   case "$arg" in
     --play | --snapshot | --summary-json | --home | --digest | --data)
-      (($#)) || { echo "run.sh: $arg needs a value" >&2; exit 2; }
-      args+=("$arg" "$(from_caller "$1")")
-      [[ $arg == --home ]] || second_args+=("$arg" "$(from_caller "$1")")
+      (($#)) || refuse "$arg needs a value"
+      value=$(from_caller "$1")
+      args+=("$arg" "$value")
+      [[ $arg == --home ]] || second_args+=("$arg" "$value")
+      [[ $arg == --play ]] && play=$value
+      [[ $arg == --snapshot || $arg == --summary-json ]] && outputs+=("$arg" "$value")
       shift ;;
     --state)
-      (($#)) || { echo "run.sh: --state needs a folder" >&2; exit 2; }
+      (($#)) || refuse "--state needs a folder"
       state=$(from_caller "$1")
       state_given=1
       shift ;;
@@ -124,17 +118,79 @@ while (($#)); do
     --tour) tour=1 ;;
     --gm) ;;
     --account)
-      (($#)) || { echo "run.sh: --account needs a name" >&2; exit 2; }
+      (($#)) || refuse "--account needs a name"
       account=$1
       args+=("$arg" "$1")
       shift ;;
     --password)
-      (($#)) || { echo "run.sh: --password needs a value" >&2; exit 2; }
+      (($#)) || refuse "--password needs a value"
+      password=$1
       args+=("$arg" "$1")
       shift ;;
     *) args+=("$arg") second_args+=("$arg") ;;
   esac
 done
+[[ -n $account && -z $password && -z ${QORB_PASSWORD:-} ]] &&
+  refuse "--account $account needs a password: --password P, or the variable QORB_PASSWORD"
+((gm)) && [[ -z $account ]] &&
+  refuse "--gm needs --account NAME: the server runs GM commands for a named account only, never a guest"
+if [[ -n $play ]]; then
+  [[ -d $play ]] && refuse "--play $play is a folder, not a play file"
+  [[ -f $play && -r $play ]] || refuse "--play $play: there is no such file, or it cannot be read"
+  [[ -s $play ]] || refuse "--play $play is empty: a play file has a step a line"
+  grep -qv -e '^[[:space:]]*$' -e '^[[:space:]]*#' "$play" ||
+    refuse "--play $play has no step, only comments and blank lines"
+fi
+for ((i = 0; i < ${#outputs[@]}; i += 2)); do
+  option=${outputs[i]} file=${outputs[i + 1]}
+  folder=$(dirname "$file")
+  [[ -d $file ]] && refuse "$option $file is a folder; it wants a file"
+  [[ -d $folder ]] || refuse "$option $file: its folder $folder does not exist"
+  [[ -w $folder || (-e $file && -w $file) ]] || refuse "$option $file cannot be written (its folder is read-only)"
+done
+# Two runs in one build folder would build over each other, write one server log and share one client home: the
+# second is refused while the first holds the folder's lock (its process id in the lock file).
+mkdir -p "$build"
+exec {run_lock}<>"$build/run.lock"
+if ! flock -n "$run_lock"; then
+  refuse "another run.sh (process $(cat "$build/run.lock" 2>/dev/null || echo "unknown")) is running in $build; \
+wait for it to end, or give this one a build folder of its own (BUILD_DIR=...)"
+fi
+echo $$ >"$build/run.lock"
+if [[ ${SKIP_BUILD:-0} == 1 ]]; then
+  [[ -x $build/client && -x $build/devserver ]] ||
+    refuse "SKIP_BUILD=1, but $build holds no built client and devserver; run once without it"
+else
+  bash scripts/install-deps.sh
+  # Configured once; the build itself configures again when a CMakeLists.txt changed.
+  if [[ ! -f $build/build.ninja ]]; then
+    echo "run.sh: configuring the build in $build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF \
+      -DGAME_DEV_TOOLS=$( ((gm)) && echo ON || echo OFF) >/dev/null
+  fi
+  # The build's progress on one line; its full output goes to a log file, named when the build fails.
+  log="$build/run-build.log"
+  progress() {
+    local line shown=0
+    while IFS= read -r line; do
+      if [[ -t 1 && $line =~ ^\[([0-9]+/[0-9]+)\] ]]; then
+        printf '\rrun.sh: building %s ' "${BASH_REMATCH[1]}"
+        shown=1
+      fi
+    done
+    ((shown)) && printf '\n'
+    return 0
+  }
+  # Said before the build starts, so its progress follows the line that names it.
+  echo "run.sh: building the client and the development server in $build (full output: $log)"
+  # A job a core, fewer when the memory free is short: a build beside another one must not run out of it.
+  source scripts/build-config.sh
+  if ! cmake --build "$build" -j "$(build_jobs)" --target client devserver 2>&1 | tee "$log" | progress; then
+    grep -E 'error|FAILED' "$log" | head -n 20 >&2 || true
+    echo "run.sh: the build failed; its full output is in $log" >&2
+    exit 1
+  fi
+fi
 # The tour's areas spend what a new role is given (the day's sign-in, the first runes) and found a union by one
 # name: each tour starts from a server state of its own unless --state names one.
 if ((tour && !state_given)); then
@@ -147,13 +203,15 @@ server_log="$build/devserver.log"
 # Two clients of a team stage meet each other however far one runs ahead: no stand-in partner then.
 server_args=()
 [[ $pair == team ]] && server_args=(--stand-in-after 0)
-if ((gm)); then
-  [[ -n $account ]] || { echo "run.sh: --gm needs --account NAME: a guest cannot be a GM" >&2; exit 2; }
-  server_args+=(--set "gm.accounts=$account")
-fi
+((gm)) && server_args+=(--set "gm.accounts=$account")
 echo "run.sh: starting the development server (state: $state, log: $server_log)"
 source scripts/devserver-lib.sh
-trap 'kill "${server:-}" 2>/dev/null || true; rm -f "$url_file"' EXIT
+# The servers are waited for as well as stopped: a server still ending would hold the build folder's lock.
+stop() {
+  kill "$@" 2>/dev/null || true
+  wait "$@" 2>/dev/null || true
+}
+trap 'stop ${server:-}; rm -f "$url_file"' EXIT
 start_devserver run.sh "the development server" 100 "$build" "$state" "$url_file" "$server_log" "${server_args[@]}" &&
   server=$devserver_pid || { server=${devserver_pid:-}; exit 1; }
 read -r -a wrapper <<<"${CLIENT_WRAPPER:-}"
@@ -196,7 +254,7 @@ if ((tour)); then
     duo_log="$build/devserver-duo.log"
     duo_url_file=$(mktemp)
     rm -rf "$duo_state" "$build/tour-home-1" "$build/tour-home-2"
-    trap 'kill "$server" "${duo_server:-}" 2>/dev/null || true; rm -f "$url_file" "$duo_url_file"' EXIT
+    trap 'stop "$server" ${duo_server:-}; rm -f "$url_file" "$duo_url_file"' EXIT
     # The two meet each other however far one runs ahead: no stand-in partner for the team stage.
     start_devserver run.sh "the two-player server" 100 "$build" "$duo_state" "$duo_url_file" "$duo_log" \
       --stand-in-after 0 &&
@@ -250,7 +308,7 @@ rm -f "$build/$pair-1.digest" "$build/$pair-2.digest"
 "$build/client" --server "$url" --home "$build/$pair-home-2" "--$pair" --digest "$build/$pair-2.digest" "${args[@]}" \
   >"$second_log" 2>&1 &
 second=$!
-trap 'kill "$server" "$second" 2>/dev/null || true; rm -f "$url_file"' EXIT
+trap 'stop "$server" "$second"; rm -f "$url_file"' EXIT
 status=0
 "${wrapper[@]}" "$build/client" --server "$url" --home "$build/$pair-home-1" "--$pair" \
   --digest "$build/$pair-1.digest" "${args[@]}" || status=$?

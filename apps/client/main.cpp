@@ -53,6 +53,7 @@
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
+#include "features/login/Window_Login.h"
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "game/StartScene.h"
@@ -76,6 +77,8 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;  // the signal that asked to stop
 void OnSignal(int signal) { g_stop = signal; }
+// A file the run was asked to write (the summary, the snapshot) could not be written: the run has not done its job.
+bool g_unwritten = false;
 
 // The frames a run waits after entering for the entered level's first window.
 constexpr int kWindowFrames = 90;
@@ -155,16 +158,19 @@ void PrintHelp() {
         "  --stage N     the campaign stage the road plays (default 1)\n"
         "  --attempts N  the road's tries of a lost stage, 1 to 8 (default 8)\n"
         "  --play FILE   let the play file drive (see src/tools/client/PlayFile.h); exits 0 once every step\n"
-        "                passed, 1 at the first step that fails; it starts after the launch, or once the game\n"
-        "                is entered when a login option (--guest, --account) is given too; a file that goes\n"
-        "                into the game on a device with no guest account yet gets its role first, made by a\n"
-        "                run as with --no-road\n"
+        "                passed, 1 at the first step that fails, 2 when the file has no step; a file that\n"
+        "                logs in itself (waits for level 0 or taps the login window) starts after the launch,\n"
+        "                one without a login starts once the automatic login entered the game; a file that\n"
+        "                goes into the game on a device with no guest account yet gets its role first, made\n"
+        "                by a run as with --no-road; with --account that run logs the account in first (unless\n"
+        "                the device remembers it) and the file's tap on the guest login logs in the account\n"
         "  --interactive log in, then leave the game to the keyboard until Ctrl-C, Ctrl-D or the phone's\n"
         "                back key (Backspace) pressed twice (exits 0)\n"
         "  --widgets     list the pressable widgets (their play-file paths) of the shown windows as they change\n"
         "  --texts       print each shown window's texts (and each toast or box of the overlay) on a line when it\n"
         "                shows and again whenever they change, as [texts] lines\n"
-        "  --summary-json F  write the road's or the fight's result to F as JSON\n"
+        "  --summary-json F  write the road's or the fight's result to F as JSON (a path it cannot write is\n"
+        "                refused before the launch, and a failed write fails the run)\n"
         "  --version     show the client's version\n"
         "  --pvp         once in the game, open the PVP lobby, ask for a free match and fight the duel against the\n"
         "                other client the server pairs this one with, both fighters played by the game's AI in the\n"
@@ -378,7 +384,30 @@ void WriteSummary(const fs::path& file, const nlohmann::json& summary) {
     if (file.empty()) return;
     std::ofstream out(file, std::ios::trunc);
     out << summary.dump(2) << "\n";
-    if (!out) std::fprintf(stderr, "client: cannot write the summary to %s\n", file.c_str());
+    if (!out) {
+        std::fprintf(stderr, "client: cannot write the summary to %s\n", file.c_str());
+        g_unwritten = true;
+    }
+}
+
+// Whether the run can write `file` (a summary, a snapshot): its folder is there and takes it, and it is no folder.
+// Checked before the launch, so a run of minutes does not end in a file it cannot write. A probe file the check
+// made goes again.
+bool CanWrite(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    const bool existed = fs::exists(file, ec);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (!existed) fs::remove(file, ec);
+    return true;
 }
 
 // The file goes into the game: it waits for a level past the login's. A file that stays at the launch or the login
@@ -387,6 +416,44 @@ bool EntersTheGame(const tools::PlayFile& file) {
     return std::any_of(file.steps.begin(), file.steps.end(), [](const tools::PlayStep& step) {
         return step.kind == tools::PlayStep::Kind::WaitLevel && step.level > 0;
     });
+}
+
+// The file logs in through the login window itself: it waits for the login level or taps the login window.
+bool LogsInItself(const tools::PlayFile& file) {
+    return std::any_of(file.steps.begin(), file.steps.end(), [](const tools::PlayStep& step) {
+        return (step.kind == tools::PlayStep::Kind::WaitLevel && step.level == 0) ||
+               (step.kind == tools::PlayStep::Kind::Tap && step.text.rfind("window_login/", 0) == 0);
+    });
+}
+
+// The login window's guest button, which a play file taps to log in, and its button that logs in the remembered
+// account.
+constexpr std::string_view kGuestLoginTap = "window_login/loginPanel/center/visitorBtn";
+constexpr std::string_view kAccountLoginTap = "window_login/loginPanel/center/loginBtn";
+
+// With a named account, the file's login is that account's, as its player logs in: the login button of the
+// account the device remembers, in place of the guest's. The lines of the file it changed.
+std::vector<int> LogInAsTheAccount(tools::PlayFile& file) {
+    std::vector<int> lines;
+    for (auto& step : file.steps)
+        if (step.kind == tools::PlayStep::Kind::Tap && !step.byText && step.text == kGuestLoginTap) {
+            step.text = kAccountLoginTap;
+            lines.push_back(step.line);
+        }
+    return lines;
+}
+
+// The device remembers the named account with this password: its login window logs it in from its start panel, and
+// its first login here, which made its role, is behind it.
+bool DeviceRemembers(const fs::path& home, const std::string& account, const std::string& password) {
+    std::string name;
+    {
+        engine::KeyValueStore prefs((home / "prefs.db").string());
+        name = prefs.GetString(login::Window_Login::kLoginNameKey);
+    }
+    const bool same = name == account && login::CredentialStore::Get(login::CredentialStore::kPassword) == password;
+    login::CredentialStore::Reset();  // the role's run writes the store: read again when the game asks
+    return same;
 }
 
 // A guest login from a device that keeps no guest account makes a new account, which has no role yet.
@@ -413,6 +480,11 @@ int MakeRoleFirst(const Options& o, int homeLock) {
     if (!o.server.empty()) args.insert(args.end(), {"--server", o.server});
     if (!o.paced) args.emplace_back("--fast");
     if (o.log) args.emplace_back("--log");
+    // A named account's password goes by the environment, out of the process list.
+    if (!o.account.empty()) {
+        args.insert(args.end(), {"--account", o.account});
+        ::setenv("QORB_PASSWORD", o.password.c_str(), 1);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -438,11 +510,21 @@ double WallSeconds() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunClient(int argc, char** argv) {
     Options options;
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    const std::pair<const fs::path*, const char*> outputs[] = {{&options.summaryJson, "--summary-json"},
+                                                               {&options.snapshot, "--snapshot"}};
+    for (const auto& output : outputs) {
+        std::string why;
+        if (!output.first->empty() && !CanWrite(*output.first, why)) {
+            std::fprintf(stderr, "client: cannot write %s (%s): %s\n", output.first->c_str(), output.second,
+                         why.c_str());
+            return 2;
+        }
+    }
     std::optional<tools::PlayFile> playFile;
     if (!options.play.empty()) {
         std::string error;
@@ -450,6 +532,17 @@ int main(int argc, char** argv) {
         if (!playFile) {
             std::fprintf(stderr, "client: %s\n", error.c_str());
             return 2;
+        }
+        // A file that logs in itself plays from the launch whatever the login option: after the automatic login
+        // its wait for the login level would never end. A named account's file logs in that account.
+        if (LogsInItself(*playFile)) {
+            options.playAfterLogin = false;
+            if (!options.account.empty())
+                for (const int line : LogInAsTheAccount(*playFile))
+                    std::printf(
+                        "client: the play file's line %d logs in as %s (the login button of the account "
+                        "this device remembers), not as the guest\n",
+                        line, options.account.c_str());
         }
     }
 
@@ -483,10 +576,20 @@ int main(int argc, char** argv) {
     // the login ends at the role's creation, where the file's steps in the game never come. The role of a file that
     // goes into the game is made first, so that the file plays from its first step on an account with its role, as
     // after a --no-road run.
-    if (playFile && !options.playAfterLogin && options.login && EntersTheGame(*playFile) && DeviceKeepsNoGuest()) {
-        std::printf(
-            "client: this account has no role yet; making one before the play file (the login, the role's "
-            "creation and the tutorial, as --no-road does)\n");
+    // A named account is logged in first unless the device remembers it: that login registers it when the platform
+    // does not know it, makes its role, and leaves it remembered for the login window's start panel.
+    const bool named = !options.account.empty();
+    if (playFile && !options.playAfterLogin && options.login && (named || EntersTheGame(*playFile)) &&
+        (named ? !DeviceRemembers(options.home, options.account, options.password) : DeviceKeepsNoGuest())) {
+        if (named)
+            std::printf(
+                "client: this device does not remember the account %s with this password; logging it in before the "
+                "play file (its registration when new, the role's creation and the tutorial, as --no-road does)\n",
+                options.account.c_str());
+        else
+            std::printf(
+                "client: this account has no role yet; making one before the play file (the login, the role's "
+                "creation and the tutorial, as --no-road does)\n");
         const int made = MakeRoleFirst(options, homeLock);
         if (g_stop) return 128 + g_stop;
         if (made != 0) {
@@ -571,7 +674,11 @@ int main(int argc, char** argv) {
         std::string error;
         if (tools::WriteSnapshot(options.snapshot, error))
             screen.Print("[snapshot] " + std::string(when) + ": wrote " + options.snapshot.string());
-        else screen.Print("[snapshot] " + error);
+        else {
+            screen.Print("[snapshot] " + error);
+            // A scene with nothing to draw is said, not failed; a frame that could not be written fails the run.
+            if (error.rfind("nothing to draw", 0) != 0) g_unwritten = true;
+        }
     };
     double fightSince = -1;         // the game's time at the fight's first frame
     bool handedOver = false;        // the interactive run told the person the game is theirs
@@ -885,4 +992,9 @@ int main(int argc, char** argv) {
                      unanswered.c_str(), frame);
     else std::fprintf(stderr, "client: the launch did not finish (stopped after %lld frames)\n", frame);
     return 1;
+}
+
+int main(int argc, char** argv) {
+    const int status = RunClient(argc, argv);
+    return status == 0 && g_unwritten ? 1 : status;
 }

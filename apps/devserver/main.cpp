@@ -1,21 +1,27 @@
 // The local development server: serves the data/ launch content over HTTP on 127.0.0.1 as the account platform's
 // status and the update server (version text, asset hash list, bundles named by the MD5 of their names, avatars),
 // the account platform's login endpoints and a stateful game server (accounts and roles kept under --state).
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "devserver/AccountPlatform.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
 #include "engine/http/LocalHttpServer.h"
+#include "net/Socket.h"
 #include "tools/DevContent.h"
 #include "tools/RoomServer.h"
 
@@ -124,11 +130,34 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// Why a listener on the given ports could not open: a port in use is named as such; the ports are tried again here,
+// since a server's own clean-up after the failure leaves errno unreliable.
+std::string ListenFailure(const char* what, std::initializer_list<int> ports) {
+    std::string line = std::string("cannot listen for the ") + what;
+    for (const int port : ports) {
+        if (port <= 0) continue;
+        int bound = 0;
+        const int fd = net::Socket::ListenLoopback(port, bound);
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        return line + ": port " + std::to_string(port) + " of 127.0.0.1 " +
+               (error == EADDRINUSE
+                    ? "is in use (another program listens on it; give another port, or 0 for any free one)"
+                    : std::string("cannot be opened (") + std::strerror(error) + ")");
+    }
+    return line + " on 127.0.0.1";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (const int r = Parse(argc, argv, o); r != 0) return r == 1 ? 0 : 2;
+    // A line at a time, as the errors go: a script that reads the log sees each line whole and in its order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -162,13 +191,13 @@ int main(int argc, char** argv) {
         gameServer->SetStandInAfter(o.standInAfter);
         for (const auto& [name, value] : o.settings) gameServer->SetAnswerSetting(name, value);
         if (!gameServer->Start(o.gamePort)) {
-            std::fprintf(stderr, "devserver: cannot listen for the game server\n");
+            std::fprintf(stderr, "devserver: %s\n", ListenFailure("game server", {o.gamePort}).c_str());
             return 1;
         }
         game.port = gameServer->port();
         if (o.chatPort >= 0) {
             if (!gameServer->ServeChatApart(o.chatPort)) {
-                std::fprintf(stderr, "devserver: cannot listen for the chat server\n");
+                std::fprintf(stderr, "devserver: %s\n", ListenFailure("chat server", {o.chatPort}).c_str());
                 return 1;
             }
             std::printf("devserver: chat server on 127.0.0.1:%d\n", gameServer->chatPort());
@@ -178,7 +207,10 @@ int main(int argc, char** argv) {
         devserver::ServeAccountPlatform(server, store, game);
         std::printf("devserver: game server on 127.0.0.1:%d, state in %s\n", game.port, o.state.c_str());
     }
-    if (!server.Start()) return 1;
+    if (!server.Start()) {
+        std::fprintf(stderr, "devserver: %s\n", ListenFailure("update and status server", {}).c_str());
+        return 1;
+    }
     const std::string url = server.Url("/");
     std::printf("devserver: serving %s at %s\n", o.data.c_str(), url.c_str());
     std::fflush(stdout);
@@ -193,7 +225,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!rooms->Start(o.gamePort, o.roomPort)) {
-            std::fprintf(stderr, "devserver: cannot listen for the game and room servers\n");
+            std::fprintf(stderr, "devserver: %s\n",
+                         ListenFailure("game and room servers", {o.gamePort, o.roomPort}).c_str());
             return 1;
         }
         std::printf("devserver: game server on 127.0.0.1:%d, room server on 127.0.0.1:%d\n", rooms->gamePort(),

@@ -329,15 +329,30 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
 }
 
 std::optional<PlayFile> PlayFile::Load(const std::filesystem::path& path, std::string& error) {
+    // A folder opens as a stream that reads nothing: said as what it is, not passed as a file of no steps.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path.string() + " is a folder, not a play file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot read " + path.string();
+        error = "cannot read the play file " + path.string();
         return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
     auto file = Parse(text.str(), error);
-    if (!file) error = path.string() + ": " + error;
+    if (!file) {
+        error = path.string() + ": " + error;
+        return std::nullopt;
+    }
+    // A file with nothing to play would pass at once, whatever the client does.
+    if (file->steps.empty()) {
+        error = "the play file " + path.string() +
+                (text.str().empty() ? " is empty" : " has no step, only comments and blank lines");
+        return std::nullopt;
+    }
     return file;
 }
 
