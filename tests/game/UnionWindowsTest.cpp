@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "StepUntil.h"
 #include "TapTabs.h"
 #include "devserver/GamePlayer.h"
@@ -351,6 +352,12 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
                boss->m_enterBtn->interactable();
     })) << ServedLog();
     const int32_t full = unions->BossInfo()->remianblood;
+    // While it is open the settings wait, and the president reads so.
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    ASSERT_TRUE(Tap(boss, "right/rightBottom_Btn/setting_Btn"));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "The boss is open: settings wait");
+    core::EventManager::RemoveTarget(this);
 
     // The client enters from the window and fights the boss in its stage through the combat window's pads; the
     // server's clock follows the fight's, and the damage the stage reports each second is all the server takes.
