@@ -36,7 +36,7 @@ constexpr std::size_t kRecommended = 5;
 constexpr int32_t kPointsPerGift = 5;
 // Result codes (the friend texts the client shows for them).
 constexpr int8_t kOk = 0;
-constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;  // applying
+constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;            // applying
 constexpr int8_t kNoApplication = 1, kFull = 2, kTheirsFull = 3;  // agreeing: one's own list, the other's
 // Deleting: the client shows one sentence, for result 1, and none for another, so both refusals are 1.
 constexpr int8_t kPartnerNow = 1, kNotFriends = 1;
@@ -286,9 +286,7 @@ public:
             return c.Send(*r);
         }
         r->playerInfo = role ? PlayerCard(m_server, role->roleId) : nullptr;
-        r->result = !r->playerInfo                               ? kNotFound
-                    : Has(Load(c.role->roleId).friends, role->roleId) ? kFoundFriend
-                                                                 : kOk;
+        r->result = !r->playerInfo ? kNotFound : Has(Load(c.role->roleId).friends, role->roleId) ? kFoundFriend : kOk;
         c.Send(*r);
     }
 

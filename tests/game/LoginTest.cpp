@@ -227,7 +227,6 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
     }
 }
 
-
 // A new guest's login starts the role creation over the login window: while each role-creation window shows, the
 // login window's buttons take no press.
 TEST_F(LoginAgainstDevServer, TheLoginButtonsTakeNoPressUnderTheRoleCreationWindows) {
@@ -242,8 +241,8 @@ TEST_F(LoginAgainstDevServer, TheLoginButtonsTakeNoPressUnderTheRoleCreationWind
     };
     ASSERT_TRUE(run.RunUntil(
         [&] {
-            for (const char* name : {login::Window_Sex::kName, login::Window_Profession::kName,
-                                     login::Window_Name::kName})
+            for (const char* name :
+                 {login::Window_Sex::kName, login::Window_Profession::kName, login::Window_Name::kName})
                 if (shown(name) && seen.insert(name).second)
                     for (const auto& widget : tools::PressableWidgets())
                         if (widget.window == login::Window_Login::kName)

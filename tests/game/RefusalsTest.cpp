@@ -45,7 +45,7 @@ struct RefusalState {
     int32_t level = 1;
     uint32_t diamond = 0;
     std::optional<uint32_t> coin = std::nullopt;  // the new role's gold when none
-    std::string attributes = "0 0 0 0";  // power, technique and energy spent, resets made
+    std::string attributes = "0 0 0 0";           // power, technique and energy spent, resets made
     std::string skills = "points 5 buys 0";
     std::string awakening = "";  // "tree T MASKS" lines
     std::string npcStars = "active 0\n";
@@ -206,6 +206,11 @@ bool FoundUnion(ClientRun& run) {
     return run.Tap(w, "noGuild/create_Panel/create_Btn");
 }
 
+// The applications' accept-all, asked of the server by a role in no union, which may answer none.
+bool AcceptAllApplications(ClientRun& run) {
+    return Ready(run) && (guild::Module_Union::instance()->SloveApply(1, {}), true);
+}
+
 // Level 3 earns six points; two of them spent.
 RefusalState Spent(uint32_t diamond, uint32_t resets) {
     return {.level = 3, .diamond = diamond, .attributes = "2 0 0 " + std::to_string(resets)};
@@ -280,6 +285,10 @@ const std::vector<RefusalCase>& Cases() {
          "The stars are full."},
         // A union founded without its gold: the gold is named, not the name.
         {"a union founded with 0 of 100 gold, refused by the window", {.coin = 0}, FoundUnion, "Not enough gold"},
+        {"the applications answered by a role in no union, refused by the server (2)",
+         {},
+         AcceptAllApplications,
+         "The applications could not be answered"},
     };
     return cases;
 }

@@ -192,6 +192,12 @@ TEST_F(UnionWindowsAgainstDevServer, TheUnionTabsSwitchWithOneTapAndLeavingTheSe
           [&] { return only(w->m_createPlane, noUnion) && w->m_expendDemand->activeSelf() && cleared(); }}},
         until);
     if (HasFailure()) return;
+    // A search answer outside found and not found (the development server gives no other) reads as a refusal.
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    w->SelectResult(2);
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "The search could not be made");
+    core::EventManager::RemoveTarget(this);
 
     unions->CreateUnion("Kites");
     ASSERT_TRUE(RunUntil([&] { return w->m_haveGuild->activeSelf() && w->m_mainPlane->activeSelf(); })) << ServedLog();

@@ -174,7 +174,8 @@ bool Level_PVP::WaitEndState() {
     auto pvp = Module_PVP::instance();
     if (!pvp || pvp->isInvation) return true;
     if (!pvp->reward()) {
-        ui::WindowServices::lockUI(boot::ConfigText::GetDefalutString(boot::TextForMatType::MatchUIText, kWaitRewardText),
+        ui::WindowServices::lockUI(boot::ConfigText::GetDefalutString(boot::TextForMatType::MatchUIText,
+                                                                      kWaitRewardText),
                                    0.0f, 0.0f, 0, 7);
         m_lockedUI = true;
         return false;
