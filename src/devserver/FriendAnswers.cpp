@@ -36,14 +36,15 @@ constexpr std::size_t kRecommended = 5;
 constexpr int32_t kPointsPerGift = 5;
 // Result codes (the friend texts the client shows for them).
 constexpr int8_t kOk = 0;
-constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;  // applying
-constexpr int8_t kNoApplication = 1, kFull = 2;         // agreeing
+constexpr int8_t kAlreadyFriends = 1, kNoSuchRole = 2;            // applying
+constexpr int8_t kNoApplication = 1, kFull = 2, kTheirsFull = 3;  // agreeing: one's own list, the other's
 // Deleting: the client shows one sentence, for result 1, and none for another, so both refusals are 1.
 constexpr int8_t kPartnerNow = 1, kNotFriends = 1;
 constexpr uint8_t kFriendPointCurrency = 8;
 constexpr int8_t kGivenToday = 1, kNotAFriend = 2;  // giving points
 constexpr int8_t kNothingToCollect = 1;             // collecting points
-constexpr int8_t kNotFound = 1;                     // searching
+// Searching: a friend's card without the add button, no role with that number, one's own number.
+constexpr int8_t kFoundFriend = 1, kNotFound = 2, kOwnNumber = 6;
 
 struct Friends {
     std::vector<uint64_t> friends, applies, sent, points, given;
@@ -192,7 +193,7 @@ public:
         }
         Friends theirs = Load(applyId);
         if (mine.friends.size() >= kMaxFriends || theirs.friends.size() >= kMaxFriends) {
-            r->result = kFull;
+            r->result = mine.friends.size() >= kMaxFriends ? kFull : kTheirsFull;
             return c.Send(*r);
         }
         std::erase(mine.applies, applyId);
@@ -280,8 +281,12 @@ public:
     void Search(Client& c, uint32_t accountId) {
         auto r = Make<net::ScFriendSearch>();
         const auto role = accountId ? m_server.store().RoleOf(accountId) : std::nullopt;
+        if (role && role->roleId == c.role->roleId) {
+            r->result = kOwnNumber;
+            return c.Send(*r);
+        }
         r->playerInfo = role ? PlayerCard(m_server, role->roleId) : nullptr;
-        r->result = r->playerInfo ? kOk : kNotFound;
+        r->result = !r->playerInfo ? kNotFound : Has(Load(c.role->roleId).friends, role->roleId) ? kFoundFriend : kOk;
         c.Send(*r);
     }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "TapTabs.h"
 #include "PlaceSteps.h"
 #include "engine/ui/Selectable.h"
@@ -35,6 +36,7 @@
 #include "features/player/Module_Player.h"
 #include "features/records/PropItemInfo.h"
 #include "level/Level.h"
+#include "net/Session.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "stage/levels/Level_PVE.h"
@@ -351,6 +353,31 @@ TEST_F(CampaignAgainstDevServer, ThePurchasePanelsAreAnsweredAndAStartCostsItsFa
     ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
     ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0"); }));
     EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->fatigue == 160 - 6; }));
+}
+
+// The event stage's tries used up while its preparation window is open (the server's count comes after the
+// window opened): the start names the tries, not an unknown stage, and nothing is started.
+TEST_F(CampaignAgainstDevServer, AnEventStartWithoutTriesLeftSaysSo) {
+    ASSERT_TRUE(LogIn());
+    constexpr uint16_t kEventStage = 31;  // of event level 50, three tries
+    const auto campaign = chase::Module_Chase::instance();
+    // The stage preparation opened on the event stage, as the campaign's events page opens it.
+    ASSERT_TRUE(RunUntil([&] { return Menu() && campaign->GetTargetTask(kEventStage); }));
+    ui::Window::ShowAsync(Window_Assist::kName, {}, {}, false, {campaign->GetTargetTask(kEventStage)});
+    const auto assist = Shown<Window_Assist>();
+    ASSERT_TRUE(assist && RunUntil([&] { return assist->selectPanel() && assist->chaseTask; }));
+    const uint64_t role = player::Module_Player::instance()->roleInfo()->roleId;
+    const auto held = store.LoadState(role, "campaign");
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(store.SaveState(role, "campaign", *held + "event 50 3\n"));
+    net::Session::instance()->Send(net::PacketObject::Create<net::CsChaseActiveState>());
+    ASSERT_TRUE(RunUntil([&] { return campaign->activeChallengeCount().at(50) == 3; })) << ServedLog("chase");
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    ASSERT_TRUE(TapOn(assist->selectPanel()->startBtn->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "No tries left for this event.");
+    EXPECT_EQ(ServedLog("chase start 31"), "");
+    core::EventManager::RemoveTarget(this);
 }
 
 }  // namespace

@@ -2,17 +2,24 @@
 // connection: opened from the home's friend button, the search by the second player's number, the request sent
 // from the result card and agreed by the other side, the private chat both ways through the pane, and removing
 // the friend through the header's confirmation.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "TapTabs.h"
 #include "devserver/GamePlayer.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
 #include "features/chat/Window_Friend.h"
 #include "features/home/Window_Home.h"
+#include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
@@ -140,6 +147,61 @@ TEST_F(FriendWindowAgainstDevServer, TwoPlayersBecomeFriendsChatAndPartThroughTh
     ASSERT_TRUE(RunUntil([&] { return Label(w->friendNow) == "0"; }));
     EXPECT_TRUE(Active(w->FlistNothing));
     EXPECT_FALSE(Active(w->Chat_Panel));
+}
+
+// The search's refusals as the window shows them, and an application agreed while the applicant's list is full:
+// each reads as what happened.
+TEST_F(FriendWindowAgainstDevServer, SearchAndAgreeRefusalsSayWhatHappened) {
+    ASSERT_TRUE(LogIn());
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(me);
+    devservertest::Player pal(game->port());
+    const uint64_t rp = pal.Enter(store, "pal");
+    ASSERT_TRUE(rp);
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    const auto home = Shown<home::Window_Home>();
+    ASSERT_TRUE(home && Tap(home, "main/top_left/icons/friend"));
+    const auto w = Shown<Window_Friend>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Switch(w->addFriend));
+    const auto search = [&](uint32_t number) {
+        w->select_Id->SetText(std::to_string(number));
+        return Tap(w, "fiend_Panel/background/Panle_list/selectfriend/selectback/select");
+    };
+
+    // A number no player has: the not-found panel with its sentence, no result card.
+    ASSERT_TRUE(search(pal.accountId + 1000));
+    ASSERT_TRUE(RunUntil([&] { return Active(w->selectfalse_panel); })) << ServedLog();
+    EXPECT_FALSE(Active(w->selectok_panel));
+    std::vector<std::string> shown;
+    for (const auto& t : w->selectfalse_panel->GetComponentsInChildren<engine::Text>()) shown.push_back(t->text());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "No player has that number."), shown.end());
+
+    // One's own number: its toast, and the panels stay as they were.
+    ASSERT_TRUE(search(login::Module_Login::instance()->account.acc_id));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); })) << ServedLog();
+    EXPECT_EQ(toasts->back(), "That is your own number.");
+    EXPECT_FALSE(Active(w->selectok_panel));
+
+    // The applicant's list fills before the agree: theirs is full, not one's own.
+    pal.Send<net::CsFriendAddApply>([&](net::CsFriendAddApply& m) { m.roleId = me->id_(); });
+    ASSERT_TRUE(pal.Next<net::ScFriendAddApply>());
+    std::vector<uint64_t> many;
+    for (uint64_t id = 1; id <= 80; ++id) many.push_back(900000 + id);
+    ASSERT_TRUE(store.SaveState(rp, "friends", nlohmann::json{{"friends", many}}.dump()));
+    ASSERT_TRUE(Switch(w->friendRequests));
+    std::shared_ptr<chat::ApplyFriendInfo> row;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& r : w->Scroll_Apply->gameObject()->GetComponentsInChildren<chat::ApplyFriendInfo>())
+            if (r->ID == rp && r->add && r->add->gameObject()->activeInHierarchy()) row = r;
+        return row != nullptr;
+    })) << "the application's row";
+    toasts->clear();
+    ASSERT_TRUE(TapOn(row->add->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); })) << ServedLog();
+    EXPECT_EQ(toasts->back(), "Their friend list is full.");
+    EXPECT_FALSE(Module_Friend::instance()->IsFriend(rp));
+    core::EventManager::RemoveTarget(this);
 }
 
 }  // namespace

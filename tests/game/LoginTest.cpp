@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -73,6 +74,7 @@
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
+#include "features/login/RoleWindows.h"
 #include "features/login/Window_Login.h"
 #include "features/story/BattleStory.h"
 #include "features/story/Module_Story.h"
@@ -90,6 +92,7 @@
 #include "level/Level.h"
 #include "net/Session.h"
 #include "net/messages/Group21_Guide.h"
+#include "tools/client/Navigation.h"
 #include "tools/client/Tutorial.h"
 #include "ui/widgets/Listeners.h"
 
@@ -224,6 +227,34 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
     }
 }
 
+// A new guest's login starts the role creation over the login window: while each role-creation window shows, the
+// login window's buttons take no press.
+TEST_F(LoginAgainstDevServer, TheLoginButtonsTakeNoPressUnderTheRoleCreationWindows) {
+    LoggedRun run(server.Url("/"));
+    ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; }));
+    login::AutoLogin autoLogin({});
+    std::set<std::string> seen;
+    std::vector<std::string> pressable;
+    const auto shown = [](const char* name) {
+        const auto w = ui::Window::GetOpenedWindow(name);
+        return w && w->actived();
+    };
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            for (const char* name :
+                 {login::Window_Sex::kName, login::Window_Profession::kName, login::Window_Name::kName})
+                if (shown(name) && seen.insert(name).second)
+                    for (const auto& widget : tools::PressableWidgets())
+                        if (widget.window == login::Window_Login::kName)
+                            pressable.push_back(std::string(name) + ": " + widget.path);
+            autoLogin.Step();
+            return autoLogin.entered() || !autoLogin.failure().empty();
+        },
+        std::chrono::seconds(120)));
+    EXPECT_TRUE(autoLogin.failure().empty()) << autoLogin.failure();
+    EXPECT_EQ(seen.size(), 3u) << "each role-creation window showed";
+    EXPECT_EQ(pressable, std::vector<std::string>{});
+}
 // Every name the table can roll is taken, for both genders: the road's role still gets a name, a rolled one with a
 // number after it.
 TEST_F(LoginAgainstDevServer, ANewRoleIsNamedWhenEveryRolledNameIsTaken) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "TapTabs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -70,10 +71,14 @@ TEST_F(NpcGiftAgainstDevServer, AGiftRaisesTheBondTheServerKeepsItAndRefusesWhat
     ASSERT_TRUE(RunUntil([&] { return npcs->curNpc->nowFetterValue() == 25; })) << ServedLog("touch");
     EXPECT_FALSE(gifts->isGiveGift);
 
-    // A gift is no outfit: the NPC keeps its clothes.
+    // A gift is no outfit: the NPC keeps its clothes, and the player reads so.
     const auto mode = npcs->curNpc->mode();
+    const auto toasts = clienttest::ClientRun::Toasts(this);
     shop::Module_Shop::instance()->SendChangeNpcEquip(4, gifts->curGift->itemId);
     ASSERT_TRUE(RunUntil([&] { return Heard("NPC 4 outfit change: refusal 1"); }));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "The outfit could not be changed.");
+    core::EventManager::RemoveTarget(this);
     EXPECT_EQ(npcs->curNpc->mode(), mode);
     // An outfit bought in the NPC's shop: the server dresses the NPC in it only once the role holds it.
     const auto shops = shop::Module_Shop::instance();
@@ -147,8 +152,12 @@ TEST_F(NpcGiftAgainstDevServer, TheOutfitTabPreviewsTheClickedOutfitBuysItAndDre
     Press(w->unlockBtn);
     ASSERT_TRUE(RunUntil([&] { return Bag()->GetPropCount(kDress) == 1; })) << ServedLog("a purchase");
     ASSERT_TRUE(RunUntil([&] { return w->equipBtn && w->equipBtn->gameObject()->activeSelf(); }));
+    const auto toasts = clienttest::ClientRun::Toasts(this);
     Press(w->equipBtn);
     ASSERT_TRUE(RunUntil([&] { return Heard("NPC 4 wears 39002"); }));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "Outfit changed.");
+    core::EventManager::RemoveTarget(this);
     ASSERT_TRUE(RunUntil([&] { return npcs->curNpc->mode() == "model_npc_wish_dress"; }));
     // Closed, the window hides.
     ASSERT_TRUE(Tap(w, "back"));

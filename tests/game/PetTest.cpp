@@ -26,7 +26,9 @@
 #include "features/pet/Module_Pet.h"
 #include "features/pet/Window_Sprite.h"
 #include "features/pet/Window_Summon.h"
+#include "engine/ui/Graphic.h"
 #include "features/pet/Window_Train.h"
+#include "ui/UIDynamicImage.h"
 #include "features/npc/NpcMono.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
@@ -204,6 +206,14 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(panel && panel->isInit && panel->currentTaskInfo && panel->currentTaskInfo->ID() == kTask);
     ASSERT_TRUE(run.Tap(train, "missioninfo_panel/btn_02"));
     ASSERT_TRUE(panel->ReadlyPets[0] && panel->ReadlyPets[0]->ID() == kSamplePet);
+    // The chosen pet's slot shows its half-body picture, a downloadable image of the sample.
+    const auto picture = panel->petBtns.at(0)->gameObject()->Find("sprite");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(run.RunUntil([&] {
+        const auto image = picture->GetComponent<engine::Image>();
+        const auto dynamic = picture->GetComponent<ui::UIDynamicImage>();
+        return image && image->enabled() && image->sprite() && dynamic && dynamic->image() == "pet_half_dummy";
+    }));
     ASSERT_TRUE(run.Tap(train, "missioninfo_panel/btn_01"));
     ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() == 1; })) << ServedLog("pet");
     EXPECT_TRUE(run.RunUntil([&] { return !panel->isInit; })) << "the panel closes when the task starts";

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Window_Attribute.h"
+#include "features/union/Module_Union.h"
+#include "features/union/Window_Union.h"
 #include "features/welfare/Module_Active.h"
 
 namespace refusals_test {
@@ -41,7 +44,8 @@ using home::HomeIcons;
 struct RefusalState {
     int32_t level = 1;
     uint32_t diamond = 0;
-    std::string attributes = "0 0 0 0";  // power, technique and energy spent, resets made
+    std::optional<uint32_t> coin = std::nullopt;  // the new role's gold when none
+    std::string attributes = "0 0 0 0";           // power, technique and energy spent, resets made
     std::string skills = "points 5 buys 0";
     std::string awakening = "";  // "tree T MASKS" lines
     std::string npcStars = "active 0\n";
@@ -188,6 +192,25 @@ bool Perfuse(ClientRun& run) {
     return true;
 }
 
+// The union window's create tab, a name typed and its create button, as a role without a union founds one.
+bool FoundUnion(ClientRun& run) {
+    if (!run.RunUntil([] {
+            const auto u = guild::Module_Union::instance();
+            return ClientRun::Menu() && u && !u->createUnionInfo.empty();
+        }))
+        return false;
+    if (!run.Tap(ClientRun::Menu(), "main/middle_right/union")) return false;
+    const auto w = run.Shown<guild::Window_Union>();
+    if (!w || !run.RunUntil([&] { return w->m_noGuild->activeSelf() && w->m_createBtn->Click(); })) return false;
+    w->m_createText->SetText("Wolves");
+    return run.Tap(w, "noGuild/create_Panel/create_Btn");
+}
+
+// The applications' accept-all, asked of the server by a role in no union, which may answer none.
+bool AcceptAllApplications(ClientRun& run) {
+    return Ready(run) && (guild::Module_Union::instance()->SloveApply(1, {}), true);
+}
+
 // Level 3 earns six points; two of them spent.
 RefusalState Spent(uint32_t diamond, uint32_t resets) {
     return {.level = 3, .diamond = diamond, .attributes = "2 0 0 " + std::to_string(resets)};
@@ -260,6 +283,12 @@ const std::vector<RefusalCase>& Cases() {
          {.npcStars = "active 0\nnpc 4 2 300\n"},
          Perfuse,
          "The stars are full."},
+        // A union founded without its gold: the gold is named, not the name.
+        {"a union founded with 0 of 100 gold, refused by the window", {.coin = 0}, FoundUnion, "Not enough gold"},
+        {"the applications answered by a role in no union, refused by the server (2)",
+         {},
+         AcceptAllApplications,
+         "The applications could not be answered"},
     };
     return cases;
 }
@@ -277,6 +306,7 @@ protected:
         const auto held = store.LoadState(role->roleId, "bag");
         ASSERT_TRUE(held);
         bag = *held;
+        coin = role->coin;
     }
     void Set(const RefusalState& s) {
         auto role = store.RoleOf(accountId);
@@ -284,6 +314,7 @@ protected:
         role->level = s.level;
         role->exp = s.level >= 3 ? 300 : 0;
         role->diamond = s.diamond;
+        role->coin = s.coin.value_or(coin);
         ASSERT_TRUE(store.UpdateRole(*role));
         using namespace std::chrono;
         const auto today = duration_cast<hours>(system_clock::now().time_since_epoch()).count() / 24;
@@ -299,6 +330,7 @@ protected:
     }
     uint32_t accountId = 0;
     std::string bag;  // the new role's
+    uint32_t coin = 0;
 };
 
 TEST_F(RefusalsAgainstDevServer, EachRefusalShowsItsSentence) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
+#include "devserver/GamePlayer.h"
 #include "combat/creature/Creature.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -24,6 +26,7 @@
 #include "level/Level.h"
 #include "level/battle/Module_Battle.h"
 #include "level/battle/Module_Team.h"
+#include "net/messages/Group25_Awake.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PveTeam.h"
 #include "tools/client/TeamStage.h"
@@ -127,6 +130,42 @@ TEST_F(TeamRoomAgainstDevServer, MatchedWithTheStandInReadiedAndStartedIntoTheTe
 // characters fight by the game's AI, the stage is finished in the live run and the claim stands; a won run passes
 // the task and pays the stage's gold.
 // A drop source taken while a team room is being set up leads to its window, and the room does not stay over it.
+// Matched into another player's room, the role is out once that captain leaves (the room closes), and reads so.
+TEST_F(TeamRoomAgainstDevServer, ARoomItsCaptainLeavesTellsTheMateItIsOut) {
+    ASSERT_TRUE(LogIn());
+    const auto m = Module_AwakeMatch::instance();
+    ASSERT_TRUE(m && RunUntil([&] { return !m->CanEnterList().empty(); }));
+    devservertest::Player pal(game->port());
+    const uint64_t rp = pal.Enter(store, "pal");
+    ASSERT_TRUE(rp);
+    pal.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& e) {
+        e.enterRoom = true;
+        e.stageId = 41;
+    });
+    const auto waiting = pal.Next<net::ScTeamPveStartMatch>();
+    ASSERT_TRUE(waiting && waiting->result == 0) << ServedLog();
+
+    ui::Window::ShowAsync(team::Window_Awaketeam::kName);
+    const auto select = Shown<team::Window_Awaketeam>();
+    ASSERT_TRUE(select && !select->frames.empty());
+    ASSERT_TRUE(select->frames[0]->GetChild(0)->gameObject()->GetComponent<engine::Button>()->Click());
+    const auto entry = Shown<team::Window_CreateRoom>();
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(Tap(entry, "task_confirm_panel/kuang/normal_Btn/awake/join_Btn"));
+    ASSERT_TRUE(RunUntil([&] { return m->HasTeamMember(); })) << ServedLog();
+    EXPECT_TRUE(Served("two players matched for stage 41"));
+    EXPECT_FALSE(m->MasterIsCaptain());
+
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    pal.Send<net::CsTeamPveExitRoom>([&](net::CsTeamPveExitRoom& e) {
+        e.roleId = rp;
+        e.stageId = 41;
+    });
+    ASSERT_TRUE(RunUntil([&] { return !m->IsInTeam() && !toasts->empty(); })) << ServedLog();
+    EXPECT_EQ(toasts->back(), "You are no longer in the room.");
+    core::EventManager::RemoveTarget(this);
+}
+
 TEST_F(TeamRoomAgainstDevServer, ADropSourceTakenFromARoomBeingSetUpPutsTheRoomAway) {
     ASSERT_TRUE(LogIn());
     const auto m = Module_AwakeMatch::instance();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "StepUntil.h"
 #include "TapTabs.h"
 #include "devserver/GamePlayer.h"
@@ -192,6 +193,12 @@ TEST_F(UnionWindowsAgainstDevServer, TheUnionTabsSwitchWithOneTapAndLeavingTheSe
           [&] { return only(w->m_createPlane, noUnion) && w->m_expendDemand->activeSelf() && cleared(); }}},
         until);
     if (HasFailure()) return;
+    // A search answer outside found and not found (the development server gives no other) reads as a refusal.
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    w->SelectResult(2);
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "The search could not be made");
+    core::EventManager::RemoveTarget(this);
 
     unions->CreateUnion("Kites");
     ASSERT_TRUE(RunUntil([&] { return w->m_haveGuild->activeSelf() && w->m_mainPlane->activeSelf(); })) << ServedLog();
@@ -358,6 +365,12 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
                boss->m_enterBtn->interactable();
     })) << ServedLog();
     const int32_t full = unions->BossInfo()->remianblood;
+    // While it is open the settings wait, and the president reads so.
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    ASSERT_TRUE(Tap(boss, "right/rightBottom_Btn/setting_Btn"));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "The boss is open: settings wait");
+    core::EventManager::RemoveTarget(this);
 
     // The client enters from the window and fights the boss in its stage through the combat window's pads; the
     // server's clock follows the fight's, and the damage the stage reports each second is all the server takes.

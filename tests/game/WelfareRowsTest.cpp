@@ -9,6 +9,7 @@
 #include <string>
 
 #include "WelfareWindowSteps.h"
+#include "core/EventManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -95,6 +96,7 @@ TEST_F(WelfareRowsAgainstDevServer, ARechargeFromAListPanelTurnsARowOfEachRechar
         {kRechargeDays, w->m_cumulativePlane, w->m_cunlativeScroll, w->m_twoExpend, "Days: 1", true},
         {kTodaysRecharge, w->m_cumulativePlane, w->m_cunlativeScroll, w->m_twoExpend, "Recharged: 30", false},
     };
+    const auto toasts = clienttest::ClientRun::Toasts(this);
     for (const auto& l : lists) {
         SCOPED_TRACE("entry " + std::to_string(l.id));
         ASSERT_TRUE(ChooseLabel(w, l.id));
@@ -114,7 +116,13 @@ TEST_F(WelfareRowsAgainstDevServer, ARechargeFromAListPanelTurnsARowOfEachRechar
         EXPECT_TRUE(RunUntil([&] { return ListRowShows(l.rows, 0, "get") && !LabelHint(w, l.id); }));
         EXPECT_FALSE(ListRowShows(l.rows, 0, "light"));
         EXPECT_FALSE(Claimable(l.id, 1));
+        // Tapped again, the claimed row says it is claimed.
+        toasts->clear();
+        ASSERT_TRUE(row->Click());
+        ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+        EXPECT_EQ(toasts->back(), "Claimed");
     }
+    core::EventManager::RemoveTarget(this);
     // The game day's row is taken for the day; the days' second row waits for another day.
     Welfare()->SendGetReward(1);
     ASSERT_TRUE(RunUntil([&] { return Heard("a welfare claim of entry 9 row 1 that is not due"); }));

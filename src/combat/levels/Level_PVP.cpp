@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "boot/config/ConfigText.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
@@ -173,7 +174,9 @@ bool Level_PVP::WaitEndState() {
     auto pvp = Module_PVP::instance();
     if (!pvp || pvp->isInvation) return true;
     if (!pvp->reward()) {
-        ui::WindowServices::lockUI(WAIT_REWARD_TEXT, 0.0f, 0.0f, 0, 7);
+        ui::WindowServices::lockUI(boot::ConfigText::GetDefalutString(boot::TextForMatType::MatchUIText,
+                                                                      kWaitRewardText),
+                                   0.0f, 0.0f, 0, 7);
         m_lockedUI = true;
         return false;
     }

@@ -18,7 +18,8 @@ namespace combat {
 
 class Level_PVP : public Level_Battle {
 public:
-    static constexpr const char* WAIT_REWARD_TEXT = "等待结算信息...";
+    // The match text that the wait for the settlement shows.
+    static constexpr int32_t kWaitRewardText = 41;
 
     const std::vector<std::shared_ptr<Creature>>& players() const { return m_players; }
     bool isEnding() const { return m_isEnding; }

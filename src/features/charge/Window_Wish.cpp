@@ -457,7 +457,9 @@ void Window_Wish::_ME(core::ModuleEventOf<Module_Wish>& e) {
         const int32_t code = result ? *result : -1;
         if (code == 0) settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->clickToSucc);
         global::Module_Global::UnLockUI();
-        global::Module_Global::ShowMessage(Text(kCoinErrors, code < 0 ? 0 : code));
+        // An answer without a code, or a negative one, is a refusal all the same: its own sentence.
+        constexpr int32_t kCoinRefused = 3;
+        global::Module_Global::ShowMessage(Text(kCoinErrors, code < 0 ? kCoinRefused : code));
     } else if (e.moduleEvent == Module_Wish::EventWishInfoUpdate) {
         UpdateGemText(currentTimes, true);
         UpdateWishCoinText();

@@ -147,8 +147,9 @@ void AssistWindow_Select::OnStart() {
         const auto e =
             std::find_if(events.begin(), events.end(), [level](const auto& a) { return a && a->taskLv == level; });
         const auto used = m->activeChallengeCount().find(level);
+        // The tries' own sentence, as the stage list's Go button says it.
         if (e != events.end() && used != m->activeChallengeCount().end() && (*e)->crossLimit - used->second < 1)
-            return Module_Global::ShowMessage(Module_Chase::kStartErrors, 5);
+            return Module_Global::ShowMessage(Module_Chase::kChaseUIText, 39);
     }
     m->SendStartChase(task, w->CurrentAssistInfo());
 }

@@ -311,8 +311,9 @@ void Module_Friend::_Packet(net::ScFriendAddApply& p) {
 
 void Module_Friend::_Packet(net::ScFriendAgree& p) {
     if (p.result != 0) {
+        // Another refusal reads as one too, never as the greeting.
         static constexpr int32_t kTexts[] = {0, 52, 13, 53, 54};
-        Toast(p.result >= 1 && p.result <= 4 ? kTexts[p.result] : 44);
+        Toast(p.result >= 1 && p.result <= 4 ? kTexts[p.result] : 54);
         return;
     }
     if (!p.friend_) {

@@ -119,7 +119,8 @@ void Window_Announcement::TabShown(bool activities) {
     auto m = Module_Announcement::instance();
     const std::vector<Nooo>* list = m ? (activities ? &m->ActiveList() : &m->NoticeList()) : nullptr;
     if (!list || list->empty()) {
-        Module_Global::ShowMessage(" data error");
+        constexpr int32_t kNothingPosted = 4;
+        Module_Global::ShowMessage(kTexts, kNothingPosted);
         SetShown(m_detail, false);
         return;
     }

@@ -237,6 +237,7 @@ void Window_Login::PoolReset() {
     m_sdkType = SdkTypeEnum::NoSDK;
     m_channelRoutine = {};
     m_channelLocked = false;
+    m_creatingRole = false;
     ui::Window::PoolReset();
 }
 
@@ -263,7 +264,10 @@ void Window_Login::ShowState(LoginState state, const std::string& name) {
     SetShown(registerPanel, state == LoginState::RegistInput);
     SetShown(inputPanel, state == LoginState::LoginInput && noSdk);
     switch (state) {
-        case LoginState::Normal: Clickable(login, true); break;
+        case LoginState::Normal:
+            Clickable(login, !m_creatingRole);
+            Clickable(visitorLoginBtn, !m_creatingRole);
+            break;
         case LoginState::WaitLogin:
             if (waitLoginDecription)
                 waitLoginDecription->SetText(isVisitor ? Text217(32)
@@ -476,6 +480,8 @@ void Window_Login::_ME(core::ModuleEventOf<Module_Login>& e) {
     auto m = Module_Login::instance();
     if (name == Module_Login::EventFailed) {
         const int32_t result = IntParam(e.param1);
+        // The role-creation windows show over this one: a second login from under them would start another.
+        m_creatingRole = result == 1;
         ShowState(LoginState::Normal);
         if (result == 1) {
             showStory(kRoleCreationPlot, kTheatreStory, true);
@@ -532,6 +538,7 @@ void Window_Login::_ME(core::ModuleEventOf<Module_Login>& e) {
             Toast(Text217(25));
         }
     } else if (name == Module_Login::EventReturnToLogin) {
+        m_creatingRole = false;
         ShowState(m && m->reLogin ? LoginState::LoginInput : LoginState::Normal);
     } else if (name == Module_Login::EventSDKAuthFailed) {
         Clickable(login, true);

@@ -117,6 +117,8 @@ private:
     SdkTypeEnum m_sdkType = SdkTypeEnum::NoSDK;
     engine::RoutineHandle m_channelRoutine;
     bool m_channelLocked = false;
+    // The role-creation story runs over this window: its login buttons wait, also when it shows again.
+    bool m_creatingRole = false;
 };
 
 }  // namespace login

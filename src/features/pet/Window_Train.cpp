@@ -22,6 +22,7 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "ui/AtlasHelper.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/window/Window_Alert.h"
 #include "util/UiExtensions.h"
 #include "features/pet/PetParts.h"
@@ -327,7 +328,7 @@ void PetProcess_Train::DrawSlot(int32_t index) {
         if (const auto c = slot->transform()->GetChild(i)) c->gameObject()->SetActive(pet != nullptr);
     if (!pet) return;
     if (const auto grade = pet->UpGradeInfo(); grade && grade->halfIcon)
-        ui::AtlasHelper::SetPetIcon(ChildOf<engine::Image>(slot, "sprite"), *grade->halfIcon);
+        ui::UIDynamicImage::LoadImage(Child(slot, "sprite"), *grade->halfIcon, nullptr);
     Label(slot, "level_img/level_txt", std::to_string(pet->Level()));
     if (const auto stars = Child(slot, "stars/count"))
         for (int i = 0; i < stars->transform()->childCount(); ++i)

@@ -383,10 +383,12 @@ void Module_Shop::_Packet(net::ScFreeBuy& p) {
 }
 
 void Module_Shop::_Packet(net::ScNpcChangeEquip& p) {
+    // The gift window's own sentences for the change and its refusal (an outfit not owned).
+    constexpr int32_t kOutfitChanged = 15, kOutfitNotOwned = 16;
     if (p.result != 0) {
-        global::Module_Global::ShowMessage("换装失败,没有该服装", -1.0f);
+        global::Module_Global::ShowMessage(static_cast<int32_t>(TextForMatType::GiftUIText), kOutfitNotOwned);
     } else {
-        global::Module_Global::ShowMessage("换装成功", -1.0f);
+        global::Module_Global::ShowMessage(static_cast<int32_t>(TextForMatType::GiftUIText), kOutfitChanged);
         if (curClickItem) Services::dressCurrentNpc(curClickItem->itemTypeId);
     }
     DispatchModuleEvent(EventNpcChangeEquip, static_cast<int8_t>(p.result));

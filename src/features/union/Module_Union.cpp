@@ -46,6 +46,7 @@ std::shared_ptr<T> Make() {
 
 void Toast(int32_t index) { Module_Global::ShowMessage(242, index); }
 constexpr int32_t kApplicantNotTaken = 211;
+constexpr int32_t kApplicationsNotAnswered = 213;  // any other refusal of an answer to the applications
 
 stage::UnionBossGuild& Fight() { return stage::UnionBossGuild::Get(); }
 
@@ -434,7 +435,7 @@ void Module_Union::_Packet(net::ScUnionApplyNotice& p) {
 
 void Module_Union::_Packet(net::ScUnionApplySolve& p) {
     const auto result = static_cast<uint8_t>(p.result);
-    if (result > 1) return Module_Global::ShowMessage(std::string("error"));
+    if (result > 1) return Toast(kApplicationsNotAnswered);
     // An applicant not taken (the union full) has a sentence of its own: 130 tells a founder of its own union.
     if (result == 1 && p.type >= 0 && p.type <= 3) Toast(p.type == 0 || p.type == 2 ? kApplicantNotTaken : 209);
     if (p.playerid.empty()) {

@@ -96,10 +96,12 @@ std::optional<Window_Union::CreateCheck> Window_Union::CheckCreateName(
     if (util::Util::ContainsSensitiveWord(name)) return CreateCheck{227, 5, true};
     if (!NamePattern().IsMatch(name)) return CreateCheck{217, 15, true};
     if (Digits().IsMatch(name)) return CreateCheck{242, 182, true};
-    // A shorter price list is refused rather than sent unchecked.
-    if (price.size() < 3) return CreateCheck{242, 131, false};
-    if (level < PriceAt(price, 2)) return CreateCheck{242, 131, false};
-    if (coin < PriceAt(price, 0) || diamond < PriceAt(price, 1)) return CreateCheck{242, 132, false};
+    // A shorter price list is refused rather than sent unchecked. The level and the price each name their own
+    // shortfall (the name refusals' entries would blame the name).
+    if (price.size() < 3) return CreateCheck{242, 133, false};
+    if (level < PriceAt(price, 2)) return CreateCheck{242, 133, false};
+    if (coin < PriceAt(price, 0)) return CreateCheck{242, 134, false};
+    if (diamond < PriceAt(price, 1)) return CreateCheck{200, 21, false};
     return std::nullopt;
 }
 
@@ -568,7 +570,8 @@ void Window_Union::SelectResult(int32_t code) {
     SetShown(m_selectListPlane, false);
     SetShown(m_selectNullPlane, false);
     if (code == 1) return SetShown(m_selectNullPlane, true);
-    if (code != 0) return Module_Global::ShowMessage("error");
+    constexpr int32_t kSearchFailed = 212;  // a refusal other than nothing found
+    if (code != 0) return Module_Global::ShowMessage(242, kSearchFailed);
     const auto u = Union();
     *m_selectItems = u ? u->selectUnionList : RefreshList{};
     SetShown(m_selectListPlane, true);

@@ -603,7 +603,8 @@ void Window_Unionboss::SetRankInfo() {
 
 void Window_Unionboss::SetBossSet() {
     const auto u = Union();
-    if (u && u->BossInfo() && u->BossInfo()->bossstate == 1) return Module_Global::ShowMessage(242, 175);
+    // The settings wait for the open boss; the locked-difficulty text would say otherwise.
+    if (u && u->BossInfo() && u->BossInfo()->bossstate == 1) return Module_Global::ShowMessage(242, 203);
     SetShown(m_set.m_panel, true);
     m_set.BossSetInfo();
 }

@@ -499,7 +499,8 @@ void Window_Welfare::SetNormalInfo(const Node& node, const Row& row) {
 
 void Window_Welfare::SetNormalClick(const Row& row) {
     if (!row) return;
-    if (row->state == 2) return global::Module_Global::ShowMessage(Module_Welfare::kSignText, 10);
+    // "Claimed", the row's own word for it.
+    if (row->state == 2) return global::Module_Global::ShowMessage(Module_Welfare::kSignText, 4);
     if (row->state == 1) {
         if (auto w = M()) w->SendGetReward(row->index);
         return;

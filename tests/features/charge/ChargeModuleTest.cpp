@@ -267,6 +267,27 @@ TEST_F(ChargeModuleTest, TheWishCoinPurchaseFitsItsByteAndOnlyTwoResultsAreSucce
     EXPECT_EQ(wish->buyWishCoinCost(), 150);
 }
 
+// A coin purchase's answer without a code reads as a refusal, not as the purchase made.
+TEST_F(ChargeModuleTest, ACoinAnswerWithoutItsCodeReadsAsARefusal) {
+    AddTexts(charge::Window_Wish::kCoinErrors);
+    LoadTables();
+    std::vector<std::string> toasts;
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              this, &toasts, [&toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  if (e.moduleEvent != global::Module_Global::EventShowMessage) return;
+                                                  const auto* text = std::any_cast<std::string>(&e.param1);
+                                                  toasts.push_back(text ? *text : "");
+                                              }));
+    charge::Window_Wish wish;
+    core::ModuleEventOf<charge::Module_Wish> answer;
+    answer.moduleEvent = charge::Module_Wish::EventBuyWishCoin;
+    wish._ME(answer);
+    answer.param1 = int32_t{2};
+    wish._ME(answer);
+    EXPECT_EQ(toasts, (std::vector<std::string>{"9402:3", "9402:2"}));
+}
+
 TEST_F(ChargeModuleTest, TheRevealMarksByItemTypeAndPicksItsPictures) {
     // The same item type twice, first without then with the mark: the first one's flag holds for both.
     charge::Window_Wish wish;

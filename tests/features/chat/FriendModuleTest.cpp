@@ -110,8 +110,8 @@ TEST_F(FriendModuleTest, AnAcceptedApplicationMakesAFriendAndGreetsThem) {
     ASSERT_EQ(chat->late_ListAllInfo.size(), 1u);
 
     // Refusals toast their texts.
-    const std::pair<int8_t, std::string> refusals[] = {
-        {1, "218:52"}, {2, "218:13"}, {3, "218:53"}, {4, "218:54"}, {9, "218:44"}};
+    const std::pair<int8_t, std::string> refusals[] = {{1, "218:52"}, {2, "218:13"}, {3, "218:53"},
+                                                       {4, "218:54"}, {9, "218:54"}, {-1, "218:54"}};
     for (const auto& refusal : refusals) {
         Deliver<net::ScFriendAgree>([&](net::ScFriendAgree& m) { m.result = refusal.first; });
         EXPECT_EQ(toasts.back(), refusal.second) << int(refusal.first);

@@ -72,7 +72,7 @@ protected:
         auto toast = std::make_shared<boot::ConfigText>();
         toast->ID = 242;
         toast->text.emplace();
-        for (int i = 0; i < 212; ++i) toast->text->push_back("t" + std::to_string(i));
+        for (int i = 0; i < 214; ++i) toast->text->push_back("t" + std::to_string(i));
         texts.items = {notices, toast};
         stage::BossStageInfos bosses;
         bosses.name = "config_bossstageinfos";
@@ -259,7 +259,7 @@ TEST_F(UnionModuleTest, ApplicationsFollowTheAnswers) {
     solve->playerid = {20};
     solve->result = 2;
     unions->_Packet(*solve);
-    EXPECT_EQ(toasts.back(), "error");
+    EXPECT_EQ(toasts.back(), "t213") << "a refusal of its own, not a debug word";
     EXPECT_EQ(unions->m_unionApply().size(), 2u);
     solve->result = 1;
     unions->_Packet(*solve);

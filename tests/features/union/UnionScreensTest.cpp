@@ -55,9 +55,9 @@ TEST_F(UnionScreensTest, FoundingChecksComeInTheirOrder) {
         {"\xE7\x8B\xBC"
          "A1",
          20, 500, 10, 0, 0, false},             // an ideograph, a letter and a digit
-        {"Wolves", 19, 0, 0, 242, 131, false},  // level and gold both short: the level speaks
-        {"Wolves", 20, 499, 10, 242, 132, false},
-        {"Wolves", 20, 500, 9, 242, 132, false},
+        {"Wolves", 19, 0, 0, 242, 133, false},  // level and gold both short: the level speaks
+        {"Wolves", 20, 499, 10, 242, 134, false},
+        {"Wolves", 20, 500, 9, 200, 21, false},
         {"Wolves", 20, 500, 10, 0, 0, false},  // equal amounts pass
     };
     for (const auto& c : cases) {
