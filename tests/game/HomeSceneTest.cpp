@@ -29,14 +29,17 @@
 #include "features/guide/Module_Guide.h"
 #include "features/guide/UnlockFunctionBtn.h"
 #include "features/home/Level_Home.h"
+#include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/Module_Pet.h"
 #include "features/story/Module_Story.h"
 #include "features/player/Module_Player.h"
+#include "features/welfare/Module_Welfare.h"
 #include "level/Level.h"
 #include "net/PacketObject.h"
+#include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
 #include "ui/widgets/Manipulators.h"
 #include "ui/window/Window.h"
@@ -219,6 +222,49 @@ TEST_F(HomeAgainstDevServer, TheLabyrinthButtonShowsTheTimeStep) {
         EXPECT_EQ(w->m_labyrinthState->text(), c.step == Step::None ? util::TextLookupFunctions::GetString(215, 1)
                                                                     : maze->GetStepAndTimeString(true))
             << name;
+    }
+}
+
+// What the home says when the server's answer a button needs is not here: a sentence for the player, never a
+// developer's note.
+TEST_F(HomeAgainstDevServer, AButtonWhoseAnswerIsNotHereYetSaysSo) {
+    ASSERT_TRUE(AtHome());
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    const auto home = Module_Home::instance();
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        int32_t entry;  // of the global texts
+    };
+    const Case cases[] = {
+        {"the welfare without its list",
+         [] {
+             welfare::Module_Welfare::instance()->m_allWeflarInfo->clear();
+             Menu()->m_homeIcons[static_cast<std::size_t>(home::HomeIcons::Welfare)].Invoke();
+         },
+         41},
+        {"the pet's errand before its record",
+         [&] {
+             home->LocalPetInfo = nullptr;
+             Window_Home::Services::petTipInfo(Menu()->m_tips);
+         },
+         42},
+        {"an open errand the records lack",
+         [&] {
+             home->LocalPetInfo = std::make_shared<net::ScPetCopyinfo>();
+             home->LocalPetInfo->taskid = 32000;
+             home->PetTaskopen = true;
+             Window_Home::Services::petTipInfo(Menu()->m_tips);
+         },
+         43},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        toasts->clear();
+        c.press();
+        ASSERT_EQ(toasts->size(), 1u);
+        EXPECT_EQ(toasts->front(), util::TextLookupFunctions::GetString(204, c.entry));
+        EXPECT_NE(toasts->front().find('.'), std::string::npos) << toasts->front();
     }
 }
 

@@ -87,7 +87,7 @@ void SpriteTip::SetInfo() {
     auto home = home::Module_Home::instance();
     const auto record = home ? home->LocalPetInfo : nullptr;
     if (!record) {
-        global::Module_Global::ShowMessage("local pet info is null");
+        global::Module_Global::ShowMessage(204, 42);
         return;
     }
     if (!home->PetTaskopen) {
@@ -99,7 +99,7 @@ void SpriteTip::SetInfo() {
         SetShown(tipclose, false);
         OpenInfo(record->progress, record->taskid);
     } else {
-        global::Module_Global::ShowMessage("server chase id not found");
+        global::Module_Global::ShowMessage(204, 43);
     }
 }
 

@@ -291,7 +291,7 @@ void Window_Home::Press(HomeIcons icon) {
     using level::battle::OpenWhichPvP;
     switch (icon) {
         case HomeIcons::Welfare:
-            if (!Services::hasWelfare()) return Module_Global::ShowMessage("no welfare info");
+            if (!Services::hasWelfare()) return Module_Global::ShowMessage(204, 41);
             return ShowWindow("window_welfare");
         case HomeIcons::Quest: return Route(icon, kFirstTab);
         case HomeIcons::Friend: return Route(icon, kNormalFriends);
