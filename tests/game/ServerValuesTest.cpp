@@ -171,9 +171,11 @@ TEST_F(ServerValues, TheRankedEntryOpensInTheRankedHoursOnly) {
         std::string hours;
         bool opens;
     };
-    const std::string around = std::to_string(std::max(now - 1800, 0)) + "-" + std::to_string(std::min(now + 1800, 86399));
+    const std::string around =
+        std::to_string(std::max(now - 1800, 0)) + "-" + std::to_string(std::min(now + 1800, 86399));
     const int32_t away = (now + 43200) % 86400;
-    const std::string later = std::to_string(std::max(away - 600, 0)) + "-" + std::to_string(std::min(away + 600, 86399));
+    const std::string later =
+        std::to_string(std::max(away - 600, 0)) + "-" + std::to_string(std::min(away + 600, 86399));
     const Case cases[] = {{"the hours hold now", around, true}, {"the hours lie half a day away", later, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

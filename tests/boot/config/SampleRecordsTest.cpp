@@ -52,7 +52,8 @@ std::vector<std::string> Holes(const char* table, const char* field, const std::
                                const std::function<bool(const T&)>& empty) {
     std::vector<std::string> holes;
     for (const auto& r : ConfigManager::GetAll<T>())
-        if (r && meets(*r) && empty(*r)) holes.push_back(std::string(table) + " " + std::to_string(r->ID) + ": " + field);
+        if (r && meets(*r) && empty(*r))
+            holes.push_back(std::string(table) + " " + std::to_string(r->ID) + ": " + field);
     return holes;
 }
 
@@ -79,17 +80,17 @@ std::vector<std::string> RecordHoles() {
         "strengthen row", "attributes", [](const forging::IntentifyEquipInfo& r) { return r.level >= 1; },
         [](const forging::IntentifyEquipInfo& r) { return Empty(r.attributes); }));
     add(Holes<forging::EvolveEquipInfo>("advance row", "attributes", any,
-                                      [](const forging::EvolveEquipInfo& r) { return Empty(r.attributes); }));
+                                        [](const forging::EvolveEquipInfo& r) { return Empty(r.attributes); }));
     add(Holes<guild::BossBoxReward>("boss box", "preview", any,
-                                     [](const guild::BossBoxReward& b) { return Empty(b.preview); }));
+                                    [](const guild::BossBoxReward& b) { return Empty(b.preview); }));
     add(Holes<npc::NpcPerfusionInfo>("perfusion row", "costs", any,
                                      [](const npc::NpcPerfusionInfo& r) { return Empty(r.costs); }));
     std::set<int32_t> staged;
     for (const auto& r : ConfigManager::GetAll<action::SkillToStateInfo>())
         if (r && !Empty(r->stateNames)) staged.insert(r->skillId);
-    add(Holes<growth::SkillInfo>("skill", "a skill-to-state row with stateNames",
-                                 [](const growth::SkillInfo& s) { return s.protoId != 0; },
-                                 [&staged](const growth::SkillInfo& s) { return !staged.count(s.ID); }));
+    add(Holes<growth::SkillInfo>(
+        "skill", "a skill-to-state row with stateNames", [](const growth::SkillInfo& s) { return s.protoId != 0; },
+        [&staged](const growth::SkillInfo& s) { return !staged.count(s.ID); }));
     return all;
 }
 
