@@ -100,6 +100,7 @@ struct Tables {
     std::vector<StrengthRow> strength;
     std::vector<AdvanceRow> advance;
     std::map<int32_t, Recipe> compounds;
+    std::map<int32_t, std::vector<double>> grades;  // weapon -> the first attribute's value of each grade
 
     const ItemRow* Item(int32_t id) const {
         const auto it = items.find(id);
@@ -162,6 +163,12 @@ Tables LoadTables(const std::string& folder) {
         for (const auto& i : doc.child("config").children("item"))
             t.grows[i.attribute("ID").as_int()] = {i.attribute("growType").as_int(),
                                                    i.attribute("growValue").as_double()};
+    if (ReadDocument(folder, "config_weaponattributes.xml", doc))
+        for (const auto& i : doc.child("config").children("item")) {
+            auto& grades = t.grades[i.attribute("ID").as_int()];
+            for (const auto& q : i.child("qualitys").children("quality"))
+                grades.push_back(q.child("attributes").child("attribute").attribute("value").as_double());
+        }
     if (ReadDocument(folder, "config_evolveequipinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             AdvanceRow row{SlotName(i.attribute("type").as_string()),
@@ -691,10 +698,19 @@ public:
                     if (a->type == 1) sum[a->id] += a->value;
         return {sum.begin(), sum.end()};
     }
-    // The attack a power point gives, as a share of the settings' rate: the worn weapon's rate.
+    // The attack a power point gives, as a share of the settings' rate: the worn weapon's rate, raised by the share
+    // its grade (its star) names while a higher grade remains, as the attribute window previews it.
     double PowerRate(Client& c) {
-        const auto* d = m_tables.Item(Worn(c, "Weapon"));
-        return d ? d->powerRate : 0.0;
+        for (const auto& h : Load(c).items) {
+            if (!h.worn || Slot(m_tables, h.type) != "Weapon") continue;
+            const auto* d = m_tables.Item(h.type);
+            double addition = 0;
+            if (const auto g = m_tables.grades.find(h.type);
+                g != m_tables.grades.end() && h.star >= 1 && h.star < g->second.size())
+                addition = g->second[h.star - 1];
+            return (d ? d->powerRate : 0.0) * (1 + addition);
+        }
+        return 0;
     }
 
     // A wanted card held by the role is used up and opens the first emergency stage whose entry it pays:

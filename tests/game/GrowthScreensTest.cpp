@@ -229,9 +229,10 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     EXPECT_EQ(upload->m_propHave->color(), boot::GeneralConfigInfo::defaultConfig()->PropEnough);
     EXPECT_GT(upload->m_propHave->color().a, 0.0f) << "enough debris shows in a colour one can see";
     EXPECT_EQ(upload->m_propNeed->text(), "2");
-    EXPECT_EQ(upload->m_hurtLeft->text(), "120");
-    EXPECT_EQ(upload->m_hurtRight->text(), "150");
-    EXPECT_EQ(upload->m_hurtGap->text(), "[+30]");
+    // Each grade raises the attack a power point gives by a share: D by an eighth, C by a quarter.
+    EXPECT_EQ(upload->m_hurtLeft->text(), "12.5%");
+    EXPECT_EQ(upload->m_hurtRight->text(), "25%");
+    EXPECT_EQ(upload->m_hurtGap->text(), "[+12.5%]");
     ASSERT_TRUE(run.Tap(upload, "UPload_btn"));
     EXPECT_FALSE(upload->m_uploadBtn->interactable()) << "no second request before the answer";
     ASSERT_TRUE(run.RunUntil([&] { return upload->Succedtip->activeSelf(); }));
@@ -239,8 +240,8 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     EXPECT_FALSE(Served("star-up 1: 4"));
     EXPECT_EQ(Attr(1)->star, 2);
     EXPECT_EQ(forge->UpLoadItem()->growAttr->equipAttr->star, 2);
-    EXPECT_EQ(upload->attackbefore->text(), "120");
-    EXPECT_EQ(upload->acctacknow->text(), "150");
+    EXPECT_EQ(upload->attackbefore->text(), "12.5%");
+    EXPECT_EQ(upload->acctacknow->text(), "25%");
     // The next step costs three of the four left: the button is back.
     ASSERT_TRUE(run.RunUntil([&] { return upload->m_propHave->text() == "4"; }));
     EXPECT_EQ(upload->m_propNeed->text(), "3");

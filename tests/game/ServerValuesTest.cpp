@@ -23,6 +23,7 @@
 #include "features/items/Module_Equip.h"
 #include "features/items/Window_Cangku.h"
 #include "features/login/Module_Login.h"
+#include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Window_Attribute.h"
 #include "net/messages/Group18_Skill.h"
@@ -160,6 +161,31 @@ TEST_F(ServerValues, TheHomeShowsACombatPowerThatGrowsWithTheGearAndTheEquipment
     Press(HomeIcons::Fight);
     EXPECT_TRUE(run.RunUntil([&] { return TextOf(menu->m_rankText) == "Ranked PVP hours: 12:00-14:00 19:00-22:00"; }))
         << TextOf(menu->m_rankText);
+}
+
+// A power point's preview is the attack the save gives: two attack a point by the settings, times the sword's rate
+// of 1 and its first grade's eighth more.
+TEST_F(ServerValues, APowerPointsPreviewIsTheAttackTheServerGives) {
+    MakeRole(0);
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+    Press(HomeIcons::Role);
+    const auto attribute = run.Shown<player::Window_Attribute>();
+    ASSERT_TRUE(attribute);
+    ASSERT_TRUE(run.RunUntil([&] { return TextOf(attribute->m_attack) == "120"; })) << TextOf(attribute->m_attack);
+    auto& power = attribute->m_rows[player::Window_Attribute::Power];
+    ASSERT_TRUE(power.plus && power.plus->Click());
+    EXPECT_EQ(TextOf(attribute->m_attack), "122") << "the preview";
+    ASSERT_TRUE(attribute->m_saveBtn->Click());
+    ASSERT_TRUE(attribute->m_saveConfirm->Click());
+    const auto attack = [] {
+        const auto& a = player::Module_Attribute::instance()->attrInfo();
+        return a && !a->attack.empty() ? a->attack[0] : -1.0;
+    };
+    ASSERT_TRUE(run.RunUntil([&] { return attack() != 120; })) << ServedLog("role");
+    EXPECT_DOUBLE_EQ(attack(), 122.25);
+    EXPECT_TRUE(run.RunUntil([&] { return TextOf(attribute->m_attack) == "122"; })) << TextOf(attribute->m_attack);
 }
 
 // The Ranked entry opens within the ranked hours and refuses with its sentence outside them.
