@@ -105,9 +105,10 @@ struct CostEntry {
     Reward reward;
 };
 const std::vector<CostEntry>& CostRewards() {
-    static const std::vector<CostEntry> entries = {{1, 6, "Recharge 6", {2000, 0, {}}},
-                                                   {2, 30, "Recharge 30", {0, 50, {{10101, 5}}}},
-                                                   {3, 100, "Recharge 100", {0, 200, {{10102, 5}}}}};
+    static const std::vector<CostEntry> entries = {
+        {1, 6, "A first top-up of ¥6 in all brings 2000 gold.", {2000, 0, {}}},
+        {2, 30, "Top up ¥30 in all for 50 diamonds and 5 small stones.", {0, 50, {{10101, 5}}}},
+        {3, 100, "Top up ¥100 in all for 200 diamonds and 5 stones.", {0, 200, {{10102, 5}}}}};
     return entries;
 }
 
@@ -296,8 +297,9 @@ void Grant(GameServer& server, Client& c, ChargeState& s, uint64_t number) {
     if (p->type == 1 && first) reward.diamond *= 2;
     if (p->type == 3 || p->type == 4) {
         int64_t& end = p->type == 3 ? s.monthEnd : s.seasonEnd;
-        // Renewal adds its days to the days left; the card ends at the start of a UTC day.
-        const int64_t from = std::max(end, (Today() + 1) * kDay);
+        // Renewal adds its days to the days left; the card ends at the start of a UTC day, so a new card counts its
+        // days from today's start (the client counts whole UTC days: a 30-day card shows 30).
+        const int64_t from = std::max(end, Today() * kDay);
         end = from + (p->type == 3 ? kMonthCardDays : kSeasonCardDays) * kDay;
     }
     Save(server, c.role->roleId, s);

@@ -2,7 +2,10 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "devserver/Answers.h"
 #include "net/messages/Group02_Match.h"
@@ -50,6 +53,11 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     s->buySkillPointNum = 10;
     s->skillPointLimit = 20;
     s->mailDaysLimit = 30;
+    // Ranked matches are open from noon to two and from seven to ten in the evening, server-local (UTC here: no
+    // zone offset is announced).
+    s->rankPvpTimes = {12 * 3600, 14 * 3600, 19 * 3600, 22 * 3600};
+    // A town NPC's endurance is full at 10, as a new bond starts (the home answers).
+    s->maxNpcBobyPower = 10;
     s->wishCost = 1;           // wish coins per draw
     s->buyWishCoinCost = 200;  // diamonds per wish coin
     // A pet summon costs one summon stone; a stone costs 50 diamonds.
@@ -101,7 +109,21 @@ void RegisterGlobalAnswers(GameServer& server) {
 
     // Entering the game: the server's settings, and the players already online hear of the newcomer on the marquee.
     server.OnEnter([&server](Client& c) {
-        c.Send(*ServerSettings());
+        auto settings = ServerSettings();
+        // The answer setting "ranked.hours" ("START-END,..." in seconds of the day) stands in other ranked hours.
+        if (const auto hours = server.answerSetting("ranked.hours"); !hours.empty()) {
+            std::vector<uint32_t> times;
+            std::istringstream in(hours);
+            std::string pair;
+            uint32_t start = 0, end = 0;
+            char dash = 0;
+            while (std::getline(in, pair, ','))
+                if (std::istringstream p(pair); p >> start >> dash >> end && dash == '-' && end < 86400)
+                    times.insert(times.end(), {start, end});
+                else server.Note("ranked hours '" + pair + "' do not read: left out");
+            settings->rankPvpTimes = times;
+        }
+        c.Send(*settings);
         auto notice = Make<net::ScSystemNotice>();
         notice->notice = "(yellow)" + c.role->name + "/ has entered the world.";
         for (Client* other : server.EnteredClients())

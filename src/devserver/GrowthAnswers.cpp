@@ -2,8 +2,10 @@
 // awakening masks (its state "growth"), answered by the skill and awakening tables of the sample
 // content. The skill list also names every activated awakening point at level 1, as the fights read the points from
 // the role's skills. NPC perfusion fills the NPC's destiny stars by the perfusion table (kept in "growth.npc"), and
-// one NPC at a time is the active companion.
+// one NPC at a time is the active companion. Free skill points come back one every kPointEvery seconds of the
+// answers' clock while the role holds fewer than the settings' cap; the client hears the countdown to the next one.
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +27,8 @@ namespace devserver {
 namespace {
 
 constexpr uint16_t kStartPoints = 5;
+// A free skill point comes back every five minutes: the skill window counts down minutes and seconds only.
+constexpr int64_t kPointEvery = 300;
 constexpr int8_t kMaxBuys = 10;  // the most purchases a saved state may hold
 // Skill point purchase refusals (texts of table 240 from 20): 1 none left today, 2 the price is not met.
 constexpr int8_t kNoPointPurchases = 1, kFewPointDiamonds = 2;
@@ -113,7 +117,8 @@ Tables LoadTables(const std::string& folder) {
 struct Growth {
     uint16_t points = kStartPoints;
     int8_t buys = 0;
-    std::map<int32_t, uint8_t> levels;               // skill → level
+    int64_t since = 0;                  // wall seconds from which the next free point is counted; 0: not counting
+    std::map<int32_t, uint8_t> levels;  // skill → level
     std::map<int32_t, std::vector<uint16_t>> masks;  // tree → a mask per layer
 };
 
@@ -121,6 +126,7 @@ struct Growth {
 std::string Write(const Growth& g) {
     std::ostringstream out;
     out << "points " << g.points << " buys " << static_cast<int>(g.buys) << "\n";
+    if (g.since > 0) out << "regen " << g.since << "\n";
     for (const auto& [id, level] : g.levels) out << "skill " << id << ' ' << static_cast<int>(level) << "\n";
     for (const auto& [tree, masks] : g.masks) {
         out << "tree " << tree;
@@ -145,6 +151,9 @@ Growth Read(const std::string& text) {
                 g.points = static_cast<uint16_t>(points);
                 g.buys = static_cast<int8_t>(buys);
             }
+        } else if (kind == "regen") {
+            int64_t since = 0;
+            if (l >> since && since > 0) g.since = since;
         } else if (kind == "skill") {
             int id = 0, level = 0;
             if (l >> id >> level && level >= 0 && level <= 255) g.levels[id] = static_cast<uint8_t>(level);
@@ -168,12 +177,77 @@ public:
     Growth Load(Client& c) {
         Growth g;
         if (const auto text = m_server.store().LoadState(c.role->roleId, "growth")) g = Read(*text);
+        Restore(g);
         // The class's skills the role does not hold yet: unlearned when they ask a level, else at level 1.
         for (const auto& [id, row] : m_tables.skills)
             if (row.proto == c.role->proto && !g.levels.count(id)) g.levels[id] = row.unLockLv >= 1 ? 0 : 1;
         return g;
     }
-    void Save(Client& c, const Growth& g) { m_server.store().SaveState(c.role->roleId, "growth", Write(g)); }
+    void Save(Client& c, const Growth& g) {
+        Growth kept = g;
+        Restore(kept);  // points spent below the cap start the countdown
+        m_server.store().SaveState(c.role->roleId, "growth", Write(kept));
+        if (kept.since > 0) m_due[c.role->roleId] = kept.since + kPointEvery;
+        else m_due.erase(c.role->roleId);
+    }
+
+    // The wall clock in seconds, moved as the answers' clock is (a test stands in its own), so that a stored start
+    // outlives a restart.
+    int64_t Seconds() const {
+        const auto wall = std::chrono::system_clock::now().time_since_epoch() +
+                          std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                              m_server.Now() - std::chrono::steady_clock::now());
+        return std::chrono::duration_cast<std::chrono::seconds>(wall).count();
+    }
+    // The free points that came back since the countdown started, up to the cap; at the cap nothing is counted.
+    void Restore(Growth& g) const {
+        const int64_t cap = ServerSettings()->skillPointLimit, now = Seconds();
+        if (g.points >= cap) {
+            g.since = 0;
+            return;
+        }
+        if (g.since <= 0 || g.since > now) {
+            g.since = now;
+            return;
+        }
+        const int64_t back = (now - g.since) / kPointEvery;
+        const int64_t given = std::min<int64_t>(back, cap - g.points);
+        g.points = static_cast<uint16_t>(g.points + given);
+        g.since = g.points >= cap ? 0 : g.since + back * kPointEvery;
+    }
+    // The seconds to the next free point; none at the cap.
+    std::optional<uint64_t> Remaining(const Growth& g) const {
+        if (g.since <= 0) return std::nullopt;
+        return static_cast<uint64_t>(std::max<int64_t>(g.since + kPointEvery - Seconds(), 1));
+    }
+    void SendRemaining(Client& c, const Growth& g) {
+        if (const auto left = Remaining(g)) {
+            auto m = Make<net::ScSkillPointRemainTimes>();
+            m->remainTimes = *left;
+            c.Send(*m);
+        }
+    }
+    // The entered roles whose next free point is due get it, with the new countdown.
+    void Tick() {
+        if (m_due.empty()) return;
+        const int64_t now = Seconds();
+        for (Client* c : m_server.EnteredClients()) {
+            if (!c->role) continue;
+            const auto it = m_due.find(c->role->roleId);
+            if (it == m_due.end() || it->second > now) continue;
+            const uint16_t before = Read(m_server.store().LoadState(c->role->roleId, "growth").value_or("")).points;
+            const Growth g = Load(*c);
+            Save(*c, g);
+            if (g.points != before) {
+                auto change = Make<net::ScSkillPointChange>();
+                change->curSkillPoint = g.points;
+                c->Send(*change);
+                m_server.Note("role " + std::to_string(c->role->roleId) + ": free skill points come back, " +
+                              std::to_string(g.points) + " held");
+            }
+            SendRemaining(*c, g);
+        }
+    }
 
     bool Activated(const Growth& g, int32_t id) const {
         const auto p = m_tables.points.find(id);
@@ -187,6 +261,7 @@ public:
 
     void SendSkills(Client& c) {
         const Growth g = Load(c);
+        Save(c, g);
         auto m = Make<net::ScSkillInfo>();
         m->skillPoint = g.points;
         m->buyTimes = g.buys;
@@ -194,6 +269,7 @@ public:
         for (const auto& [id, row] : m_tables.points)
             if (Activated(g, id)) m->skills.push_back(Skill(id, 1));
         c.Send(*m);
+        SendRemaining(c, g);
     }
 
     void AddPoint(Client& c, int32_t id) {
@@ -415,6 +491,7 @@ private:
 
     GameServer& m_server;
     Tables m_tables;
+    std::map<uint64_t, int64_t> m_due;  // role -> wall seconds at which its next free point comes back
 };
 
 }  // namespace
@@ -427,6 +504,7 @@ void RegisterGrowthAnswers(GameServer& server) {
     server.On<net::CsSkillAddPoint>([growth](Client& c, net::CsSkillAddPoint& m) {
         if (c.role) growth->AddPoint(c, m.skillId);
     });
+    server.OnTick([growth] { growth->Tick(); });
     server.On<net::CsSkillBuyPoint>([growth](Client& c, net::CsSkillBuyPoint&) {
         if (c.role) growth->BuyPoint(c);
     });

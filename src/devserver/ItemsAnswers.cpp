@@ -56,22 +56,26 @@ BagItem ViewOf(const Held& h) {
 
 // The item tables of the sample content, read once when the answers are registered: only the columns the answers
 // use, from the config tables' XML (enums by name or number).
+// An attribute entry of an item or a growth row: 1 a fixed value, 2 a share of the item's own value.
+struct Attribute {
+    uint16_t id = 0;
+    uint8_t type = 0;
+    double value = 0;
+};
 struct ItemRow {
     std::string type;  // the item kind's name
     int32_t subType = 0;
     uint32_t swallowedExpr = 0;
     std::vector<std::pair<int32_t, int32_t>> contents;  // a pack's items (type, count), its preview list
+    std::vector<Attribute> attributes;                  // a piece's own attributes
+    float powerRate = 0;                                // a weapon's attack per power point, as a share
 };
 struct StrengthRow {
     std::string slot;
     int32_t level = 0, exp = 0, costNumber = 0;
+    std::vector<Attribute> attributes;  // what reaching the level adds
 };
 struct AdvanceRow {
-    struct Attribute {
-        uint16_t id = 0;
-        uint8_t type = 0;
-        double value = 0;
-    };
     std::string slot;
     int32_t level = 0, costNumber = 0;
     std::vector<std::pair<int32_t, uint32_t>> materials;
@@ -96,6 +100,7 @@ struct Tables {
     std::vector<StrengthRow> strength;
     std::vector<AdvanceRow> advance;
     std::map<int32_t, Recipe> compounds;
+    std::map<int32_t, std::vector<double>> grades;  // weapon -> the first attribute's value of each grade
 
     const ItemRow* Item(int32_t id) const {
         const auto it = items.find(id);
@@ -121,6 +126,11 @@ bool ReadDocument(const std::string& folder, const std::string& file, pugi::xml_
     return doc.load_file((folder + "/bundles/data/" + file).c_str());
 }
 
+Attribute ReadAttribute(const pugi::xml_node& a) {
+    return {static_cast<uint16_t>(a.attribute("id").as_uint()), static_cast<uint8_t>(a.attribute("type").as_uint()),
+            a.attribute("value").as_double()};
+}
+
 Tables LoadTables(const std::string& folder) {
     Tables t;
     if (folder.empty()) return t;
@@ -130,20 +140,35 @@ Tables LoadTables(const std::string& folder) {
             ItemRow row{KindName(i.attribute("itemType").as_string()),
                         i.attribute("subType").as_int(),
                         i.attribute("swallowedExpr").as_uint(),
-                        {}};
+                        {},
+                        {},
+                        i.attribute("powerCovertRate").as_float()};
+            Members(i, "attributes", [&](const pugi::xml_node& a) { row.attributes.push_back(ReadAttribute(a)); });
             Members(i, "previewItems", [&](const pugi::xml_node& m) {
                 row.contents.push_back({m.attribute("itemId").as_int(), m.attribute("count").as_int()});
             });
             t.items[i.attribute("ID").as_int()] = std::move(row);
         }
     if (ReadDocument(folder, "config_intentifyequipinfos.xml", doc))
-        for (const auto& i : doc.child("config").children("item"))
-            t.strength.push_back({SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(),
-                                  i.attribute("exp").as_int(), i.attribute("costNumber").as_int()});
+        for (const auto& i : doc.child("config").children("item")) {
+            StrengthRow row{SlotName(i.attribute("type").as_string()),
+                            i.attribute("level").as_int(),
+                            i.attribute("exp").as_int(),
+                            i.attribute("costNumber").as_int(),
+                            {}};
+            Members(i, "attributes", [&](const pugi::xml_node& a) { row.attributes.push_back(ReadAttribute(a)); });
+            t.strength.push_back(std::move(row));
+        }
     if (ReadDocument(folder, "config_growattributeinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
             t.grows[i.attribute("ID").as_int()] = {i.attribute("growType").as_int(),
                                                    i.attribute("growValue").as_double()};
+    if (ReadDocument(folder, "config_weaponattributes.xml", doc))
+        for (const auto& i : doc.child("config").children("item")) {
+            auto& grades = t.grades[i.attribute("ID").as_int()];
+            for (const auto& q : i.child("qualitys").children("quality"))
+                grades.push_back(q.child("attributes").child("attribute").attribute("value").as_double());
+        }
     if (ReadDocument(folder, "config_evolveequipinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             AdvanceRow row{SlotName(i.attribute("type").as_string()),
@@ -154,11 +179,7 @@ Tables LoadTables(const std::string& folder) {
             Members(i, "materials", [&](const pugi::xml_node& m) {
                 row.materials.push_back({m.attribute("propId").as_int(), m.attribute("num").as_uint()});
             });
-            Members(i, "attributes", [&](const pugi::xml_node& a) {
-                row.attributes.push_back({static_cast<uint16_t>(a.attribute("id").as_uint()),
-                                          static_cast<uint8_t>(a.attribute("type").as_uint()),
-                                          a.attribute("value").as_double()});
-            });
+            Members(i, "attributes", [&](const pugi::xml_node& a) { row.attributes.push_back(ReadAttribute(a)); });
             t.advance.push_back(std::move(row));
         }
     if (ReadDocument(folder, "config_taskinfos.xml", doc))
@@ -308,26 +329,44 @@ std::shared_ptr<net::PItemRandomAttr> RandomAttribute(const Tables& t, const Hel
     return a;
 }
 
-// The fixed attributes a piece has from its advances: those of every advance row of its slot up to its advance
-// level, summed by attribute and kind.
-std::vector<std::shared_ptr<net::PItemAttachAttr>> AdvanceAttributes(const Tables& t, const Held& h) {
+// The fixed attributes of a piece: its own, what each strengthen level reached adds (a share of its own value, or a
+// fixed value), then what every advance row of its slot up to its advance level adds alike, summed by attribute.
+std::vector<std::shared_ptr<net::PItemAttachAttr>> FixedAttributes(const Tables& t, const Held& h) {
     std::vector<std::shared_ptr<net::PItemAttachAttr>> list;
-    if (h.advance == 0) return list;
+    const auto* item = t.Item(h.type);
+    if (!item || !IsEquipment(t, h.type)) return list;
+    const auto add = [&list](uint16_t id, uint8_t type, double value) {
+        const auto at =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p->id == id && p->type == type; });
+        if (at != list.end()) {
+            (*at)->value = Kept((*at)->value + value);
+            return;
+        }
+        auto p = Make<net::PItemAttachAttr>();
+        p->id = id;
+        p->type = type;
+        p->value = Kept(value);
+        list.push_back(std::move(p));
+    };
+    const auto own = [item](uint16_t id) {
+        for (const auto& a : item->attributes)
+            if (a.id == id && a.type == 1) return a.value;
+        return 0.0;
+    };
+    for (const auto& a : item->attributes) add(a.id, a.type, a.value);
     const std::string slot = Slot(t, h.type);
-    for (const auto& r : t.advance) {
-        if (r.slot != slot || r.level < 1 || r.level > static_cast<int32_t>(h.advance)) continue;
+    for (const auto& r : t.strength) {
+        if (r.slot != slot || r.level < 1 || r.level > static_cast<int32_t>(h.strength)) continue;
         for (const auto& a : r.attributes) {
-            const auto at = std::find_if(list.begin(), list.end(),
-                                         [&](const auto& p) { return p->id == a.id && p->type == a.type; });
-            if (at != list.end()) {
-                (*at)->value += a.value;
-                continue;
-            }
-            auto p = Make<net::PItemAttachAttr>();
-            p->id = a.id;
-            p->type = a.type;
-            p->value = a.value;
-            list.push_back(std::move(p));
+            const double value = a.type == 2 ? a.value * own(a.id) : a.value;
+            if (value != 0) add(a.id, 1, value);
+        }
+    }
+    for (const auto& r : t.advance) {
+        if (h.advance == 0 || r.slot != slot || r.level < 1 || r.level > static_cast<int32_t>(h.advance)) continue;
+        for (const auto& a : r.attributes) {
+            const double value = a.type == 2 ? a.value * own(a.id) : a.value;
+            if (value != 0) add(a.id, 1, value);
         }
     }
     return list;
@@ -350,7 +389,7 @@ std::shared_ptr<net::PItem> Record(const Tables& t, const Held& h) {
     equip->level = static_cast<uint8_t>(h.level);
     equip->expr = h.expr;
     equip->star = static_cast<uint8_t>(h.star);
-    equip->fixedAttrs = AdvanceAttributes(t, h);
+    equip->fixedAttrs = FixedAttributes(t, h);
     grow->equipAttr = equip;
     grow->suitId = static_cast<uint16_t>(h.suit);
     if (rune) {
@@ -508,6 +547,7 @@ public:
         std::string listed;
         for (uint64_t id : ids) listed += (listed.empty() ? "" : ",") + std::to_string(id);
         m_server.Note(std::string(on ? "wear " : "take off ") + listed + ": " + std::to_string(result));
+        if (result == 0) SendFight(m_server, c);
         if (on) {
             auto r = Make<net::ScEquipChange>();
             r->result = result;
@@ -609,6 +649,7 @@ public:
         }
         c.Send(*reply);
         if (reply->result == 0) SendItem(c, *item);
+        if (reply->result == 0 && item->worn) SendFight(m_server, c);
         m_server.Note("strengthen " + std::to_string(m.equipUid) + ": " + std::to_string(reply->result));
     }
 
@@ -644,7 +685,32 @@ public:
         }
         c.Send(*reply);
         if (reply->result == 0) SendItem(c, *item);
+        if (reply->result == 0 && item->worn) SendFight(m_server, c);
         m_server.Note("advance " + std::to_string(equipUid) + ": " + std::to_string(reply->result));
+    }
+
+    // The fixed attributes of the pieces the role wears (runes aside), summed by attribute.
+    std::vector<std::pair<uint16_t, double>> Worn(Client& c) {
+        std::map<uint16_t, double> sum;
+        for (const auto& h : Load(c).items)
+            if (h.worn && IsEquipment(m_tables, h.type))
+                for (const auto& a : FixedAttributes(m_tables, h))
+                    if (a->type == 1) sum[a->id] += a->value;
+        return {sum.begin(), sum.end()};
+    }
+    // The attack a power point gives, as a share of the settings' rate: the worn weapon's rate, raised by the share
+    // its grade (its star) names while a higher grade remains, as the attribute window previews it.
+    double PowerRate(Client& c) {
+        for (const auto& h : Load(c).items) {
+            if (!h.worn || Slot(m_tables, h.type) != "Weapon") continue;
+            const auto* d = m_tables.Item(h.type);
+            double addition = 0;
+            if (const auto g = m_tables.grades.find(h.type);
+                g != m_tables.grades.end() && h.star >= 1 && h.star < g->second.size())
+                addition = g->second[h.star - 1];
+            return (d ? d->powerRate : 0.0) * (1 + addition);
+        }
+        return 0;
     }
 
     // A wanted card held by the role is used up and opens the first emergency stage whose entry it pays:
@@ -788,6 +854,16 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 uint16_t WornWeapon(GameServer& server, Client& c) {
     auto items = RunningItems(server);
     return items && c.role ? items->Worn(c, "Weapon") : 0;
+}
+
+std::vector<std::pair<uint16_t, double>> WornAttributes(GameServer& server, Client& c) {
+    auto items = RunningItems(server);
+    return items && c.role ? items->Worn(c) : std::vector<std::pair<uint16_t, double>>{};
+}
+
+double WornWeaponPowerRate(GameServer& server, Client& c) {
+    auto items = RunningItems(server);
+    return items && c.role ? items->PowerRate(c) : 0.0;
 }
 
 uint16_t WornGun(GameServer& server, Client& c) {

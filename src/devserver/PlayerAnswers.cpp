@@ -2,7 +2,8 @@
 // the first), spent on power, technique and energy and reset for diamonds, with the attributes that follow from
 // them; the daily gold and sweep ticket purchases at the announced prices; and the empty buff and experience-effect
 // lists. The spent points, the resets and the day's purchases are kept per role, so a second run finds them.
-// Experience raises the level by the level table.
+// Experience raises the level by the level table. A power point adds attack by the worn weapon's rate. The combat
+// power the home shows is a plain sum (Fight below) of the role's attributes and its worn gear's.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -69,14 +70,14 @@ uint16_t Unspent(const Role& r, const Growth& g) {
 // suit bonuses multiply the third). The development server adds nothing worn to them, so the three agree.
 std::vector<double> Values(double v) { return {v, v, v}; }
 
-std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g) {
+std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g, double weaponRate) {
     auto a = Make<net::PRoleAttr>();
     a->power = Values(kBasePower + g.power);
     a->tenacious = Values(kBaseTenacious + g.tenacious);
     a->energy = Values(kBaseEnergy + g.energy);
     a->maxHp = Values(kBaseHp + g.energy * kEnergyToHp);
     a->maxMp = Values(0);
-    a->attack = Values(kBaseAttack + g.power * kPowerToAttack);
+    a->attack = Values(kBaseAttack + g.power * kPowerToAttack * weaponRate);
     a->defense = Values(kBaseDefense + g.tenacious);
     a->knock = Values(1.5);
     a->knockRate = Values(0.1);
@@ -94,6 +95,23 @@ std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g) {
     a->elementDefenseThunder = Values(5);
     a->elementDefenseIce = Values(5);
     return a;
+}
+
+// The combat power: attack, gun attack, element attack, defense, firmness and brutality, and a tenth of the health,
+// each the role's own value and what its worn gear adds, summed and truncated. The home shows it; it grows with
+// the points spent and with every piece worn, strengthened or advanced.
+uint32_t Fight(const net::PRoleAttr& a, const std::vector<std::pair<uint16_t, double>>& worn) {
+    const std::pair<uint16_t, double> own[] = {{7, a.attack[0]},  {17, a.gunAttack[0]}, {18, a.elementAttack[0]},
+                                               {8, a.defense[0]}, {14, a.bone[0]},      {15, a.brutal[0]},
+                                               {5, a.maxHp[0]}};
+    double sum = 0;
+    for (const auto& [id, value] : own) {
+        double v = value;
+        for (const auto& [wornId, add] : worn)
+            if (wornId == id) v += add;
+        sum += id == 5 ? v / 10 : v;
+    }
+    return static_cast<uint32_t>(std::clamp(sum, 0.0, 4e9));
 }
 
 // The changes the spent points make: the three base values and what follows from them.
@@ -171,6 +189,14 @@ std::map<const GameServer*, LevelTable>& Levels() {
 
 }  // namespace
 
+void SendFight(GameServer& server, Client& c) {
+    if (!c.entered || !c.role) return;
+    auto m = Make<net::ScItemFightChange>();
+    m->fight = Fight(*Attributes(LoadGrowth(server, c.role->roleId), WornWeaponPowerRate(server, c)),
+                     WornAttributes(server, c));
+    c.Send(*m);
+}
+
 void GiveRoleExp(GameServer& server, Client& c, int64_t exp) {
     if (!c.role || exp <= 0) return;
     c.role->exp = static_cast<uint32_t>(std::min<int64_t>(int64_t{c.role->exp} + exp, UINT32_MAX));
@@ -210,7 +236,8 @@ void RegisterPlayerAnswers(GameServer& server) {
     server.OnRoleInfo([&server](Client& c, net::ScRoleInfo& info) {
         if (!c.role || !info.role) return;
         const auto g = LoadGrowth(server, c.role->roleId);
-        info.attr = Attributes(g);
+        info.attr = Attributes(g, WornWeaponPowerRate(server, c));
+        info.role->fight = Fight(*info.attr, WornAttributes(server, c));
         info.role->attrPoint = Unspent(*c.role, g);
         info.role->resetTimes = g.resets;
         const auto bought = PurchasesToday(server, c.role->roleId);
@@ -232,11 +259,12 @@ void RegisterPlayerAnswers(GameServer& server) {
             g.energy += m.energy;
             SaveGrowth(server, c.role->roleId, g);
             r->result = kOk;
-            r->changeAttrs = Changes(*Attributes(g));
+            r->changeAttrs = Changes(*Attributes(g, WornWeaponPowerRate(server, c)));
         }
         server.Note("role " + std::to_string(c.role->roleId) + " spends " + std::to_string(sum) +
                     " points: " + std::to_string(r->result));
         c.Send(*r);
+        if (r->result == kOk) SendFight(server, c);
     });
 
     // Resetting gives every spent point back for the diamonds of the next reset.
@@ -258,10 +286,11 @@ void RegisterPlayerAnswers(GameServer& server) {
             SendDiamonds(c);
             r->result = kOk;
             r->attrPoint = Unspent(*c.role, g);
-            r->roleAttrs = Attributes(g);
+            r->roleAttrs = Attributes(g, WornWeaponPowerRate(server, c));
         }
         server.Note("role " + std::to_string(c.role->roleId) + " resets its points: " + std::to_string(r->result));
         c.Send(*r);
+        if (r->result == kOk) SendFight(server, c);
     });
 
     // Gold for diamonds, a few times a day, by the settings the server announced. The client offers a purchase while

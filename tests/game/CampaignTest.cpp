@@ -94,6 +94,14 @@ TEST_F(CampaignAgainstDevServer, TheHomeButtonLeadsToTheStageWhoseStartCarriesTh
     const auto select = assist->selectPanel();
     ASSERT_TRUE(select);
     ASSERT_TRUE(RunUntil([&] { return select->members->size() == 3; }));
+    // The NPC's row shows its endurance out of the settings' cap.
+    std::string endurance;
+    EXPECT_TRUE(RunUntil([&] {
+        for (const auto& t : select->listView->gameObject()->GetComponentsInChildren<engine::Text>())
+            if (t->gameObject()->name() == "power" && t->gameObject()->activeInHierarchy()) endurance = t->text();
+        return !endurance.empty();
+    }));
+    EXPECT_EQ(endurance, "10/10");
     const auto wanderer = PartnerRow(assist, "Wanderer");
     ASSERT_TRUE(wanderer);
     ASSERT_TRUE(wanderer->Click());

@@ -151,13 +151,14 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     const auto& evo = evolution->m_evolvePanel;
     ASSERT_TRUE(evo && evo->m_evoBtn);
     EXPECT_TRUE(evo->m_evoBtn->interactable());
-    // What the advance adds: the sword's attack, from none to the row's 30; the other rows stay hidden.
+    // What the advance adds: half the sword's own attack of 60 on its 120 (60 and ten levels of a tenth each); the
+    // other rows stay hidden.
     ASSERT_EQ(evo->m_attriList.size(), 3u);
     const auto& growth = evo->m_attriList[0];
     ASSERT_TRUE(growth && growth->enable() && growth->m_attrNameText && growth->m_rightAttrText);
     EXPECT_EQ(growth->m_attrNameText->text(), "Attack");
-    EXPECT_EQ(growth->m_leftAttrText->text(), "0");
-    EXPECT_EQ(growth->m_rightAttrText->text(), "30");
+    EXPECT_EQ(growth->m_leftAttrText->text(), "120");
+    EXPECT_EQ(growth->m_rightAttrText->text(), "150");
     EXPECT_TRUE(ui::IsShown(growth->m_rightAttrText->gameObject()));
     EXPECT_FALSE(evo->m_attriList[1]->enable());
     ASSERT_TRUE(run.Tap(evolution, "intentify_Panel/btn_strenthen_1"));
@@ -167,10 +168,10 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     ASSERT_TRUE(run.RunUntil([&] { return evoResult->enable() && evoResult->canClick; }));
     EXPECT_TRUE(Served("advance 7: 0"));
     EXPECT_EQ(Attr(7)->advance, 1);
-    // The server gives the advanced sword the attack its row promised.
+    // The server gives the advanced sword the attack its row promised, on top of its own and its strengthening.
     ASSERT_EQ(Attr(7)->fixedAttrs.size(), 1u);
     EXPECT_EQ(Attr(7)->fixedAttrs[0]->id, 7);
-    EXPECT_EQ(Attr(7)->fixedAttrs[0]->value, 30.0);
+    EXPECT_EQ(Attr(7)->fixedAttrs[0]->value, 150.0);
     EXPECT_EQ(BagItem(4)->num, 1u);
     // Now fully advanced: the panel behind shows no advance to make.
     EXPECT_FALSE(evo->m_evoBtn->interactable());
@@ -228,9 +229,10 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     EXPECT_EQ(upload->m_propHave->color(), boot::GeneralConfigInfo::defaultConfig()->PropEnough);
     EXPECT_GT(upload->m_propHave->color().a, 0.0f) << "enough debris shows in a colour one can see";
     EXPECT_EQ(upload->m_propNeed->text(), "2");
-    EXPECT_EQ(upload->m_hurtLeft->text(), "120");
-    EXPECT_EQ(upload->m_hurtRight->text(), "150");
-    EXPECT_EQ(upload->m_hurtGap->text(), "[+30]");
+    // Each grade raises the attack a power point gives by a share: D by an eighth, C by a quarter.
+    EXPECT_EQ(upload->m_hurtLeft->text(), "12.5%");
+    EXPECT_EQ(upload->m_hurtRight->text(), "25%");
+    EXPECT_EQ(upload->m_hurtGap->text(), "[+12.5%]");
     ASSERT_TRUE(run.Tap(upload, "UPload_btn"));
     EXPECT_FALSE(upload->m_uploadBtn->interactable()) << "no second request before the answer";
     ASSERT_TRUE(run.RunUntil([&] { return upload->Succedtip->activeSelf(); }));
@@ -238,8 +240,8 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     EXPECT_FALSE(Served("star-up 1: 4"));
     EXPECT_EQ(Attr(1)->star, 2);
     EXPECT_EQ(forge->UpLoadItem()->growAttr->equipAttr->star, 2);
-    EXPECT_EQ(upload->attackbefore->text(), "120");
-    EXPECT_EQ(upload->acctacknow->text(), "150");
+    EXPECT_EQ(upload->attackbefore->text(), "12.5%");
+    EXPECT_EQ(upload->acctacknow->text(), "25%");
     // The next step costs three of the four left: the button is back.
     ASSERT_TRUE(run.RunUntil([&] { return upload->m_propHave->text() == "4"; }));
     EXPECT_EQ(upload->m_propNeed->text(), "3");

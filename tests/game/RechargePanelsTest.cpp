@@ -56,6 +56,13 @@ protected:
         return toggle && run.RunUntil([&] { return toggle->isOn() || toggle->Click(); });
     }
     // A grant's or claim's rewards show over the window; tapped, they close.
+    // The cells of the reward tip once it shows: what a player sees of the reward.
+    static std::size_t TipCells(ClientRun& run) {
+        std::shared_ptr<items::Window_ItemTip> t;
+        if (!run.RunUntil([&] { return (t = ui::Window::GetOpenedWindow<items::Window_ItemTip>()) && t->actived(); }))
+            return 0;
+        return t->itemCache.size();
+    }
     static bool CloseRewards(ClientRun& run) {
         const auto tip = [] {
             const auto t = ui::Window::GetOpenedWindow<items::Window_ItemTip>();
@@ -112,20 +119,21 @@ TEST_F(RechargePanels, AMonthCardBoughtShowsItsRenewalAndDaysLeft) {
     EXPECT_FALSE(month.buyNode->activeSelf());
     EXPECT_TRUE(season.buyNode->activeSelf()) << "the season card is not bought";
     EXPECT_TRUE(charge::Module_Charge::instance()->HasMonthCard());
-    // Thirty days from the start of tomorrow: thirty-one whole days from today, on the card's line.
+    // A card that lasts thirty days shows thirty whole days left on the day it is bought.
     const auto module = charge::Module_Charge::instance();
     const auto daysLeft = [&] {
         return charge::Module_Charge::CalcCardDays(static_cast<double>(module->MonthEndTime()));
     };
-    EXPECT_EQ(daysLeft(), 31);
-    EXPECT_EQ(TextOf(month.remainTimeText), DaysLine(31));
+    EXPECT_EQ(daysLeft(), 30);
+    EXPECT_EQ(TextOf(month.remainTimeText), DaysLine(30));
     ASSERT_TRUE(run.RunUntil([&] { return Diamonds() == before + 300; }));
+    EXPECT_EQ(TipCells(run), 1u) << "the card's 300 diamonds on the reward tip";
     ASSERT_TRUE(CloseRewards(run));
 
     // The renewal buys the card again: its days add to those left.
     ASSERT_TRUE(run.Tap(window, "2_panel/ticket_01/reorder/reorder_Btn"));
-    ASSERT_TRUE(run.RunUntil([&] { return daysLeft() == 61; })) << ServedLog("charge");
-    EXPECT_EQ(TextOf(month.remainTimeText), DaysLine(61));
+    ASSERT_TRUE(run.RunUntil([&] { return daysLeft() == 60; })) << ServedLog("charge");
+    EXPECT_EQ(TextOf(month.remainTimeText), DaysLine(60));
 }
 
 TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRows) {
@@ -185,6 +193,9 @@ TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRo
     const auto six = RowOf<TotalRow>(total->scrollView, 1);
     const auto hundred = RowOf<TotalRow>(total->scrollView, 3);
     EXPECT_EQ(six->state, TotalRow::State::CanGot);
+    // The row's description says what the goal gives; it does not repeat the title.
+    EXPECT_EQ(TextOf(six->desc), "A first top-up of ¥6 in all brings 2000 gold.");
+    EXPECT_NE(TextOf(six->title), TextOf(six->desc));
     EXPECT_EQ(RowOf<TotalRow>(total->scrollView, 2)->state, TotalRow::State::CanGot);
     EXPECT_EQ(hundred->state, TotalRow::State::Process);
     EXPECT_FALSE(hundred->mainBody->interactable());
@@ -198,6 +209,7 @@ TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRo
         const auto row = RowOf<TotalRow>(total->scrollView, 1);
         return Coins() == coins + 2000 && row && row->state == TotalRow::State::Got;
     })) << ServedLog();
+    EXPECT_EQ(TipCells(run), 1u) << "the 2000 gold on the reward tip";
     ASSERT_TRUE(CloseRewards(run));
     EXPECT_EQ(total->rewards->back()->id, 1) << "the claimed reward goes last";
     EXPECT_EQ(RowOf<TotalRow>(total->scrollView, 2)->state, TotalRow::State::CanGot);
