@@ -222,8 +222,10 @@ TEST_F(ShopAgainstDevServer, TheFashionShopTriesAnOutfitOnZoomsInItsRangeAndSell
         if (tab->activeInHierarchy()) tabs.push_back(tab->name());
     EXPECT_EQ(tabs, (std::vector<std::string>{"taozhuang", "shiping", "xianshi"}));
     ASSERT_TRUE(w->itemlist);
-    ASSERT_EQ(w->itemlist->size(), 1u);
-    EXPECT_EQ(w->itemlist->front()->itemTypeId, 3001);
+    // The clothes list holds every fashion but the accessories: the coat, then the hair.
+    ASSERT_EQ(w->itemlist->size(), 2u);
+    EXPECT_EQ((*w->itemlist)[0]->itemTypeId, 3004);
+    EXPECT_EQ((*w->itemlist)[1]->itemTypeId, 3001);
 
     // The camera starts at the default level at once; zooming stays within 0 to 4.
     const auto camera = w->uiCamera.lock();
@@ -248,11 +250,11 @@ TEST_F(ShopAgainstDevServer, TheFashionShopTriesAnOutfitOnZoomsInItsRangeAndSell
     // Tried on and bought: the preview, the price taken by the server, then the outfit shows as owned.
     w->toggles[0]->SetIsOn(true);
     const uint32_t gold = P()->GetMoneyCount(items::CurrencySubType::Gold);
-    ASSERT_TRUE(ClickEntry(w->view, 3001));
+    ASSERT_TRUE(ClickEntry(w->view, 3004));
     EXPECT_TRUE(m->changedCloth);
     ASSERT_TRUE(Tap(w, "right/maimaianniu"));
-    ASSERT_TRUE(RunUntil([&] { return P()->GetMoneyCount(items::CurrencySubType::Gold) == gold - 500; }));
-    ASSERT_TRUE(RunUntil([&] { return Bag()->HasProp(3001); }));
+    ASSERT_TRUE(RunUntil([&] { return P()->GetMoneyCount(items::CurrencySubType::Gold) == gold - 600; }));
+    ASSERT_TRUE(RunUntil([&] { return Bag()->HasProp(3004); }));
     ASSERT_TRUE(RunUntil([&] {
         const auto cell = w->view->GetNodeByIndex(0);
         const auto item = cell ? cell->gameObject()->GetComponent<shop::ShopItem>() : nullptr;
@@ -260,8 +262,8 @@ TEST_F(ShopAgainstDevServer, TheFashionShopTriesAnOutfitOnZoomsInItsRangeAndSell
     })) << "the list is drawn again after the purchase";
     EXPECT_FALSE(m->curClickItem);
     // A second purchase of the outfit is refused by the server as owned.
-    m->SendBuyInfo(101, 3001, 1);
-    ASSERT_TRUE(RunUntil([&] { return Heard("of 3001 in shop 101: refusal 4"); }));
+    m->SendBuyInfo(101, 3004, 1);
+    ASSERT_TRUE(RunUntil([&] { return Heard("of 3004 in shop 101: refusal 4"); }));
 
     // Back home on the commercial street: the player wears his own clothes again.
     ASSERT_TRUE(client->Close(w));
