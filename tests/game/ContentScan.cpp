@@ -179,6 +179,26 @@ std::string RowShape(const std::string& path) {
     return std::regex_replace(std::regex_replace(path, clone, ""), digits, "#");
 }
 
+// Two widgets of one list: rows or cells alike but for their numbers, or the same widget below two siblings
+// ("parent/one/alreadyGet/Text", "parent/two/alreadyGet/Text").
+bool OneList(const std::string& a, const std::string& b) {
+    if (RowShape(a) == RowShape(b)) return true;
+    const auto parts = [](const std::string& path) {
+        std::vector<std::string> out;
+        for (size_t at = 0, next; at <= path.size(); at = next + 1) {
+            next = path.find('/', at);
+            if (next == std::string::npos) next = path.size();
+            out.push_back(path.substr(at, next - at));
+        }
+        return out;
+    };
+    const auto x = parts(a), y = parts(b);
+    if (x.size() != y.size() || x.size() < 2) return false;
+    size_t differ = 0;
+    for (size_t i = 0; i < x.size(); ++i) differ += x[i] != y[i];
+    return differ == 1 && x.back() == y.back();
+}
+
 bool UnderPressable(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
     for (auto node = go; node && node.get() != root; node = node->parent())
         if (node->GetComponent<engine::Button>() || node->GetComponent<engine::Toggle>()) return true;
@@ -187,7 +207,8 @@ bool UnderPressable(const std::shared_ptr<engine::GameObject>& go, const engine:
 
 // The skill whose text a caption of the skill window shows: a slot's (marked with the skill's id for the guide),
 // else the open detail's.
-std::shared_ptr<growth::SkillInfo> SkillShown(const growth::Window_Skill& w, const std::shared_ptr<engine::GameObject>& go) {
+std::shared_ptr<growth::SkillInfo> SkillShown(const growth::Window_Skill& w,
+                                              const std::shared_ptr<engine::GameObject>& go) {
     for (auto node = go; node && node != w.gameObject(); node = node->parent())
         if (const auto mark = node->GetComponent<guide::BaseRestrain>(); mark && mark->restrainId() != 0)
             return boot::ConfigManager::Get<growth::SkillInfo>(mark->restrainId());
@@ -218,7 +239,8 @@ std::string CaptionFault(const std::string& text) {
 
 std::string ValueFault(const std::string& text) {
     // A minus before a number that no digit or letter leads (not "50-1", "A-3"); a count over a cap of 0.
-    static const std::regex below(R"((^|[^0-9A-Za-z.+\-])-\d)"), overNothing(R"((^|[^0-9.])0*[1-9]\d*\s*/\s*0+(?![0-9.]))");
+    static const std::regex below(R"((^|[^0-9A-Za-z.+\-])-\d)"),
+        overNothing(R"((^|[^0-9.])0*[1-9]\d*\s*/\s*0+(?![0-9.]))");
     const std::string plain = Plain(text);
     if (std::regex_search(plain, below)) return "shows a time or count below zero: \"" + plain + "\"";
     if (std::regex_search(plain, overNothing)) return "shows a value over a cap of 0: \"" + plain + "\"";
@@ -240,7 +262,7 @@ std::vector<std::string> SameCaptionFaults(const std::vector<ShownCaption>& show
         const std::string plain = Plain(c.text);
         if (c.pressable || !std::regex_search(plain, letter) || std::regex_search(plain, digit)) continue;
         auto& paths = byText[plain];
-        if (std::none_of(paths.begin(), paths.end(), [&](const auto& p) { return RowShape(p) == RowShape(c.path); }))
+        if (std::none_of(paths.begin(), paths.end(), [&](const auto& p) { return OneList(p, c.path); }))
             paths.push_back(c.path);
     }
     std::vector<std::string> out;

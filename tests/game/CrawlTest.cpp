@@ -37,9 +37,9 @@ TEST(ContentValues, ATimeOrCountBelowZeroAndAValueOverACapOfZeroFail) {
         {"Endurance 7 / 0", "cap of 0"},
         {"Next point in 09:35", ""},
         {"3", ""},
-        {"50-1", ""},    // a stage's number
-        {"A-3", ""},     // a name
-        {"0/0", ""},     // nothing of nothing
+        {"50-1", ""},  // a stage's number
+        {"A-3", ""},   // a name
+        {"0/0", ""},   // nothing of nothing
         {"10/100", ""},
         {"1.5/0.5", ""},
         {"Three quick cuts.- Next level: 40 damage.", ""},
@@ -66,6 +66,7 @@ TEST(ContentValues, OneCaptionOnTwoLabelsOfDifferentMeaningsFails) {
         // Rows and cells of one list, which say one thing each.
         {{"list/Content/0/name", "Power"}, {"list/Content/1/name", "Power"}},
         {{"cells/cell_1(Clone)/Text", "Power"}, {"cells/cell_2(Clone)/Text", "Power"}},
+        {{"stars/one/got/Text", "Power"}, {"stars/two/got/Text", "Power"}},
         // Buttons and tabs, which name what they do.
         {{"top/fight/label", "Power"}, {"tabs/power", "Power", true}},
     };
@@ -141,9 +142,8 @@ TEST_F(ContentCrawl, ValueRulesFailOnAShownWindowsLabelsAndPassOnTheRightValues)
 
     global::Module_Announcement::instance()->OpenWindow(27, -1);
     std::shared_ptr<growth::Window_Skill> skills;
-    ASSERT_TRUE(RunUntil([&] {
-        return clienttest::Settled(skills = ui::Window::GetOpenedWindow<growth::Window_Skill>());
-    }));
+    ASSERT_TRUE(
+        RunUntil([&] { return clienttest::Settled(skills = ui::Window::GetOpenedWindow<growth::Window_Skill>()); }));
     std::shared_ptr<engine::Button> slot;
     for (const auto& b : skills->gameObject()->GetComponentsInChildren<engine::Button>())
         if (!slot && b->gameObject()->name() == "skill_slot(Clone)" && b->isActiveAndEnabled()) slot = b;
@@ -154,7 +154,8 @@ TEST_F(ContentCrawl, ValueRulesFailOnAShownWindowsLabelsAndPassOnTheRightValues)
         skills->skillDesc->SetText(text);
         ContentScanner scan;
         scan.Scan();
-        const bool found = valueFindings(scan).find("content_tip: the caption shows a share of 0 %") != std::string::npos;
+        const bool found =
+            valueFindings(scan).find("content_tip: the caption shows a share of 0 %") != std::string::npos;
         EXPECT_EQ(found, fault) << text << "\n" << scan.List();
     }
 }
