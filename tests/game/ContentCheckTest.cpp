@@ -523,11 +523,16 @@ protected:
         const auto box = run.Shown<npc::Window_Gift>();
         ASSERT_TRUE(box);
         Look(run, box->name);
-        const auto gifts = npc::Module_Gift::instance();
-        if (!gifts->curGift && !gifts->gifts().empty()) gifts->curGift = gifts->gifts().front();
+        // The first gift of the list chosen, then given.
         const auto give = box->giveGiftBtn;
-        if (!gifts->curGift ||
-            !run.RunUntil([&] { return give->isActiveAndEnabled() && give->interactable() && give->Click(); })) {
+        const bool chosen = run.RunUntil([&] {
+            const auto cell = box->giftView ? box->giftView->GetNodeByIndex(0) : nullptr;
+            const auto button = cell ? cell->gameObject()->GetComponent<engine::Button>() : nullptr;
+            if (button) button->Click();
+            else if (cell) tools::TouchObject(cell->gameObject());
+            return give->isActiveAndEnabled() && give->interactable();
+        });
+        if (!chosen || !give->Click()) {
             Note(box->name, "giveGiftBtn", "no gift can be given");
         } else if (const auto up = run.Shown<npc::Window_NpcUpLv>()) {
             if (!run.RunUntil([&] { return Settled(up); }))

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "DevServerClient.h"
 #include "Processes.h"
@@ -362,11 +364,17 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
         m_sheet.emplace(w->name, path, plain);
         if (typed.count(text.get())) continue;
         CheckValue(w, text->gameObject(), w->name, path, plain, trail);
-        shown.push_back({path, plain, UnderPressable(text->gameObject(), root.get())});
+        // An input's placeholder names what is typed there, and a shadow is a copy of the label above it.
+        static const std::regex copy(R"((^|/)Placeholder$|[Ss]hadow[^/]*$)");
+        if (!std::regex_search(path, copy))
+            shown.push_back({path, plain, UnderPressable(text->gameObject(), root.get())});
     }
+    // The meanings of a caption: the text tables that hold it (one table's entries alike are one area's word).
     const auto entries = [this](const std::string& t) {
-        const std::string s = SourceOf(t);
-        return s.empty() ? size_t{0} : static_cast<size_t>(std::count(s.begin(), s.end(), ' ')) + 1;
+        std::set<std::string> tables;
+        std::istringstream in(SourceOf(t));
+        for (std::string entry; in >> entry;) tables.insert(entry.substr(0, entry.find('/')));
+        return tables.size();
     };
     for (const auto& pair : SameCaptionFaults(shown, entries))
         Note(Kind::Value, w->name, pair, "the same caption reads on two widgets of different meanings", trail);

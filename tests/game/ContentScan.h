@@ -41,7 +41,7 @@ struct ShownCaption {
 };
 // The captions of one window that read the same on two widgets that mean different things: labels (no button's
 // or tab's caption, no number) of two widgets that are not rows or cells of one list, whose text the text tables
-// hold under two entries or more (`entries` counts them). Each fault is "path | path".
+// hold in two tables or more (`entries` counts them). Each fault is "path | path".
 std::vector<std::string> SameCaptionFaults(const std::vector<ShownCaption>& shown,
                                            const std::function<size_t(const std::string&)>& entries);
 
