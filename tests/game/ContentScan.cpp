@@ -211,9 +211,16 @@ bool UnderPressable(const std::shared_ptr<engine::GameObject>& go, const engine:
 // else the open detail's.
 std::shared_ptr<growth::SkillInfo> SkillShown(const growth::Window_Skill& w,
                                               const std::shared_ptr<engine::GameObject>& go) {
-    for (auto node = go; node && node != w.gameObject(); node = node->parent())
-        if (const auto mark = node->GetComponent<guide::BaseRestrain>(); mark && mark->restrainId() != 0)
-            return boot::ConfigManager::Get<growth::SkillInfo>(mark->restrainId());
+    // The mark is on the slot's skill cell, beside the slot's text frame: looked for a few levels up.
+    constexpr int kLevels = 3;
+    int level = 0;
+    for (auto node = go; node && node != w.gameObject() && level < kLevels; node = node->parent(), ++level) {
+        auto mark = node->GetComponent<guide::BaseRestrain>();
+        for (const auto& child : node->children())
+            if (!(mark && mark->restrainId() != 0) && child->activeSelf())
+                mark = child->GetComponent<guide::BaseRestrain>();
+        if (mark && mark->restrainId() != 0) return boot::ConfigManager::Get<growth::SkillInfo>(mark->restrainId());
+    }
     const bool inDetail = w.detail_panel && go->IsChildOf(*w.detail_panel);
     return inDetail && w.detaildata ? w.detaildata->skillInfo : nullptr;
 }
