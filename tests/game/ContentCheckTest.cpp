@@ -861,18 +861,27 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         // The shop and the world chat, each left by the return back to the map.
         for (const auto& button : {mazeWindow->m_shopBtn, mazeWindow->m_chatBtn}) {
             const std::string path = PathBelow(button->gameObject(), mazeWindow->gameObject().get());
-            if (!run.TapOn(button->gameObject()) ||
-                !run.RunUntil([&] { return ui::Window::current() != mazeWindow && Settled(ui::Window::current()); }))
+            std::set<std::string> before;
+            for (const auto& w : ui::Window::windows())
+                if (clienttest::WindowShown(w)) before.insert(w->name);
+            std::shared_ptr<ui::Window> opened;
+            const bool shown = run.TapOn(button->gameObject()) && run.RunUntil([&] {
+                for (const auto& w : ui::Window::windows())
+                    if (clienttest::WindowShown(w) && !before.count(w->name)) opened = w;
+                return opened && Settled(opened);
+            });
+            if (!shown) {
                 Note(mazeWindow->name, path, "the button opens no window");
-            const auto opened = ui::Window::current();
-            Look(run, mazeWindow->name + " " + path);
-            if (opened && opened != mazeWindow) crawler.TapTabs(opened->name);
-            for (int returns = 0; returns < 4 && ui::Window::current() != mazeWindow; ++returns) {
-                global::Module_Global::OnGlobalReturnButton();
-                run.RunUntil([&] { return Settled(ui::Window::current()); });
+                continue;
             }
-            if (ui::Window::current() != mazeWindow)
-                Note(mazeWindow->name, path, "the return does not lead back to the map");
+            Look(run, mazeWindow->name + " " + path);
+            crawler.TapTabs(opened->name);
+            for (int returns = 0; returns < 4 && clienttest::WindowShown(opened); ++returns) {
+                global::Module_Global::OnGlobalReturnButton();
+                run.RunUntil([&] { return !clienttest::WindowShown(opened) || Settled(opened); });
+            }
+            if (clienttest::WindowShown(opened) || !run.RunUntil([&] { return Settled(mazeWindow); }))
+                Note(opened->name, "", "the return does not lead back to the labyrinth's map");
         }
         mazeWindow->HandleClickSceneObj();
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
