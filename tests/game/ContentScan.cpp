@@ -68,6 +68,23 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_combat", R"(^right/box/mask$)", "a monster's portrait frame has no mask: its sprite is set empty"},
 };
 
+// Labels of one window that read alike and mean one thing, and why.
+struct SameMeaning {
+    const char* window;
+    const char* pair;  // "path | path", as the caption rule names it
+    const char* reason;
+};
+constexpr SameMeaning kSameMeanings[] = {
+    {"window_evolution", "top/levellimit | success_Panel/Evo/level_txt",
+     "the success panel repeats the level cap the evolution has just raised"},
+};
+
+bool SameMeant(const std::string& window, const std::string& pair) {
+    for (const auto& m : kSameMeanings)
+        if (window == m.window && pair == m.pair) return true;
+    return false;
+}
+
 bool Quiet(const std::string& window, const std::string& path) {
     for (const auto& q : kQuietCaptions)
         if ((!*q.window || window == q.window) && std::regex_search(path, std::regex(q.path))) return true;
@@ -201,6 +218,19 @@ bool OneList(const std::string& a, const std::string& b) {
     return differ == 1 && x.back() == y.back();
 }
 
+// A shown text beside the label or below it shows a number: the label names a value.
+bool NamesValue(const std::shared_ptr<engine::GameObject>& label) {
+    static const std::regex digit(R"(\d)");
+    const auto parent = label->parent();
+    std::vector<std::shared_ptr<engine::GameObject>> near = label->children();
+    if (parent) near.insert(near.end(), parent->children().begin(), parent->children().end());
+    for (const auto& go : near) {
+        const auto t = go && go != label ? go->GetComponent<engine::Text>() : nullptr;
+        if (t && t->isActiveAndEnabled() && std::regex_search(Plain(t->text()), digit)) return true;
+    }
+    return false;
+}
+
 bool UnderPressable(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
     for (auto node = go; node && node.get() != root; node = node->parent())
         if (node->GetComponent<engine::Button>() || node->GetComponent<engine::Toggle>()) return true;
@@ -269,7 +299,8 @@ std::vector<std::string> SameCaptionFaults(const std::vector<ShownCaption>& show
     std::map<std::string, std::vector<std::string>> byText;  // text → the paths of its labels, one a list
     for (const auto& c : shown) {
         const std::string plain = Plain(c.text);
-        if (c.pressable || !std::regex_search(plain, letter) || std::regex_search(plain, digit)) continue;
+        if (c.pressable || !c.namesValue || !std::regex_search(plain, letter) || std::regex_search(plain, digit))
+            continue;
         auto& paths = byText[plain];
         if (std::none_of(paths.begin(), paths.end(), [&](const auto& p) { return OneList(p, c.path); }))
             paths.push_back(c.path);
@@ -374,7 +405,8 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
         // An input's placeholder names what is typed there, and a shadow is a copy of the label above it.
         static const std::regex copy(R"((^|/)Placeholder$|[Ss]hadow[^/]*$)");
         if (!std::regex_search(path, copy))
-            shown.push_back({path, plain, UnderPressable(text->gameObject(), root.get())});
+            shown.push_back(
+                {path, plain, UnderPressable(text->gameObject(), root.get()), NamesValue(text->gameObject())});
     }
     // The meanings of a caption: the text tables that hold it (one table's entries alike are one area's word).
     const auto entries = [this](const std::string& t) {
@@ -384,7 +416,8 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
         return tables.size();
     };
     for (const auto& pair : SameCaptionFaults(shown, entries))
-        Note(Kind::Value, w->name, pair, "the same caption reads on two widgets of different meanings", trail);
+        if (!SameMeant(w->name, pair))
+            Note(Kind::Value, w->name, pair, "the same caption reads on two widgets of different meanings", trail);
     ScanPictures(w->name, root, templates, trail);
     ScanCells(w->name, root, templates, trail);
 }

@@ -33,15 +33,17 @@ std::string ValueFault(const std::string& text);
 // A zero percentage ("0.00 %") shown where the record behind it holds something (`held`), or "" when it is not.
 std::string ZeroShareFault(const std::string& text, bool held);
 
-// A caption a window shows: its widget's path, its text, and whether a button or toggle holds it.
+// A caption a window shows: its widget's path, its text, whether a button or toggle holds it, and whether it
+// names a value (a text beside or below it shows a number).
 struct ShownCaption {
     std::string path;
     std::string text;
     bool pressable = false;
+    bool namesValue = false;
 };
-// The captions of one window that read the same on two widgets that mean different things: labels (no button's
-// or tab's caption, no number) of two widgets that are not rows or cells of one list, whose text the text tables
-// hold in two tables or more (`entries` counts them). Each fault is "path | path".
+// The captions of one window that read the same on two widgets that mean different things: labels of values (no
+// button's or tab's caption, no title, no number) of two widgets that are not rows or cells of one list, whose
+// text the text tables hold in two tables or more (`entries` counts them). Each fault is "path | path".
 std::vector<std::string> SameCaptionFaults(const std::vector<ShownCaption>& shown,
                                            const std::function<size_t(const std::string&)>& entries);
 

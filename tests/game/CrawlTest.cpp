@@ -58,21 +58,27 @@ TEST(ContentValues, ATimeOrCountBelowZeroAndAValueOverACapOfZeroFail) {
 
 TEST(ContentValues, OneCaptionOnTwoLabelsOfDifferentMeaningsFails) {
     const auto twice = [](const std::string& t) { return t == "Power" ? size_t{2} : size_t{1}; };
-    // The combat power and the base attribute, both "Power": a fault.
-    EXPECT_EQ(clienttest::SameCaptionFaults({{"top/fight/label", "Power"}, {"attrs/power/name", "Power"}}, twice),
+    // The combat power and the base attribute, both "Power" beside their values: a fault.
+    EXPECT_EQ(clienttest::SameCaptionFaults({{"top/fight/label", "Power", false, true},
+                                             {"attrs/power/name", "Power", false, true}},
+                                            twice),
               std::vector<std::string>{"top/fight/label | attrs/power/name"});
     const std::vector<std::vector<clienttest::ShownCaption>> right = {
-        {{"top/fight/label", "Combat power"}, {"attrs/power/name", "Power"}},
+        {{"top/fight/label", "Combat power", false, true}, {"attrs/power/name", "Power", false, true}},
         // Rows and cells of one list, which say one thing each.
-        {{"list/Content/0/name", "Power"}, {"list/Content/1/name", "Power"}},
-        {{"cells/cell_1(Clone)/Text", "Power"}, {"cells/cell_2(Clone)/Text", "Power"}},
-        {{"stars/one/got/Text", "Power"}, {"stars/two/got/Text", "Power"}},
+        {{"list/Content/0/name", "Power", false, true}, {"list/Content/1/name", "Power", false, true}},
+        {{"cells/cell_1(Clone)/Text", "Power", false, true}, {"cells/cell_2(Clone)/Text", "Power", false, true}},
+        {{"stars/one/got/Text", "Power", false, true}, {"stars/two/got/Text", "Power", false, true}},
         // Buttons and tabs, which name what they do.
-        {{"top/fight/label", "Power"}, {"tabs/power", "Power", true}},
+        {{"top/fight/label", "Power", false, true}, {"tabs/power", "Power", true, true}},
+        // A title over its panel repeated inside it names no value.
+        {{"info/title", "Power"}, {"info/inner/title", "Power"}},
     };
     for (const auto& shown : right) EXPECT_EQ(clienttest::SameCaptionFaults(shown, twice), std::vector<std::string>{});
     // A word the text tables hold once has one meaning.
-    EXPECT_EQ(clienttest::SameCaptionFaults({{"a/label", "Potential"}, {"b/label", "Potential"}}, twice),
+    EXPECT_EQ(clienttest::SameCaptionFaults({{"a/label", "Potential", false, true},
+                                             {"b/label", "Potential", false, true}},
+                                            twice),
               std::vector<std::string>{});
 }
 
@@ -111,6 +117,9 @@ TEST_F(ContentCrawl, ValueRulesFailOnAShownWindowsLabelsAndPassOnTheRightValues)
         return engine::GameObject::CreateChild(w->gameObject(), name)->AddComponent<engine::Text>();
     };
     const auto first = label("fixture_first"), second = label("fixture_second");
+    // Each names a value shown below it.
+    for (const auto& named : {first, second})
+        engine::GameObject::CreateChild(named->gameObject(), "value")->AddComponent<engine::Text>()->SetText("12");
     const auto valueFindings = [](const ContentScanner& scan) {
         const std::string list = scan.List();
         const auto at = list.find("== values no game shows");
