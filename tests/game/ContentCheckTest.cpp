@@ -2,20 +2,26 @@
 // server, by a crawl (Crawl.h): from the home every pressable widget of every shown window is pressed, depth first,
 // and walked back as Escape walks back, so that every window, panel, tip, tab and confirmation behind a press is
 // opened, and every set of tabs is tapped through one tap at a time. It crawls twice, each on its own server state: a
-// role with something of everything (items of each kind, runes, a pet, a friend, a union, mail, a won stage), and a
-// poor one (level 1, no gold, diamonds, fatigue or fatigue purchases left, its functions as a new role has them), which meets the
-// refusals. Places no press reaches are explicit steps: the equipment's growth windows opened on a weapon, the
-// router's routes, each skill's detail, the awakening tree and each point's detail, a player's card in the chat, the
-// sweep's level-up, the labyrinth's and the bordlands' maps, the wish draw's top-grade card for each item it gives,
-// and the story a guide starts on the way.
+// role with something of everything (items of each kind, runes, a pet, a friend, a union, mail, a won stage, bonds
+// one gift short of a level), and a poor one (level 1, no gold, diamonds, fatigue or fatigue purchases left, its
+// functions as a new role has them), which meets the refusals. A third walk is a new player's: a fresh account's
+// login and role creation, the first home guide followed to the collection it unlocks, a campaign stage played with
+// a stranger's help to its settlement, and the friend request the campaign then offers. Places no press reaches are
+// explicit steps: the equipment's growth windows opened on a weapon, the router's routes, each skill's detail, the
+// awakening tree and each point's detail, a player's card in the chat, the sweep's level-up, the wish NPC's hint
+// story read through to its answers, a gift's bond level-up, the destiny windows, the labyrinth's countdown while it
+// is closed, the labyrinth's and the bordlands' maps with the map's buttons, the wish draw's top-grade card for each
+// item it gives, and the story a guide starts on the way.
 // Nothing it shows may lack its content (ContentScan.h): no log line about missing content, no shown caption that is
-// empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no image without its sprite or picture, no word cut
-// across cells, no lock label over a button that opens its function, no tab that needs two taps or shows another's
-// page, no item of the bag without a name and no pack without its preview. Each finding is listed with its window,
-// its widget path and the presses that reached it; the captions sheet (each shown text with its window, path and
-// text table entry) is written beside the test's files, and to the folder GAME_CAPTIONS_SHEET names.
+// empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no value no game shows (below zero, over a cap of 0,
+// a share of 0 % where the record holds one, one caption on two meanings), no image without its sprite or picture,
+// no word cut across cells, no lock label over a button that opens its function, no tab that needs two taps or shows
+// another's page, no item of the bag without a name and no pack without its preview. Each finding is listed with its
+// window, its widget path and the presses that reached it; the captions sheet (each shown text with its window, path
+// and text table entry) is written beside the test's files, and to the folder GAME_CAPTIONS_SHEET names.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -38,6 +44,9 @@
 #include "PlaceSteps.h"
 #include "Processes.h"
 #include "boot/config/ConfigManager.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/creature/Creature.h"
 #include "core/Live.h"
 #include "devserver/DevStore.h"
 #include "devserver/GamePlayer.h"
@@ -46,6 +55,9 @@
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
@@ -53,7 +65,9 @@
 #include "features/charge/Window_Wish.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
 #include "features/chase/Window_Assist.h"
+#include "features/chase/Window_Chase.h"
 #include "features/chat/ChatMes.h"
+#include "features/chat/Window_ApplyFriend.h"
 #include "features/chat/Window_Chat.h"
 #include "features/chase/Module_Chase.h"
 #include "features/forging/Module_Furnace.h"
@@ -69,23 +83,39 @@
 #include "features/growth/AwakeChart.h"
 #include "features/growth/Window_Awake.h"
 #include "features/growth/Window_Skill.h"
+#include "features/guide/GuidePanels.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
 #include "features/labyrinth/Level_Labyrinth.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/labyrinth/Window_Countdown.h"
 #include "features/labyrinth/Window_Labyrinth.h"
+#include "features/login/AutoLogin.h"
 #include "features/login/Module_Login.h"
+#include "features/npc/Module_Gift.h"
+#include "features/npc/Module_Npc.h"
+#include "features/npc/NpcMono.h"
+#include "features/npc/NpcWindows.h"
+#include "features/npc/Window_AnswerOption.h"
+#include "features/npc/Window_Gift.h"
+#include "features/npc/Window_NpcRelationShip.h"
 #include "features/player/Module_Player.h"
 #include "features/records/PropItemInfo.h"
+#include "features/rune/Window_Collection.h"
 #include "features/story/Module_Story.h"
 #include "features/story/TheatreStory.h"
 #include "features/union/Module_Union.h"
 #include "level/Level.h"
+#include "stage/levels/Level_PVE.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group13_World.h"
+#include "StepUntil.h"
 #include "tools/client/Navigation.h"
+#include "tools/client/Road.h"
 #include "tools/client/Touches.h"
+#include "tools/client/Tutorial.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/toolkit/ScrollView.h"
@@ -152,6 +182,26 @@ const std::vector<std::string> kNeverPressed = {
     R"(^window_pvp/panel_loading/free/(fast|invite_panel/invite)$)",
 };
 
+// The windows of the layouts no walk opens, and why no player opens them with the sample.
+struct Unreached {
+    const char* window;
+    const char* why;
+};
+[[maybe_unused]] constexpr Unreached kUnreached[] = {
+    {"window_gm", "a developer's window: the development server's commands, no player's"},
+    {"window_debug", "a developer's window"},
+    {"window_exchange", "no screen of the sample opens it: item 10103, the one item it exchanges, has no recipe"},
+    {"window_npcdestiny2", "the relationship chart shows NPCs 1 and 4 alone: no other NPC's detail opens"},
+    {"window_npcdestiny3", "the relationship chart shows NPCs 1 and 4 alone"},
+    {"window_npcdestiny5", "the relationship chart shows NPCs 1 and 4 alone"},
+    {"window_npcdestiny6", "the relationship chart shows NPCs 1 and 4 alone"},
+    {"window_npcdestiny7", "the relationship chart shows NPCs 1 and 4 alone"},
+    {"window_npcDestiny", "the destiny windows' common layout: each NPC opens its own"},
+    {"window_interlude", "no guide of the sample has a chapter card"},
+    {"window_goodFeeling", "it shows the player's avatar and no text"},
+    {"window_ultimateMask", "it shows an ultimate's mask and no text"},
+};
+
 // Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
 // strengthExpr advance level expr star suit): a stone, spare weapons (a sword at the level-10 wall), both drawings,
 // the two packs, skill beads and a rune of each suit.
@@ -196,6 +246,10 @@ protected:
         ASSERT_TRUE(store.SaveState(roleId, "friends", R"({"friends":[)" + std::to_string(palRole) + "]}"));
         ASSERT_TRUE(store.SaveState(palRole, "friends", R"({"friends":[)" + std::to_string(roleId) + "]}"));
         ASSERT_TRUE(store.SaveState(roleId, "campaign", "task 1 2 1 1 0 7\ntask 2 1 0 0 0 0\n"));
+        // The NPCs of the relationship chart near bond stage 1: NPC 1 at level 4, the first of the stage, and the
+        // wish NPC a point short of it, so that any gift brings the level-up; the chart then opens both details.
+        ASSERT_TRUE(store.SaveState(roleId, "npc.bondExp.1", "460"));
+        ASSERT_TRUE(store.SaveState(roleId, "npc.bondExp.4", "449"));
         auto mail = nlohmann::json::parse(store.LoadState(roleId, "mail").value_or("{}"), nullptr, false);
         ASSERT_TRUE(mail.is_object() && mail["mails"].is_array());
         const uint64_t id = mail.value("next", uint64_t{1});
@@ -429,11 +483,279 @@ protected:
         }
     }
 
+    // The story playing now read through by the mask in front, as a player reads on, each line scanned, until
+    // `done` holds or the story ends; false when neither comes.
+    bool ReadOn(ClientRun& run, const std::string& where, const std::function<bool()>& done) {
+        const auto stories = story::Module_Story::instance();
+        return run.RunUntil([&] {
+            if (done()) return true;
+            if (!stories->inStoryMode()) return false;
+            const auto theatre = std::dynamic_pointer_cast<story::TheatreStory>(stories->GetCurrentValidStory());
+            if (theatre && theatre->arrow() && theatre->arrow()->activeInHierarchy())
+                for (const auto& text : {theatre->nameText(), theatre->contentText()})
+                    if (text && text->isActiveAndEnabled())
+                        scan.Caption("story " + std::to_string(stories->currentStory ? stories->currentStory->ID : 0),
+                                     PathBelow(text->gameObject(), theatre->gameObject().get()), text->text(), where);
+            if (const auto mask = login::AutoLogin::storyMask(); mask && mask->interactable()) mask->Click();
+            return false;
+        });
+    }
+
+    // The wish NPC on the commercial street: a gift from her gift box, one past the bond's next level, and the
+    // level-up it shows; then touched until she has had enough for the day, her hint story read through to its
+    // answers, an answer chosen; then the destiny windows of both NPCs of the relationship chart, each a place to
+    // crawl.
+    void NpcPlaces(ClientRun& run, Crawler& crawler) {
+        const auto menu = clienttest::HomeMainPanel(run);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(run.Tap(menu, "main/middle_right/street") && run.Tap(menu, "commercialstreet/wish"));
+        const auto wish = run.Shown<charge::Window_Wish>();
+        ASSERT_TRUE(wish);
+        const auto mono = wish->gameObject()->Find("content/role_render")->GetComponent<npc::NpcMono>();
+        ASSERT_TRUE(mono && run.RunUntil([&] { return mono->npc_creatrue() != nullptr; }));
+        const auto idle = [&] {
+            const auto sm = mono->npc_creatrue() ? mono->npc_creatrue()->stateMachine() : nullptr;
+            return sm && sm->currentState && sm->currentState->name == npc::NpcMono::NPC_IDLE_STATE;
+        };
+        // The gift first: the bond stands a point short of the next level, which a touch would pass too.
+        const auto stories = story::Module_Story::instance();
+        ASSERT_TRUE(run.Tap(wish, "content/role_render/giftBox"));
+        const auto box = run.Shown<npc::Window_Gift>();
+        ASSERT_TRUE(box);
+        Look(run, box->name);
+        // The first gift of the list chosen, then given.
+        const auto give = box->giveGiftBtn;
+        const bool chosen = run.RunUntil([&] {
+            const auto cell = box->giftView ? box->giftView->GetNodeByIndex(0) : nullptr;
+            const auto button = cell ? cell->gameObject()->GetComponent<engine::Button>() : nullptr;
+            if (button) button->Click();
+            else if (cell) tools::TouchObject(cell->gameObject());
+            return give->isActiveAndEnabled() && give->interactable();
+        });
+        if (!chosen || !give->Click()) {
+            Note(box->name, "giveGiftBtn", "no gift can be given");
+        } else if (const auto up = run.Shown<npc::Window_NpcUpLv>()) {
+            if (!run.RunUntil([&] { return Settled(up); }))
+                Note(up->name, "", "the level-up never settles: " + clienttest::Unsettled(up));
+            Look(run, up->name);
+            // A tap anywhere closes it and starts the NPC's unlock event.
+            const auto tap = up->gameObject()->GetComponent<engine::Button>();
+            if (!tap || !tap->Click()) Note(up->name, "", "the level-up takes no tap");
+            if (!ReadOn(run, up->name, [&] { return !up->actived() && !stories->inStoryMode(); }))
+                Note(up->name, "", "the level-up does not close: " + clienttest::Unsettled(ui::Window::current()));
+        } else {
+            Note("window_npcUpLv", "", "the gift past the bond's level shows no level-up");
+        }
+        if (box->actived() && !run.Tap(box, "back")) Note(box->name, "back", "the gift box does not close");
+        constexpr int kMostTouches = 20;
+        for (int touch = 0; touch < kMostTouches && !stories->inStoryMode(); ++touch) {
+            run.RunUntil([&] { return idle() || stories->inStoryMode(); });
+            if (!stories->inStoryMode() && !run.Tap(wish, "content/role_render/npcRawImage/click/head")) break;
+        }
+        std::shared_ptr<npc::Window_AnswerOption> answers;
+        if (!run.RunUntil([&] { return stories->inStoryMode(); }) || !ReadOn(run, "window_wish hint story", [&] {
+                return (answers = ui::Window::GetOpenedWindow<npc::Window_AnswerOption>()) && Settled(answers);
+            })) {
+            Note("window_answerOption", "", "the hint story does not lead to its answers");
+        } else {
+            Look(run, "window_wish hint story answers");
+            std::shared_ptr<engine::Button> first;
+            if (const auto cell = answers->m_scrollView->GetNodeByIndex(0))
+                first = cell->gameObject()->GetComponent<engine::Button>();
+            if (!first || !first->Click()) Note(answers->name, "", "the first answer cannot be chosen");
+            ReadOn(run, "window_wish answer", [&] { return !stories->inStoryMode() && Settled(wish); });
+        }
+
+        EXPECT_TRUE(Leave(run, wish)) << "the wish window closes back to the home";
+        Back(run, wish->name);
+
+        // The destiny windows, from the chart's NPC detail as a player opens them.
+        for (const int npcId : {1, 4}) {
+            const std::string name = "window_npcdestiny" + std::to_string(npcId);
+            crawler.Crawl(name, [&run, npcId, name] {
+                ui::Window::ShowAsync(npc::Window_NpcRelationShip::kName);
+                const auto chart = run.Shown<npc::Window_NpcRelationShip>();
+                const std::string icon = "npc" + std::to_string(npcId);
+                return chart && run.Tap(chart, icon.c_str()) && run.Tap(chart, "npcInfo_Panel/bottom/inject_Btn") &&
+                       run.RunUntil([&] { return Settled(ui::Window::GetOpenedWindow(name)); }, kPlaceOpens);
+            });
+        }
+        Back(run, "destiny windows");
+    }
+
+    // A fresh account's login and role creation, each window scanned once it settles, before the player presses
+    // on; then the tutorial stage, which sends the new role home.
+    void NewAccount(ClientRun& run) {
+        constexpr const char* kCreation[] = {"window_login", "window_sex", "window_profession", "window_name"};
+        ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; }));
+        login::AutoLogin autoLogin({false, "newcomer", "secret99"});
+        std::set<std::string> read;
+        std::string waiting;
+        int quiet = 0;
+        const bool in = run.RunUntil(
+            [&] {
+                // A player reads a window before pressing on it: the steps wait while it settles.
+                for (const char* name : kCreation) {
+                    const auto w = ui::Window::GetOpenedWindow(name);
+                    if (read.count(name) || !clienttest::WindowShown(w)) continue;
+                    constexpr int kQuietFrames = 10;
+                    quiet = Settled(w) && waiting == name ? quiet + 1 : 0;
+                    waiting = name;
+                    if (quiet < kQuietFrames) return false;
+                    read.insert(name);
+                    TakeLog(name);
+                    scan.Scan(name);
+                }
+                autoLogin.Step();
+                const bool inTutorial = autoLogin.entered() && tools::StepTutorialStage();
+                return (autoLogin.entered() && !level::Level::loading && !inTutorial && !tools::TutorialAhead() &&
+                        ClientRun::Menu()) ||
+                       !autoLogin.failure().empty();
+            },
+            std::chrono::seconds(240));
+        ASSERT_TRUE(in && autoLogin.entered()) << autoLogin.failure();
+        EXPECT_TRUE(autoLogin.createdRole());
+        for (const char* name : kCreation)
+            if (!read.count(name)) Note(name, "", "the window is not shown on the way in");
+        TakeLog("login");
+    }
+
+    // The first home guide followed as a player follows it: its target tapped at each step, the window a tap
+    // opens on the way looked at and left; the collection it unlocks crawled from the home.
+    void FirstGuide(ClientRun& run, Crawler& crawler) {
+        const auto guide = guide::Module_Guide::instance();
+        const auto panel = [&]() -> std::shared_ptr<guide::GuideBase> {
+            const auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
+            return it == guide->guideComponentDic().end() ? nullptr : it->second;
+        };
+        const auto step = [&](int32_t index) {
+            return run.RunUntil([&] {
+                return guide->currentGuide() && guide->currentGuide()->ID == 1 && guide->guideIndex() == index &&
+                       panel() && panel()->hotAreaFound() && Settled(ClientRun::Menu());
+            });
+        };
+        for (int32_t index = 0; index < 2; ++index) {
+            const std::string where = "first guide step " + std::to_string(index);
+            if (!step(index))
+                return Note("window_home", "", "the first guide's step " + std::to_string(index) + " is not shown");
+            Look(run, where);
+            const auto target = panel()->findedHotTrans()->gameObject();
+            if (!run.TapOn(target))
+                return Note("window_home", PathBelow(target, ClientRun::Menu()->gameObject().get()),
+                            "the guide's target takes no tap");
+            Look(run, where + " tapped");
+            // A window the target opened is left by the return, as a player leaves it to go on.
+            const auto onHome = [] { return ClientRun::Menu() && ui::Window::current() == ClientRun::Menu(); };
+            for (int returns = 0; returns < 4 && !onHome(); ++returns) {
+                global::Module_Global::OnGlobalReturnButton();
+                run.RunUntil([&] { return onHome() || Settled(ui::Window::current()); });
+            }
+        }
+        // The last step's tip reads on at a tap anywhere: on its mask, where the target's tap did not end it.
+        if (guide->currentGuide() && panel() && panel()->maskImage())
+            tools::TouchObject(panel()->maskImage()->gameObject());
+        if (!run.RunUntil([&] { return !guide->currentGuide() && guide->IsActiveFunction(33); }))
+            Note("window_home", "", "the first guide does not end with the collection open");
+        crawler.Crawl(rune::Window_Collection::kName, [&run] {
+            const auto menu = ClientRun::Menu();
+            return menu && run.Tap(menu, "main/top_left/icons/collection") &&
+                   run.RunUntil([] { return Settled(ui::Window::GetOpenedWindow(rune::Window_Collection::kName)); },
+                                kPlaceOpens);
+        });
+        Back(run, "collection");
+    }
+
+    // The first campaign stage played with the sample's stranger as the partner, through the combat window's pads,
+    // its settlement scanned at each panel it shows and left to the home; the campaign window then offers the
+    // stranger as a friend.
+    void PlayedStage(ClientRun& run) {
+        std::vector<std::string> pressed;
+        const auto assist = clienttest::ToPreparation(run, 1, &pressed);
+        ASSERT_TRUE(assist);
+        Look(run, assist->name);
+        const auto select = assist->selectPanel();
+        std::shared_ptr<engine::Toggle> stranger;
+        run.RunUntil([&] {
+            for (const auto& t : select ? select->listView->gameObject()->GetComponentsInChildren<engine::Toggle>()
+                                        : std::vector<std::shared_ptr<engine::Toggle>>{})
+                if (const auto n = t->gameObject()->Find("player/name");
+                    n && n->activeInHierarchy() && n->GetComponent<engine::Text>()->text() == "Wanderer")
+                    stranger = t;
+            return stranger != nullptr;
+        });
+        if (!stranger || !stranger->Click()) Note(assist->name, "", "no stranger is offered as a partner");
+        // The start button pressed, again a moment later while the stage does not load.
+        int frame = 0;
+        const bool started = run.RunUntil([&] {
+            if (std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current)) return true;
+            if (++frame % 10 == 0 && !level::Level::loading) tools::StartCampaignStage(1, &pressed);
+            return false;
+        });
+        if (!started) return Note(assist->name, "", "the stage does not start");
+        battleui::AutoFight::Thumbs held;
+        std::shared_ptr<battleui::Window_Settlement> settlement;
+        std::set<std::string> looked;
+        std::string why = "no settlement";
+        const bool home = StepUntil(
+            [&] {
+                if (ClientRun::Menu() && !looked.empty()) return true;
+                settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+                if (clienttest::WindowShown(settlement) && settlement->win_Panel) {
+                    // Each of its panels read once it settles, then on past it as a player taps on.
+                    const auto stars = settlement->chaseStarpanelObj;
+                    const std::string shown = stars && stars->activeSelf() ? "stars" : "result";
+                    // The home loads behind the result: the window, not the level, is what must settle.
+                    why = shown + ": " + clienttest::Unsettled(settlement);
+                    const bool still = !settlement->animating() && engine::AwaitedReply::pending() == 0;
+                    if (!still || !settlement->bgBtn || !settlement->bgBtn->interactable()) return false;
+                    if (looked.insert(shown).second) {
+                        TakeLog(settlement->name + " " + shown);
+                        scan.Scan(settlement->name + " " + shown);
+                    }
+                    settlement->bgBtn->Click();
+                    return false;
+                }
+                const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+                const auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+                why = std::string("fight: ") + (hud && hud->actived() ? "combat window" : "no combat window") +
+                      (fight ? ", stage" : ", no stage") + (level::Level::loading ? ", loading" : "") +
+                      (fight && fight->isPVEFinish() ? ", finished" : "") + ", current " +
+                      (ui::Window::current() ? ui::Window::current()->name : "none");
+                if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
+                    battleui::AutoFight::DrivePads(*hud, *fight, held);
+                return false;
+            },
+            [&run] { run.Frame(); }, std::chrono::seconds(240));
+        if (!home)
+            return Note("window_settlement", "", "the stage does not end in its settlement and the home (" + why + ")");
+        if (!looked.count("result")) Note("window_settlement", "", "the settlement's result is not shown");
+        Back(run, "window_settlement");
+
+        // The campaign window offers the stranger who helped.
+        std::shared_ptr<chat::Window_ApplyFriend> prompt;
+        const bool offered = run.RunUntil([&] {
+            const auto window = ui::Window::GetOpenedWindow<chase::Window_Chase>();
+            if (!window || !window->actived()) tools::StartCampaignStage(1, &pressed);
+            prompt = ui::Window::GetOpenedWindow<chat::Window_ApplyFriend>();
+            return prompt && Settled(prompt);
+        });
+        if (!offered) return Note(chat::Window_ApplyFriend::kName, "", "the campaign offers no friend request");
+        Look(run, chat::Window_ApplyFriend::kName);
+        ASSERT_TRUE(run.TapOn(prompt->closeButton->gameObject()));
+        EXPECT_TRUE(run.RunUntil([&] { return !prompt->actived(); }));
+        if (const auto campaign = ui::Window::GetOpenedWindow<chase::Window_Chase>()) {
+            EXPECT_TRUE(Leave(run, campaign)) << "the campaign window closes back to the home";
+        }
+        Back(run, "window_chase");
+    }
+
     // The places no press reaches, on the rich role: the equipment's growth windows, the sweep, the two maps.
     void RichPlaces(ClientRun& run, Crawler& crawler);
 
     // The whole walk of one role, its findings listed and its captions sheet written.
     void CrawlAll(const std::string& role, bool rich);
+    // The findings listed and the captions sheet written.
+    void Finish(const std::string& role, const Crawler& crawler, std::chrono::steady_clock::time_point start);
 
     uint32_t accountId = 0;
     std::optional<devservertest::Player> pal;  // the friend, in the world chat
@@ -504,7 +826,30 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         Note("window_assist", "", "the first stage's preparation window is not shown");
     }
 
-    // The labyrinth's map: its window and the challenge panel a touch on the entrance opens; left by the exit.
+    // The labyrinth closed: its button shows the countdown to the opening, no map.
+    game->SetAnswerSetting("labyrinth.steps", "1:3600");
+    const auto mazes = labyrinth::Module_Labyrinth::instance();
+    if (run.RunUntil([&] { return mazes->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Close; })) {
+        const auto menu = clienttest::HomeMainPanel(run);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(run.Tap(menu, "main/middle_right/dungeons_btn") && run.Tap(menu, "dungeons/labyrinth"));
+        if (const auto countdown = run.Shown<labyrinth::Window_Countdown>()) {
+            run.RunUntil([&] { return Settled(countdown); });
+            Look(run, countdown->name);
+            EXPECT_TRUE(Leave(run, countdown)) << "the countdown closes back to the home";
+        } else {
+            Note(labyrinth::Window_Countdown::kName, "", "the closed labyrinth's button shows no countdown");
+        }
+        Back(run, labyrinth::Window_Countdown::kName);
+    } else {
+        Note(labyrinth::Window_Countdown::kName, "", "the labyrinth does not close");
+    }
+    game->SetAnswerSetting("labyrinth.steps", "");
+    ASSERT_TRUE(
+        run.RunUntil([&] { return mazes->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+
+    // The labyrinth's map: its window, what its buttons open and the challenge panel a touch on the entrance
+    // opens; left by the exit.
     std::shared_ptr<labyrinth::Level_Labyrinth> maze;
     std::shared_ptr<labyrinth::Window_Labyrinth> mazeWindow;
     if (clienttest::EnterLabyrinth(run, maze, mazeWindow)) {
@@ -513,6 +858,31 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
             Note(mazeWindow->name, "stateSign/stateSign_Txt", "the time step's countdown never comes");
         Look(run, mazeWindow->name);
         crawler.TapTabs(mazeWindow->name);
+        // The shop and the world chat, each left by the return back to the map.
+        for (const auto& button : {mazeWindow->m_shopBtn, mazeWindow->m_chatBtn}) {
+            const std::string path = PathBelow(button->gameObject(), mazeWindow->gameObject().get());
+            std::set<std::string> before;
+            for (const auto& w : ui::Window::windows())
+                if (clienttest::WindowShown(w)) before.insert(w->name);
+            std::shared_ptr<ui::Window> opened;
+            const bool shown = run.TapOn(button->gameObject()) && run.RunUntil([&] {
+                for (const auto& w : ui::Window::windows())
+                    if (clienttest::WindowShown(w) && !before.count(w->name)) opened = w;
+                return opened && Settled(opened);
+            });
+            if (!shown) {
+                Note(mazeWindow->name, path, "the button opens no window");
+                continue;
+            }
+            Look(run, mazeWindow->name + " " + path);
+            crawler.TapTabs(opened->name);
+            for (int returns = 0; returns < 4 && clienttest::WindowShown(opened); ++returns) {
+                global::Module_Global::OnGlobalReturnButton();
+                run.RunUntil([&] { return !clienttest::WindowShown(opened) || Settled(opened); });
+            }
+            if (clienttest::WindowShown(opened) || !run.RunUntil([&] { return Settled(mazeWindow); }))
+                Note(opened->name, "", "the return does not lead back to the labyrinth's map");
+        }
         mazeWindow->HandleClickSceneObj();
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
             Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
@@ -571,6 +941,8 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
     Bag();
     Crawler crawler(run, scan,
                     {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs, .samePages = kSamePages});
+    if (rich) NpcPlaces(run, crawler);
+    if (HasFatalFailure()) return;
     crawler.Crawl("home");
     Back(run, "home");
     for (const auto& route : kRouterRoutes)
@@ -587,7 +959,11 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
             Deeper(run, route);
     if (rich) RichPlaces(run, crawler);
     crawler.PressLast();
+    Finish(role, crawler, start);
+}
 
+void ContentCheckAgainstDevServer::Finish(const std::string& role, const Crawler& crawler,
+                                          std::chrono::steady_clock::time_point start) {
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto sheet = std::filesystem::path(::testing::TempDir()) / ("captions-" + role + ".tsv");
     EXPECT_TRUE(scan.WriteSheet(sheet)) << sheet;
@@ -611,6 +987,19 @@ TEST_F(ContentCheckAgainstDevServer, EveryRefusalAPoorPlayerMeetsShowsItsContent
     Poor();
     if (HasFatalFailure()) return;
     CrawlAll("poor", false);
+}
+
+TEST_F(ContentCheckAgainstDevServer, EveryWindowANewPlayerMeetsShowsItsContent) {
+    const auto start = std::chrono::steady_clock::now();
+    ClientRun run(server.Url("/"));
+    scan.Listen(this);
+    NewAccount(run);
+    if (HasFatalFailure()) return;
+    Crawler crawler(run, scan,
+                    {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs, .samePages = kSamePages});
+    FirstGuide(run, crawler);
+    PlayedStage(run);
+    Finish("new", crawler, start);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "DevServerClient.h"
 #include "Processes.h"
@@ -15,11 +18,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "features/chase/Module_Chase.h"
+#include "features/growth/Module_Skill.h"
+#include "features/growth/SkillInfo.h"
+#include "features/growth/Window_Skill.h"
+#include "features/guide/BaseRestrain.h"
 #include "level/Level.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window.h"
+#include "util/TextLookup.h"
 
 namespace clienttest {
 
@@ -59,6 +67,23 @@ constexpr QuietCaption kQuietCaptions[] = {
     {"window_combat", R"(^info$)", "the battle info line is written only when the player's fighter sends an info"},
     {"window_combat", R"(^right/box/mask$)", "a monster's portrait frame has no mask: its sprite is set empty"},
 };
+
+// Labels of one window that read alike and mean one thing, and why.
+struct SameMeaning {
+    const char* window;
+    const char* pair;  // "path | path", as the caption rule names it
+    const char* reason;
+};
+constexpr SameMeaning kSameMeanings[] = {
+    {"window_evolution", "top/levellimit | success_Panel/Evo/level_txt",
+     "the success panel repeats the level cap the evolution has just raised"},
+};
+
+bool SameMeant(const std::string& window, const std::string& pair) {
+    for (const auto& m : kSameMeanings)
+        if (window == m.window && pair == m.pair) return true;
+    return false;
+}
 
 bool Quiet(const std::string& window, const std::string& path) {
     for (const auto& q : kQuietCaptions)
@@ -112,6 +137,7 @@ const char* KindTitle(ContentScanner::Kind kind) {
     switch (kind) {
         case ContentScanner::Kind::Log: return "missing content in the log";
         case ContentScanner::Kind::Caption: return "captions";
+        case ContentScanner::Kind::Value: return "values no game shows";
         case ContentScanner::Kind::Picture: return "pictures";
         case ContentScanner::Kind::CutWord: return "words cut across cells";
         case ContentScanner::Kind::Lock: return "lock labels over open functions";
@@ -166,6 +192,78 @@ bool DataIn(const ui::Window& w) {
     return chase && chase->chaseInfo;
 }
 
+// The rows and cells of one list differ only in their numbers: "Content/0/1/name", "cell_2/Text".
+std::string RowShape(const std::string& path) {
+    static const std::regex clone(R"(\(Clone\))"), digits(R"(\d+)");
+    return std::regex_replace(std::regex_replace(path, clone, ""), digits, "#");
+}
+
+// Two widgets of one list: rows or cells alike but for their numbers, or the same widget below two siblings
+// ("parent/one/alreadyGet/Text", "parent/two/alreadyGet/Text").
+bool OneList(const std::string& a, const std::string& b) {
+    if (RowShape(a) == RowShape(b)) return true;
+    const auto parts = [](const std::string& path) {
+        std::vector<std::string> out;
+        for (size_t at = 0, next; at <= path.size(); at = next + 1) {
+            next = path.find('/', at);
+            if (next == std::string::npos) next = path.size();
+            out.push_back(path.substr(at, next - at));
+        }
+        return out;
+    };
+    const auto x = parts(a), y = parts(b);
+    if (x.size() != y.size() || x.size() < 2) return false;
+    size_t differ = 0;
+    for (size_t i = 0; i < x.size(); ++i) differ += x[i] != y[i];
+    return differ == 1 && x.back() == y.back();
+}
+
+// A shown text beside the label or below it shows a number: the label names a value.
+bool NamesValue(const std::shared_ptr<engine::GameObject>& label) {
+    static const std::regex digit(R"(\d)");
+    const auto parent = label->parent();
+    std::vector<std::shared_ptr<engine::GameObject>> near = label->children();
+    if (parent) near.insert(near.end(), parent->children().begin(), parent->children().end());
+    for (const auto& go : near) {
+        const auto t = go && go != label ? go->GetComponent<engine::Text>() : nullptr;
+        if (t && t->isActiveAndEnabled() && std::regex_search(Plain(t->text()), digit)) return true;
+    }
+    return false;
+}
+
+bool UnderPressable(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
+    for (auto node = go; node && node.get() != root; node = node->parent())
+        if (node->GetComponent<engine::Button>() || node->GetComponent<engine::Toggle>()) return true;
+    return false;
+}
+
+// The skill whose text a caption of the skill window shows: a slot's (marked with the skill's id for the guide),
+// else the open detail's.
+std::shared_ptr<growth::SkillInfo> SkillShown(const growth::Window_Skill& w,
+                                              const std::shared_ptr<engine::GameObject>& go) {
+    // The mark is on the slot's skill cell, beside the slot's text frame: looked for a few levels up.
+    constexpr int kLevels = 3;
+    int level = 0;
+    for (auto node = go; node && node != w.gameObject() && level < kLevels; node = node->parent(), ++level) {
+        auto mark = node->GetComponent<guide::BaseRestrain>();
+        for (const auto& child : node->children())
+            if (!(mark && mark->restrainId() != 0) && child->activeSelf())
+                mark = child->GetComponent<guide::BaseRestrain>();
+        if (mark && mark->restrainId() != 0) return boot::ConfigManager::Get<growth::SkillInfo>(mark->restrainId());
+    }
+    const bool inDetail = w.detail_panel && go->IsChildOf(*w.detail_panel);
+    return inDetail && w.detaildata ? w.detaildata->skillInfo : nullptr;
+}
+
+// The skill's record gives its description a damage value to show ("for {0} damage").
+bool SkillDealsDamage(const growth::SkillInfo& skill) {
+    static const std::regex damage(R"(\{\d+(:[^}]*)?\}[^{;.]*\bdamage)");
+    if (!skill.skillDesc) return false;
+    for (const int32_t id : *skill.skillDesc)
+        if (std::regex_search(util::TextLookupFunctions::GetEntry(id, 0), damage)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string CaptionFault(const std::string& text) {
@@ -176,6 +274,41 @@ std::string CaptionFault(const std::string& text) {
     if (std::regex_match(plain, placeholder)) return "reads the placeholder \"" + plain + "\"";
     if (std::regex_search(plain, unfilled)) return "holds an unfilled value: \"" + plain + "\"";
     return {};
+}
+
+std::string ValueFault(const std::string& text) {
+    // A minus before a number that no digit or letter leads (not "50-1", "A-3"); a count over a cap of 0.
+    static const std::regex below(R"((^|[^0-9A-Za-z.+\-])-\d)"),
+        overNothing(R"((^|[^0-9.])0*[1-9]\d*\s*/\s*0+(?![0-9.]))");
+    const std::string plain = Plain(text);
+    if (std::regex_search(plain, below)) return "shows a time or count below zero: \"" + plain + "\"";
+    if (std::regex_search(plain, overNothing)) return "shows a value over a cap of 0: \"" + plain + "\"";
+    return {};
+}
+
+std::string ZeroShareFault(const std::string& text, bool held) {
+    static const std::regex zero(R"((^|[^0-9.])0+(\.0+)?\s*%)");
+    const std::string plain = Plain(text);
+    if (!held || !std::regex_search(plain, zero)) return {};
+    return "shows a share of 0 % where its record holds one: \"" + plain + "\"";
+}
+
+std::vector<std::string> SameCaptionFaults(const std::vector<ShownCaption>& shown,
+                                           const std::function<size_t(const std::string&)>& entries) {
+    static const std::regex letter(R"([A-Za-z])"), digit(R"(\d)");
+    std::map<std::string, std::vector<std::string>> byText;  // text → the paths of its labels, one a list
+    for (const auto& c : shown) {
+        const std::string plain = Plain(c.text);
+        if (c.pressable || !c.namesValue || !std::regex_search(plain, letter) || std::regex_search(plain, digit))
+            continue;
+        auto& paths = byText[plain];
+        if (std::none_of(paths.begin(), paths.end(), [&](const auto& p) { return OneList(p, c.path); }))
+            paths.push_back(c.path);
+    }
+    std::vector<std::string> out;
+    for (const auto& [text, paths] : byText)
+        if (paths.size() >= 2 && entries(text) >= 2) out.push_back(paths[0] + " | " + paths[1]);
+    return out;
 }
 
 std::string PathBelow(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root) {
@@ -224,8 +357,13 @@ void ContentScanner::Scan(const std::string& trail) {
     const auto top = ui::Window::current();
     for (const auto& toast : *m_toasts) {
         const std::string fault = CaptionFault(toast);
-        if (!fault.empty()) Note(Kind::Caption, top ? top->name : "", "toast", "the toast " + fault, trail);
-        else m_sheet.emplace(top ? top->name : "", "toast", Plain(toast));
+        if (!fault.empty()) {
+            Note(Kind::Caption, top ? top->name : "", "toast", "the toast " + fault, trail);
+            continue;
+        }
+        m_sheet.emplace(top ? top->name : "", "toast", Plain(toast));
+        if (const std::string value = ValueFault(toast); !value.empty())
+            Note(Kind::Value, top ? top->name : "", "toast", "the toast " + value, trail);
     }
     m_toasts->clear();
 }
@@ -233,8 +371,10 @@ void ContentScanner::Scan(const std::string& trail) {
 void ContentScanner::Caption(const std::string& window, const std::string& path, const std::string& text,
                              const std::string& trail) {
     const std::string fault = CaptionFault(text);
-    if (!fault.empty()) Note(Kind::Caption, window, path, "the caption " + fault, trail);
-    else m_sheet.emplace(window, path, Plain(text));
+    if (!fault.empty()) return Note(Kind::Caption, window, path, "the caption " + fault, trail);
+    m_sheet.emplace(window, path, Plain(text));
+    if (const std::string value = ValueFault(text); !value.empty())
+        Note(Kind::Value, window, path, "the caption " + value, trail);
 }
 
 void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std::string& trail) {
@@ -248,6 +388,7 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
         if (const auto child = input->gameObject()->FindChild("Text"))
             if (const auto t = child->GetComponent<engine::Text>()) typed.insert(t.get());
     }
+    std::vector<ShownCaption> shown;
     for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
         if (!text->isActiveAndEnabled() || Below(text->gameObject(), templates)) continue;
         const std::string path = PathBelow(text->gameObject(), root.get());
@@ -257,10 +398,42 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
                 Note(Kind::Caption, w->name, path, "the caption " + fault, trail);
             continue;
         }
-        m_sheet.emplace(w->name, path, Plain(text->text()));
+        const std::string plain = Plain(text->text());
+        m_sheet.emplace(w->name, path, plain);
+        if (typed.count(text.get())) continue;
+        CheckValue(w, text->gameObject(), w->name, path, plain, trail);
+        // An input's placeholder names what is typed there, and a shadow is a copy of the label above it.
+        static const std::regex copy(R"((^|/)Placeholder$|[Ss]hadow[^/]*$)");
+        if (!std::regex_search(path, copy))
+            shown.push_back(
+                {path, plain, UnderPressable(text->gameObject(), root.get()), NamesValue(text->gameObject())});
     }
+    // The meanings of a caption: the text tables that hold it (one table's entries alike are one area's word).
+    const auto entries = [this](const std::string& t) {
+        std::set<std::string> tables;
+        std::istringstream in(SourceOf(t));
+        for (std::string entry; in >> entry;) tables.insert(entry.substr(0, entry.find('/')));
+        return tables.size();
+    };
+    for (const auto& pair : SameCaptionFaults(shown, entries))
+        if (!SameMeant(w->name, pair))
+            Note(Kind::Value, w->name, pair, "the same caption reads on two widgets of different meanings", trail);
     ScanPictures(w->name, root, templates, trail);
     ScanCells(w->name, root, templates, trail);
+}
+
+void ContentScanner::CheckValue(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<engine::GameObject>& text,
+                                const std::string& window, const std::string& path, const std::string& plain,
+                                const std::string& trail) {
+    if (const std::string fault = ValueFault(plain); !fault.empty())
+        Note(Kind::Value, window, path, "the caption " + fault, trail);
+    if (const auto skills = std::dynamic_pointer_cast<growth::Window_Skill>(w)) {
+        const auto skill = SkillShown(*skills, text);
+        const std::string fault = ZeroShareFault(plain, skill && SkillDealsDamage(*skill));
+        if (!fault.empty())
+            Note(Kind::Value, window, path,
+                 "the caption " + fault + " (skill " + std::to_string(skill->ID) + " deals damage)", trail);
+    }
 }
 
 void ContentScanner::ScanPictures(const std::string& window, const std::shared_ptr<engine::GameObject>& root,

@@ -5,6 +5,7 @@
 // it; each shown text goes to the captions sheet with the text table entry that holds it, where one does.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,25 @@ namespace clienttest {
 
 // What is wrong with a caption as shown, or "" when nothing is.
 std::string CaptionFault(const std::string& text);
+// What is wrong with a value a caption shows, or "" when nothing is: a time or a count below zero ("-09:-35",
+// "-3"), a value over a cap of 0 ("10/0").
+std::string ValueFault(const std::string& text);
+// A zero percentage ("0.00 %") shown where the record behind it holds something (`held`), or "" when it is not.
+std::string ZeroShareFault(const std::string& text, bool held);
+
+// A caption a window shows: its widget's path, its text, whether a button or toggle holds it, and whether it
+// names a value (a text beside or below it shows a number).
+struct ShownCaption {
+    std::string path;
+    std::string text;
+    bool pressable = false;
+    bool namesValue = false;
+};
+// The captions of one window that read the same on two widgets that mean different things: labels of values (no
+// button's or tab's caption, no title, no number) of two widgets that are not rows or cells of one list, whose
+// text the text tables hold in two tables or more (`entries` counts them). Each fault is "path | path".
+std::vector<std::string> SameCaptionFaults(const std::vector<ShownCaption>& shown,
+                                           const std::function<size_t(const std::string&)>& entries);
 
 // The object's path below `root` (without the root's name).
 std::string PathBelow(const std::shared_ptr<engine::GameObject>& go, const engine::GameObject* root);
@@ -41,7 +61,7 @@ class ContentScanner {
 public:
     // The kinds of finding, in the order the list prints them.
     // Unwalked is no fault: a press changed the server's state (a reward taken), so the screen it led to is gone.
-    enum class Kind { Log, Caption, Picture, CutWord, Lock, Tab, Walk, Unwalked };
+    enum class Kind { Log, Caption, Value, Picture, CutWord, Lock, Tab, Walk, Unwalked };
 
     // Listens to the log and the toasts from now on: after the client run has started, which turns the output off.
     void Listen(const void* owner);
@@ -73,6 +93,10 @@ private:
     // Sibling cells each showing one character of a longer text.
     void ScanCells(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
                    const std::vector<const engine::GameObject*>& templates, const std::string& trail);
+    // A shown caption's value: below zero, over a cap of 0, or a zero share of what its record holds.
+    void CheckValue(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<engine::GameObject>& text,
+                    const std::string& window, const std::string& path, const std::string& plain,
+                    const std::string& trail);
     // "table/entry" of the text tables' entries that read exactly `text`, "" when none does.
     std::string SourceOf(const std::string& text) const;
     // The first text table entry longer than `start` that starts with it, "" when none does.

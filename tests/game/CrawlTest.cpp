@@ -1,18 +1,86 @@
-// The crawl's tab check meets a fault as a player meets it: the warehouse's tabs, one choice in their group, pass;
-// the same tabs out of their group (as a layout that names no group leaves them) need two taps and leave the tab
-// that was on, and the check says so.
+// The crawl's checks meet a fault as a player meets it. The tab check: the warehouse's tabs, one choice in their
+// group, pass; the same tabs out of their group (as a layout that names no group leaves them) need two taps and
+// leave the tab that was on, and the check says so. The value rules: a time or count below zero, a value over a
+// cap of 0, a share of 0 % where the record holds one, and one caption on two labels of different meanings fail on
+// a few labels of a shown window, and the right values pass.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ContentScan.h"
 #include "Crawl.h"
 #include "DevServerClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Announcement.h"
+#include "features/growth/Window_Skill.h"
 #include "ui/window/Window.h"
 
 namespace {
+
+using clienttest::ContentScanner;
+
+struct ValueCase {
+    const char* text;
+    const char* fault;  // a word of the fault, "" for none
+};
+
+TEST(ContentValues, ATimeOrCountBelowZeroAndAValueOverACapOfZeroFail) {
+    const ValueCase cases[] = {
+        {"Next point in -09:-35", "below zero"},
+        {"Next point in 00:-03", "below zero"},
+        {"-3", "below zero"},
+        {"Tries left: (-1)", "below zero"},
+        {"10/0", "cap of 0"},
+        {"Endurance 7 / 0", "cap of 0"},
+        {"Next point in 09:35", ""},
+        {"3", ""},
+        {"50-1", ""},  // a stage's number
+        {"A-3", ""},   // a name
+        {"0/0", ""},   // nothing of nothing
+        {"10/100", ""},
+        {"1.5/0.5", ""},
+        {"Three quick cuts.- Next level: 40 damage.", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string fault = clienttest::ValueFault(c.text);
+        if (*c.fault) EXPECT_NE(fault.find(c.fault), std::string::npos) << c.text << ": " << fault;
+        else EXPECT_EQ(fault, "") << c.text;
+    }
+    EXPECT_NE(clienttest::ZeroShareFault("Three quick cuts for 0.00 % damage.", true), "");
+    EXPECT_NE(clienttest::ZeroShareFault("0% damage", true), "");
+    EXPECT_EQ(clienttest::ZeroShareFault("Three quick cuts for 0.00 % damage.", false), "") << "the record holds none";
+    EXPECT_EQ(clienttest::ZeroShareFault("Three quick cuts for 120.00 % damage.", true), "");
+    EXPECT_EQ(clienttest::ZeroShareFault("Three quick cuts for 10.00 % damage.", true), "");
+}
+
+TEST(ContentValues, OneCaptionOnTwoLabelsOfDifferentMeaningsFails) {
+    const auto twice = [](const std::string& t) { return t == "Power" ? size_t{2} : size_t{1}; };
+    // The combat power and the base attribute, both "Power" beside their values: a fault.
+    EXPECT_EQ(clienttest::SameCaptionFaults({{"top/fight/label", "Power", false, true},
+                                             {"attrs/power/name", "Power", false, true}},
+                                            twice),
+              std::vector<std::string>{"top/fight/label | attrs/power/name"});
+    const std::vector<std::vector<clienttest::ShownCaption>> right = {
+        {{"top/fight/label", "Combat power", false, true}, {"attrs/power/name", "Power", false, true}},
+        // Rows and cells of one list, which say one thing each.
+        {{"list/Content/0/name", "Power", false, true}, {"list/Content/1/name", "Power", false, true}},
+        {{"cells/cell_1(Clone)/Text", "Power", false, true}, {"cells/cell_2(Clone)/Text", "Power", false, true}},
+        {{"stars/one/got/Text", "Power", false, true}, {"stars/two/got/Text", "Power", false, true}},
+        // Buttons and tabs, which name what they do.
+        {{"top/fight/label", "Power", false, true}, {"tabs/power", "Power", true, true}},
+        // A title over its panel repeated inside it names no value.
+        {{"info/title", "Power"}, {"info/inner/title", "Power"}},
+    };
+    for (const auto& shown : right) EXPECT_EQ(clienttest::SameCaptionFaults(shown, twice), std::vector<std::string>{});
+    // A word the text tables hold once has one meaning.
+    EXPECT_EQ(clienttest::SameCaptionFaults({{"a/label", "Potential", false, true},
+                                             {"b/label", "Potential", false, true}},
+                                            twice),
+              std::vector<std::string>{});
+}
 
 class ContentCrawl : public clienttest::DevServerClient {};
 
@@ -35,6 +103,70 @@ TEST_F(ContentCrawl, TabCheckFailsOnATabThatNeedsTwoTaps) {
     EXPECT_NE(loose.List().find(std::string(kWarehouse) + " checkBox/"), std::string::npos) << loose.List();
     EXPECT_NE(loose.List().find("the tab needs two taps to come on"), std::string::npos) << loose.List();
     EXPECT_NE(loose.List().find("another tab of its set stays on"), std::string::npos) << loose.List();
+}
+
+// The rules on a shown window's labels, as the scan of a crawl reads them: the warehouse with two labels of its
+// own, and the skill window's detail of a skill whose record gives its description a damage value.
+TEST_F(ContentCrawl, ValueRulesFailOnAShownWindowsLabelsAndPassOnTheRightValues) {
+    ASSERT_TRUE(LogIn());
+    constexpr const char* kWarehouse = "window_cangku";
+    global::Module_Announcement::instance()->OpenWindow(11, -1);
+    std::shared_ptr<ui::Window> w;
+    ASSERT_TRUE(RunUntil([&] { return clienttest::Settled(w = ui::Window::GetOpenedWindow(kWarehouse)); }));
+    const auto label = [&](const char* name) {
+        return engine::GameObject::CreateChild(w->gameObject(), name)->AddComponent<engine::Text>();
+    };
+    const auto first = label("fixture_first"), second = label("fixture_second");
+    // Each names a value shown below it.
+    for (const auto& named : {first, second})
+        engine::GameObject::CreateChild(named->gameObject(), "value")->AddComponent<engine::Text>()->SetText("12");
+    const auto valueFindings = [](const ContentScanner& scan) {
+        const std::string list = scan.List();
+        const auto at = list.find("== values no game shows");
+        return at == std::string::npos ? std::string() : list.substr(at, list.find("\n== ", at + 1) - at);
+    };
+    struct Shown {
+        const char *first, *second, *finding;
+    };
+    const Shown shown[] = {
+        {"Next point in -09:-35", "12", "fixture_first: the caption shows a time or count below zero"},
+        {"10/0", "12", "fixture_first: the caption shows a value over a cap of 0"},
+        {"Power", "Power", "fixture_first | fixture_second: the same caption"},
+        {"Next point in 09:35", "10/20", ""},
+        {"Combat power", "Power", ""},
+    };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(std::string(s.first) + ", " + s.second);
+        first->SetText(s.first);
+        second->SetText(s.second);
+        ContentScanner scan;
+        scan.Scan();
+        const std::string found = valueFindings(scan);
+        if (*s.finding) EXPECT_NE(found.find(s.finding), std::string::npos) << scan.List();
+        else EXPECT_EQ(found.find("fixture_"), std::string::npos) << found;
+    }
+    first->gameObject()->SetActive(false);
+    second->gameObject()->SetActive(false);
+    ASSERT_TRUE(client->Close(w));
+
+    global::Module_Announcement::instance()->OpenWindow(27, -1);
+    std::shared_ptr<growth::Window_Skill> skills;
+    ASSERT_TRUE(
+        RunUntil([&] { return clienttest::Settled(skills = ui::Window::GetOpenedWindow<growth::Window_Skill>()); }));
+    std::shared_ptr<engine::Button> slot;
+    for (const auto& b : skills->gameObject()->GetComponentsInChildren<engine::Button>())
+        if (!slot && b->gameObject()->name() == "skill_slot(Clone)" && b->isActiveAndEnabled()) slot = b;
+    ASSERT_TRUE(slot && slot->Click());
+    ASSERT_TRUE(RunUntil([&] { return skills->detail_panel->activeInHierarchy() && skills->detaildata; }));
+    for (const auto& [text, fault] : {std::pair{"Three quick cuts for 0.00 % damage.", true},
+                                      std::pair{"Three quick cuts for 35.00 % damage.", false}}) {
+        skills->skillDesc->SetText(text);
+        ContentScanner scan;
+        scan.Scan();
+        const bool found =
+            valueFindings(scan).find("content_tip: the caption shows a share of 0 %") != std::string::npos;
+        EXPECT_EQ(found, fault) << text << "\n" << scan.List();
+    }
 }
 
 }  // namespace
