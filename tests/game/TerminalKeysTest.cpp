@@ -48,7 +48,8 @@ protected:
         for (auto& line : keys->TakeLines()) said.push_back(std::move(line));
     }
     bool Until(const std::function<bool()>& done, std::chrono::seconds within = 30s) {
-        return StepUntil(done, [&] { KeyFrame(); }, within);
+        return StepUntil(
+            done, [&] { KeyFrame(); }, within);
     }
     // Keys typed one after another, as a hand types them.
     void Type(const std::string& bytes) {
@@ -166,7 +167,7 @@ TEST_F(TerminalKeysAgainstDevServer, ButtonsWithoutATextReadAsWhatTheyDoAndNumbe
     })) << Screen();
     for (const char* number : {R"(\| attack \d+ \|)", R"(\| potential points \d+ \|)"})
         EXPECT_TRUE(Until([&] { return std::regex_search(Screen(), std::regex(number)); }, 10s)) << number << "\n"
-                                                                                                << Screen();
+                                                                                                 << Screen();
     Type("\x1b");
     ASSERT_TRUE(Until(AtHomeMain)) << Said();
     // The campaign's parts say which is which.
