@@ -52,14 +52,24 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// Digits with signs and separators only ("120", "3/5", "+10%").
-bool Numeric(const std::string& text) {
+// Digits with signs and separators only ("120", "3/5", "+10%", "(×6)").
+bool Numeric(std::string text) {
+    for (size_t at = 0; (at = text.find("\xC3\x97", at)) != std::string::npos;) text.replace(at, 2, "x");
     bool digit = false;
     for (const char c : text) {
         if (c >= '0' && c <= '9') digit = true;
-        else if (!std::strchr(" +-/%.,x:", c)) return false;
+        else if (!std::strchr(" +-/%.,x:()", c)) return false;
     }
     return digit;
+}
+
+// Without the spaces around it, and one space for a run of them (a picture's room in a caption).
+std::string Trimmed(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 std::string Label(const std::shared_ptr<engine::GameObject>& go) {
@@ -67,11 +77,12 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go) {
     const std::string named = layout.empty() ? go->name() : layout;
     if (const auto field = go->GetComponent<engine::InputField>())
         return named + " [" + OneLine(engine::MarkupToTerminal(field->text(), false)) + "]";
+    // Its first shown text; a number with its layout's label before it ("Room 1", "Start ×6").
     std::string label;
     for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
         if (!text->isActiveAndEnabled()) continue;
-        std::string plain = OneLine(engine::MarkupToTerminal(text->text(), false));
-        if (plain.find_first_not_of(' ') == std::string::npos) continue;
+        const std::string plain = Trimmed(OneLine(engine::MarkupToTerminal(text->text(), false)));
+        if (plain.empty()) continue;
         label = !layout.empty() && Numeric(plain) ? layout + " " + plain : plain;
         break;
     }
