@@ -44,9 +44,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/BackgroundWork.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AutoFight.h"
 #include "features/chase/TaskInfo.h"
@@ -65,6 +63,7 @@
 #include "tools/client/PlayFile.h"
 #include "tools/client/Road.h"
 #include "tools/client/TeamStage.h"
+#include "tools/client/TerminalKeys.h"
 #include "tools/client/Tutorial.h"
 #include "tools/client/Snapshot.h"
 #include "tools/client/TerminalScreen.h"
@@ -130,10 +129,12 @@ void PrintHelp() {
         "cannot be reached, the client may not enter, the login is refused or the road fails; 2 on\n"
         "bad arguments; 130 when stopped by Ctrl-C. On a terminal the screen (level, the window on top\n"
         "with all its texts, the others a line each, fighters) is drawn in place and the keys reach the\n"
-        "game: Tab (or the arrows outside a fight) selects a button of the shown windows, Enter or Space\n"
-        "presses it, Escape closes the top window as its return button does (it never quits);\n"
-        "Backspace is the phone's back key, which warns and quits the game when pressed again; in a\n"
-        "fight arrows (or a, d) move, j attacks, k dashes, o, q and e are the shot, burst and awakening.\n"
+        "game: Tab (or the arrows outside a fight) selects a button, toggle or text field of the shown\n"
+        "windows, Enter or Space presses it; a selected text field takes the typed text and Enter ends\n"
+        "it as a phone's Done; Escape closes what is on top, as its close button, the return or a tap\n"
+        "outside does (it never quits); Backspace is the phone's back key, which warns and quits the game\n"
+        "when pressed again; in a fight arrows (or a, d) move, j attacks, k dashes, o, q and e are the\n"
+        "shot, burst and awakening.\n"
         "\n"
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
@@ -326,17 +327,6 @@ struct LaunchLines {
     }
 };
 
-// A line typed at the terminal after the console key: into the focused text input (the developers' console
-// takes the focus when it opens), whose editing it ends; nowhere without one.
-void TypeLine(tools::TerminalScreen& screen, const std::string& line) {
-    const auto events = engine::EventSystem::current();
-    const auto go = events ? events->currentSelectedGameObject() : nullptr;
-    const auto field = go && go->activeInHierarchy() ? go->GetComponent<engine::InputField>() : nullptr;
-    if (!field || !field->interactable()) return screen.Print("[keys] no text input has the focus for the line");
-    field->SetText(line);
-    field->onEndEdit.Invoke(line);
-}
-
 // The keyboard keys of the game's virtual buttons (the input key table's names).
 void ConfigureKeys(engine::InputState& input) {
     using K = engine::KeyCode;
@@ -347,18 +337,6 @@ void ConfigureKeys(engine::InputState& input) {
     input.SetButton("O", K::O);
     input.SetButton("Q", K::Q);
     input.SetButton("E", K::E);
-}
-
-// The terminal's a and d are the arrows' twins: one key each for a virtual button, so they arrive as arrows.
-void TwinKeys(engine::InputState& input, engine::TerminalKeyboard& keys, bool& a, bool& d) {
-    const auto twin = [&](engine::KeyCode from, engine::KeyCode to, bool& held) {
-        if (keys.held(from) != held) {
-            held = !held;
-            held ? input.InjectKeyDown(to) : input.InjectKeyUp(to);
-        }
-    };
-    twin(engine::KeyCode::A, engine::KeyCode::LeftArrow, a);
-    twin(engine::KeyCode::D, engine::KeyCode::RightArrow, d);
 }
 
 // Each time another window comes on top, the pressable widgets of the shown windows with their play-file paths.
@@ -624,10 +602,9 @@ static int RunClient(int argc, char** argv) {
     launch.bar = scene.progress;
     engine::TerminalKeyboard keyboard(STDIN_FILENO);
     ConfigureKeys(engine.input());
-    bool twinA = false, twinD = false;
     // A person at the terminal moves through the shown windows' buttons with the keys.
-    tools::KeyboardNavigation navigation;
-    if (keyboard.active()) tools::KeyboardNavigation::shown = &navigation;
+    tools::TerminalKeys keys(keyboard);
+    if (keyboard.active()) tools::KeyboardNavigation::shown = &keys.navigation();
     std::string widgetsOf;  // the window whose widgets --widgets listed last
     size_t urlsSaid = 0;    // the browser pages already said
 
@@ -708,9 +685,7 @@ static int RunClient(int argc, char** argv) {
             engine::AwaitBackgroundWork(period);
             next = last = std::chrono::steady_clock::now();
         }
-        keyboard.Poll(engine.input(), WallSeconds());
-        for (const auto& line : keyboard.TakeLines()) TypeLine(screen, line);
-        TwinKeys(engine.input(), keyboard, twinA, twinD);
+        keys.Read(engine.input(), WallSeconds());
         engine.Tick(dt);
         const double gameTime = engine.clock().realtimeSinceStartup();
         launch.Poll(screen);
@@ -719,9 +694,8 @@ static int RunClient(int argc, char** argv) {
         for (const auto& urls = engine::Platform::openedUrls(); urlsSaid < urls.size(); ++urlsSaid)
             screen.Print("[browser] the game opens " + urls[urlsSaid]);
         if (keyboard.active()) {
-            for (int n = keyboard.TakeCloses(); n > 0; --n) navigation.Close();
-            navigation.Step(engine.input());
-            for (const auto& line : navigation.TakeLines()) screen.Print("[keys] " + line);
+            keys.Step(engine.input());
+            for (const auto& line : keys.TakeLines()) screen.Print("[keys] " + line);
         }
         if (options.widgets) ListWidgets(screen, widgetsOf);
         if (playFile && entered()) {
@@ -748,9 +722,10 @@ static int RunClient(int argc, char** argv) {
         if (options.interactive && !handedOver && entered()) {
             handedOver = true;
             screen.Print(
-                "[keys] the game is yours: Tab (or the arrows outside a fight) selects, Enter or Space presses, Escape "
-                "closes the top window; Backspace is the phone's back key (pressed twice, it quits); in a fight arrows "
-                "or a, d move, j attacks, k dashes, o, q, e are the shot, burst and awakening; Ctrl-C or Ctrl-D quits");
+                "[keys] the game is yours: Tab (or the arrows outside a fight) selects, Enter or Space presses, a "
+                "selected text field takes what you type (Enter is its Done), Escape closes what is on top; Backspace "
+                "is the phone's back key (pressed twice, it quits); in a fight arrows or a, d move, j attacks, k "
+                "dashes, o, q, e are the shot, burst and awakening; Ctrl-C or Ctrl-D quits");
         }
         if (options.road && !road && entered() && !noStage) {
             // A stage the campaign's table does not have is never reached: said at once.

@@ -352,6 +352,12 @@ std::shared_ptr<GameObject> Level::GetPreloadObjectFromPool(const std::string& a
 
 void Level::BackEffect(const std::shared_ptr<GameObject>& effect) {
     if (!effect) return;
+    // The level's scene went with the load of the next one: an effect that ends after it goes too, not into a pool
+    // no one takes from again.
+    if (m_pool && m_pool->destroyed()) {
+        engine::Destroy(effect);
+        return;
+    }
     effect->SetActive(false);
     m_effectPool.push_back(effect);
     if (m_pool) effect->SetParent(m_pool, false);

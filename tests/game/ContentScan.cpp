@@ -1,6 +1,7 @@
 #include "ContentScan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -17,12 +18,14 @@
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/NodeLabel.h"
 #include "features/chase/Module_Chase.h"
 #include "features/growth/Module_Skill.h"
 #include "features/growth/SkillInfo.h"
 #include "features/growth/Window_Skill.h"
 #include "features/guide/BaseRestrain.h"
 #include "level/Level.h"
+#include "tools/client/Navigation.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/toolkit/ScrollView.h"
@@ -353,6 +356,20 @@ void ContentScanner::TakeLog(const std::string& where, const std::string& trail)
 void ContentScanner::Scan(const std::string& trail) {
     for (const auto& w : ui::Window::windows())
         if (WindowShown(w)) ScanWindow(w, trail);
+    // What a player can press reads as what it does on the terminal: a shown text that says more than a number,
+    // or its layout's label, never its bare node name or a number alone.
+    for (const auto& widget : tools::PressableWidgets()) {
+        if (!engine::LabelOf(*widget.object).empty()) continue;
+        std::string shown;
+        if (!widget.object->GetComponent<engine::InputField>())
+            for (const auto& t : widget.object->GetComponentsInChildren<engine::Text>())
+                if (t->isActiveAndEnabled() && !(shown = Plain(t->text())).empty()) break;
+        if (std::any_of(shown.begin(), shown.end(), [](char c) { return !std::strchr("0123456789 +-/%.,x:", c); }))
+            continue;
+        const size_t slash = widget.path.find('/');
+        Note(Kind::Caption, widget.window, slash == std::string::npos ? "" : widget.path.substr(slash + 1),
+             "the selectable reads as its node name or a number only (it needs a layout label)", trail);
+    }
     if (!m_toasts) return;
     const auto top = ui::Window::current();
     for (const auto& toast : *m_toasts) {

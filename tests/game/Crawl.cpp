@@ -367,17 +367,8 @@ bool Crawler::WalkBack(const Screen& base, const std::vector<Press>& trail) {
         if (!toggle.empty() && Find(toggle, w)) {
             tools::PressWidget(w.object);
         } else {
-            global::Module_Global::OnGlobalReturnButton();
-            Settle(TrailText(trail) + " (return)");
-            if (!Same(now, Take())) continue;
-            // The return closed nothing: a dialog of its own, left by its close button.
-            bool pressed = false;
-            for (const auto& c : Widgets())
-                if (!base.widgets.count(c.press.key()) && std::regex_search(c.press.path, CloseButton())) {
-                    pressed = tools::PressWidget(c.object);
-                    break;
-                }
-            if (!pressed) return false;
+            // As Escape closes what is on top.
+            if (!tools::CloseTop().closed) return false;
         }
         Settle(TrailText(trail) + " (back)");
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The content check's walk: from a screen, every pressable widget of the dialogs shown (else of the current window)
 // and of the overlay is pressed once, depth first, as a player at the terminal presses them (tools::PressWidget), and each press that
-// opened something is walked back as Escape walks back, by the overlay's return (a tab by a tap on the tab that was
-// on, a checkbox by a second tap, a dialog without a return by its close button). Where that does not lead back,
+// opened something is walked back as Escape walks back (tools::CloseTop; a tab by a tap on the tab that was on, a
+// checkbox by a second tap). Where that does not lead back,
 // the screen is reached again from the home along the presses that led to it.
 //
 // A widget is one (window, widget path) pair, pressed once for the whole walk; the rows of a list share one path, so

@@ -206,15 +206,14 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     ASSERT_TRUE(t.TabTo("^Campaign$")) << t.Screen();
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_chase)", seconds(30))) << t.output().substr(t.output().size() - 6000);
-    ASSERT_TRUE(t.TabTo("^easyBtn$")) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^Story campaign$")) << t.Screen();
     t.Tap("\r");
-    // The chapter's stage cells: the first "1-1" is the level's box, the next one stage 1's cell.
-    ASSERT_TRUE(t.WaitFor(R"(select[^\n]* 1-1 1-1)", seconds(30))) << t.Screen();
-    ASSERT_TRUE(t.TabTo("^1-1$")) << t.Screen();
-    ASSERT_TRUE(t.Tab()) << t.Screen();
+    // The chapter's stage cells: the level's box, then stage 1's cell.
+    ASSERT_TRUE(t.WaitFor(R"(select[^\n]* Stage row 1-1 Stage 1-1)", seconds(30))) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^Stage 1-1$")) << t.Screen();
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_assist)", seconds(30))) << t.Screen();
-    ASSERT_TRUE(t.TabTo("×6")) << t.Screen();  // the start button shows the fatigue it costs
+    ASSERT_TRUE(t.TabTo("^Start \\( ?×6\\)$")) << t.Screen();  // the start button, with the fatigue it costs
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_combat)", seconds(60))) << t.Screen();
     const size_t fightFrom = t.output().size();

@@ -9,6 +9,8 @@
 
 #include "FreshProcess.h"
 #include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateNode.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -51,6 +53,7 @@ protected:
         ui::RegisterWindow<Window_ScreenPopup>("window_popup");
         ui::RegisterWindow<Window_ScreenPopup>("window_tip");
         ui::RegisterWindow<Window_ScreenOverlay>("window_hud");
+        ui::RegisterWindow<Window_ScreenPage>("window_labels");
         core::Game::RegisterTypes();
 
         auto overlay = engine::GameObject::Create("overlay");
@@ -190,6 +193,32 @@ TEST_F(TerminalScreenTest, ThePipeGetsAWindowsTextsWhenItShowsAndAgainOnlyWhenTh
     EXPECT_EQ(count("[texts] window_hud/message: Fatigue bought.\n"), 1u) << out;
     EXPECT_EQ(count("[texts] window_hud/message: Gold bought.\n"), 1u) << out;
     EXPECT_EQ(count("[texts] "), 5u) << out;
+}
+
+// A layout's labels read on the screen: a button that shows only a picture by what it does, a number with its word,
+// a toggle with whether it is on; a button without either keeps its name.
+TEST_F(TerminalScreenTest, ALayoutsLabelsNameTextlessButtonsAndNumbersAndTogglesSayWhetherTheyAreOn) {
+    std::string error;
+    const auto node = engine::ParseTemplate(R"(<node name="labels"><rect/>
+  <node name="lianji" label="combo"><rect/><component type="Text"><f n="text">3</f></component></node>
+  <node name="jiahao" label="Add power"><rect/><component type="Image"/><component type="Button"/></node>
+  <node name="quality"><rect/><component type="Toggle"><f n="isOn">true</f></component>
+    <node name="Label"><rect/><component type="Text"><f n="text">High</f></component></node></node>
+  <node name="houchuli_switch" label="Post-processing"><rect/><component type="Toggle"/></node>
+  <node name="count" label="Buy"><rect/><component type="Button"/>
+    <node name="Text"><rect/><component type="Text"><f n="text">10</f></component></node></node>
+  <node name="bare"><rect/><component type="Button"/></node>
+</node>)",
+                                            &error);
+    ASSERT_TRUE(node) << error;
+    const auto page = engine::GameObject::Instantiate(engine::BuildTemplateObject(*node));
+    ASSERT_TRUE(ui::Window::ShowImmediately("window_labels", page));
+    const auto lines = tools::TerminalScreen::Compose(200);
+    EXPECT_EQ(Block(lines, "window_labels"), std::vector<std::string>{"  window_labels: combo 3 | High | Buy 10"});
+    std::vector<std::string> labels;
+    for (const auto& w : tools::PressableWidgets())
+        if (w.window == "window_labels") labels.push_back(w.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Add power", "High (on)", "Post-processing (off)", "Buy 10", "bare"}));
 }
 
 }  // namespace

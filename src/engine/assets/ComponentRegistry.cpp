@@ -9,6 +9,7 @@
 #include "engine/assets/EngineComponents.h"
 
 #include "engine/log/Console.h"
+#include "engine/ui/NodeLabel.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 
@@ -54,6 +55,7 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
     object->SetLayer(node.layer);
     object->SetTag(node.tag);
     Place(*object, node);
+    if (!node.label.empty()) object->AddComponent<NodeLabel>()->text = node.label;
     for (const auto& data : node.components) {
         std::shared_ptr<Component> component;
         auto it = Factories().find(data.type);

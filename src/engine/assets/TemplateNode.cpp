@@ -54,6 +54,7 @@ struct Parser {
             node.layer = value;
         }
         if (pugi::xml_attribute tag = element.attribute("tag")) node.tag = tag.value();
+        node.label = element.attribute("label").value();
         for (pugi::xml_node child : element.children()) {
             if (child.type() != pugi::node_element) continue;
             std::string_view kind = child.name();

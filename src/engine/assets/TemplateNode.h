@@ -53,6 +53,7 @@ struct TemplateNode {
     bool active = true;
     int layer = 0;
     std::string tag = "Untagged";
+    std::string label;                 // a readable label for a terminal (engine::NodeLabel); empty: none
     TemplateTransform transform;       // used when there is no rect
     std::optional<TemplateRect> rect;  // a UI node
     std::vector<TemplateComponent> components;

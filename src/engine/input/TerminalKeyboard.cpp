@@ -100,6 +100,14 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
             ++i;
             continue;
         }
+        if (m_textEntry && c != 0x1b && c != '\t') {
+            // A text field's text: Enter its Done, Backspace a character back; other control characters nothing.
+            if (c == '\r' || c == '\n') m_typed += '\n';
+            else if (c == 0x7f || c == 0x08) m_typed += '\b';
+            else if (c >= 0x20 && m_typed.size() < kLineMax) m_typed += static_cast<char>(c);
+            ++i;
+            continue;
+        }
         if (c == '`') {
             // The console key: pressed as a key, then the characters up to Enter are a line of text.
             Press(kConsoleKey, input, now);

@@ -6,7 +6,9 @@
 // the terminal's client to close the top window (TakeCloses), as a person at a keyboard expects of it; the phone's
 // back key (the game's Escape key code, which warns and then quits) is Backspace. Ctrl-D asks to quit. A backquote
 // is the console key: pressed as a key, and the characters after it up to Enter are a line of text (Backspace edits
-// it, Escape drops it) instead of keys. Times are seconds of the wall clock: this is a person's hand, not the
+// it, Escape drops it) instead of keys. While a text field has the selection (SetTextEntry), the characters typed are
+// its text (TakeTyped) and not keys: Backspace takes one back and Enter is the keyboard's Done, while Tab, the
+// arrows, Escape and Ctrl-D stay keys. Times are seconds of the wall clock: this is a person's hand, not the
 // game's time.
 #include <map>
 #include <string>
@@ -54,6 +56,11 @@ public:
     std::vector<std::string> TakeLines();
     // A line is being typed.
     bool typingLine() const { return m_lineMode; }
+    // The characters typed from now on are a text field's text, not keys (on), or keys again (off).
+    void SetTextEntry(bool on) { m_textEntry = on; }
+    bool textEntry() const { return m_textEntry; }
+    // The text typed for the field since the last call: '\b' for Backspace, '\n' for Enter, the rest as typed.
+    std::string TakeTyped() { return std::exchange(m_typed, {}); }
 
 private:
     void Press(KeyCode key, InputState& input, double now);
@@ -72,6 +79,8 @@ private:
     bool m_quit = false;
     int m_closes = 0;
     bool m_lineMode = false;
+    bool m_textEntry = false;
+    std::string m_typed;
     std::string m_line;
     std::vector<std::string> m_lines;
     std::map<KeyCode, Held> m_held;

@@ -3,6 +3,8 @@
 #include "tools/client/Touches.h"
 
 #include <algorithm>
+#include <cstring>
+#include <regex>
 
 #include "boot/launch/Updater.h"
 #include "core/EventManager.h"
@@ -12,9 +14,13 @@
 #include "core/Root.h"
 #include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/NodeLabel.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
@@ -34,20 +40,71 @@ bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
+    if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
     // A tap area of its own (a guide's hot area and mask, a cell that listens for clicks).
     auto l = go->GetComponent<ui::EventTriggerListener>();
     return l && l->isActiveAndEnabled() && l->onClick;
 }
 
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return text;
+}
+
+// Digits with signs and separators only ("120", "3/5", "+10%", "(×6)").
+bool Numeric(std::string text) {
+    for (size_t at = 0; (at = text.find("\xC3\x97", at)) != std::string::npos;) text.replace(at, 2, "x");
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (!std::strchr(" +-/%.,x:()", c)) return false;
+    }
+    return digit;
+}
+
+// Without the spaces around it, and one space for a run of them (a picture's room in a caption).
+std::string Trimmed(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 std::string Label(const std::shared_ptr<engine::GameObject>& go) {
+    const std::string layout = engine::LabelOf(*go);
+    const std::string named = layout.empty() ? go->name() : layout;
+    if (const auto field = go->GetComponent<engine::InputField>())
+        return named + " [" + OneLine(engine::MarkupToTerminal(field->text(), false)) + "]";
+    // Its first shown text; a number with its layout's label before it ("Room 1", "Start ×6").
+    std::string label;
     for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
         if (!text->isActiveAndEnabled()) continue;
-        std::string plain = engine::MarkupToTerminal(text->text(), false);
-        for (char& c : plain)
-            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-        if (plain.find_first_not_of(' ') != std::string::npos) return plain;
+        const std::string plain = Trimmed(OneLine(engine::MarkupToTerminal(text->text(), false)));
+        if (plain.empty()) continue;
+        label = !layout.empty() && Numeric(plain) ? layout + " " + plain : plain;
+        break;
     }
-    return go->name();
+    if (label.empty()) label = named;
+    if (const auto toggle = go->GetComponent<engine::Toggle>()) label += toggle->isOn() ? " (on)" : " (off)";
+    return label;
+}
+
+// A window's own way out: its close or cancel button ("close", "close_btn", "CloseButton", "btnClose", "cancel",
+// "return", "back"), or its mask, which a tap outside the window's panel reaches.
+bool ClosesItsWindow(const std::string& name) {
+    static const std::regex close(R"(^((btn_?)?(close|cancel|return|back)(_?(btn|button))?|mask)$)", std::regex::icase);
+    return std::regex_match(name, close);
+}
+
+// The last of the window's own ways out in the order of its tree: a panel shown over the window's page comes later
+// in it.
+const Widget* OwnClose(const std::vector<Widget>& widgets, const std::string& window) {
+    const Widget* found = nullptr;
+    for (const auto& w : widgets)
+        if (w.window == window && ClosesItsWindow(w.object->name())) found = &w;
+    return found;
 }
 
 // Where the keys are: the shown dialog, else the window on top; it changing starts the selection again.
@@ -149,6 +206,40 @@ bool PressWidget(const std::shared_ptr<engine::GameObject>& object) {
     return true;
 }
 
+Closing CloseTop() {
+    if (!ShownDialogs().empty()) return {};
+    const auto windows = ShownWindows();
+    const auto top = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return !IsOverlay(*w); });
+    if (top == windows.end()) return {};
+    const auto widgets = PressableWidgets();
+    const auto press = [&](const Widget* w) -> Closing {
+        if (!w || !PressWidget(w->object)) return {};
+        return {true, "pressed " + w->label + " (" + w->path + ")"};
+    };
+    const auto returned = [] {
+        global::Module_Global::OnGlobalReturnButton();
+        return Closing{true, "the game's return"};
+    };
+    const auto current = ui::Window::current();
+    // A window over the current one (an alert, a tip): its own way out, else the return.
+    if (*top != current) {
+        if (auto closed = press(OwnClose(widgets, (*top)->name)); closed.closed) return closed;
+        return returned();
+    }
+    const auto back =
+        std::find_if(widgets.begin(), widgets.end(), [](const Widget& w) { return w.path == kReturnButton; });
+    if (auto closed = press(back == widgets.end() ? nullptr : &*back); closed.closed) {
+        closed.how = "pressed the return button (" + back->path + ")";
+        return closed;
+    }
+    if (auto closed = press(OwnClose(widgets, (*top)->name)); closed.closed) return closed;
+    // The home's panels answer the return while it is not drawn yet (its button comes in with the panel); the
+    // main panel is where the returns end, and a fight leaves only by its pause menu.
+    const auto home = std::dynamic_pointer_cast<home::Window_Home>(current);
+    if (home && home->current() != home::Window_Home::Main) return returned();
+    return {};
+}
+
 KeyboardNavigation::KeyboardNavigation() {
     core::EventManager::AddEventListener(
         core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kNoticeKey, [this](core::Event_& e) {
@@ -202,15 +293,42 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
 }
 
 void KeyboardNavigation::Close() {
-    const auto widgets = PressableWidgets();
-    const auto back =
-        std::find_if(widgets.begin(), widgets.end(), [](const Widget& w) { return w.path == kReturnButton; });
-    if (back != widgets.end() && PressWidget(back->object)) {
-        m_lines.push_back("pressed the return button (" + back->path + ")");
+    if (const auto closed = CloseTop(); closed.closed) {
+        m_lines.push_back(closed.how);
         m_selected.reset();
         return;
     }
     m_lines.push_back("no window to close here; Backspace is the phone's back key (twice quits the game)");
+}
+
+std::shared_ptr<engine::InputField> KeyboardNavigation::Field() const {
+    if (m_widgets.empty() || m_index >= m_widgets.size() || m_waiting) return nullptr;
+    const auto& go = m_widgets[m_index].object;
+    auto field = go && go->activeInHierarchy() ? go->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isActiveAndEnabled() && field->interactable() ? field : nullptr;
+}
+
+void KeyboardNavigation::Type(const std::string& typed) {
+    const auto field = Field();
+    if (!field || typed.empty()) return;
+    if (!field->isFocused()) field->ActivateInputField();
+    std::string text = field->text();
+    for (const char c : typed) {
+        if (c == '\b') {
+            // The last character, not the last byte of one.
+            size_t end = text.size();
+            while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) --end;
+            text.erase(end > 0 ? end - 1 : 0);
+        } else if (c == '\n') {
+            field->SetText(text);
+            field->onEndEdit.Invoke(text);
+            field->DeactivateInputField();
+            m_lines.push_back("typed \"" + text + "\" into " + m_widgets[m_index].path);
+        } else {
+            text += c;
+        }
+    }
+    field->SetText(text);
 }
 
 std::string KeyboardNavigation::Line(size_t width) const {
@@ -220,8 +338,10 @@ std::string KeyboardNavigation::Line(size_t width) const {
     const size_t from = m_index > 2 ? m_index - 2 : 0;
     for (size_t i = from; i < m_widgets.size() && line.size() < width; ++i) {
         std::string label = m_widgets[i].label;
-        if (label.size() > 24) {
-            size_t cut = 21;
+        // The selected one longer: a text field's typed text shows there as it is typed.
+        const size_t most = i == m_index ? 64 : 24;
+        if (label.size() > most) {
+            size_t cut = most - 3;
             while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
             label = label.substr(0, cut) + "...";
         }

@@ -1,10 +1,11 @@
 #pragma once
-// Keyboard navigation of the shown windows' buttons, toggles and tap areas, as a person at a terminal plays: Tab (or the
-// arrows, except in the combat window, where they move the fighter) moves the selection, Enter or Space presses
-// it; Escape closes the top window as the overlay's return button closes it (Backspace is the phone's back key,
-// which the game itself handles: it warns, and a second press quits). The widgets of the window on top come first,
-// then those of the other shown windows (ShownWindows), each in the order of its tree. The selection follows its
-// widget while that stays pressable and starts again at the first one when another window comes on top.
+// Keyboard navigation of the shown windows' buttons, toggles, text fields and tap areas, as a person at a terminal
+// plays: Tab (or the arrows, except in the combat window, where they move the fighter) moves the selection, Enter or
+// Space presses it; a selected text field takes the typed text instead, and Enter ends its editing as the phone's
+// keyboard's Done does. Escape closes what is on top (CloseTop; Backspace is the phone's back key, which the game
+// itself handles: it warns, and a second press quits). The widgets of the window on top come first, then those of
+// the other shown windows (ShownWindows), each in the order of its tree. The selection follows its widget while
+// that stays pressable and starts again at the first one when another window comes on top.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+class InputField;
 class Selectable;
 }  // namespace engine
 namespace ui {
@@ -25,8 +27,11 @@ namespace tools {
 struct Widget {
     std::shared_ptr<engine::GameObject> object;
     std::string window;
-    std::string path;   // "window_name/child/..." from the window's root object, as a play file's tap names it
-    std::string label;  // its first shown text, or its object's name
+    std::string path;  // "window_name/child/..." from the window's root object, as a play file's tap names it
+    // What it reads as: its first shown text; without one, its layout's label (engine::NodeLabel), else its
+    // object's name; a number with its layout's label ("Attack 120"); a toggle "(on)" or "(off)" after it; a text
+    // field its label and the text typed into it.
+    std::string label;
 };
 
 // The dialogs shown under the UI root that are not windows (the launch's update dialog): above every window while
@@ -46,6 +51,18 @@ std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engi
 // A tap on the button or toggle of the object, when it can be pressed.
 bool PressWidget(const std::shared_ptr<engine::GameObject>& object);
 
+// What is on top closed as a player closes it on the phone: a window over the current one by its own close button
+// (or its mask, a tap outside it), else by the return; a full-screen window by the overlay's return button while
+// it shows, else by its own close button, else, on a panel of the home, by the game's return. Nothing at the home's
+// main panel, in a fight without a way out but its pause menu, or under a dialog above the windows (the launch's,
+// which wants its answer). `how` says what it pressed; empty when it closed nothing. Escape and the content check's
+// walk back both go this way.
+struct Closing {
+    bool closed = false;
+    std::string how;
+};
+Closing CloseTop();
+
 class KeyboardNavigation {
 public:
     // The game's notices over the screen (the back key's warning among them) come as lines too, which stay after
@@ -57,9 +74,14 @@ public:
 
     // Once a frame, after the engine's tick: reads the frame's keys and moves or presses.
     void Step(const engine::InputState& input);
-    // The terminal's Escape: a press of the overlay's return button while the game shows it; with none, a line
-    // that says so and which key is the phone's back key. Never the back key itself: it does not quit.
+    // The terminal's Escape: CloseTop; with nothing to close, a line that says so and which key is the phone's back
+    // key. Never the back key itself: it does not quit.
     void Close();
+    // The selected text field, which takes the typed text; none when the selection is no field.
+    std::shared_ptr<engine::InputField> Field() const;
+    // Typed text into the selected field, as a phone's keyboard types it: '\b' takes the last character back, '\n'
+    // is the keyboard's Done (the field's end of editing).
+    void Type(const std::string& typed);
     // The selection line of the screen: the widgets around the selected one, it marked; empty with none.
     std::string Line(size_t width) const;
     // What was pressed, and the notices shown, since the last call, one line each.

@@ -22,6 +22,7 @@
 #include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/NodeLabel.h"
 #include "level/Level.h"
 #include "ui/window/Window.h"
 #include "tools/client/Navigation.h"
@@ -130,10 +131,12 @@ bool Numeric(const std::string& text) {
     return digit;
 }
 
-// The name of the nearest object up the tree that says what a number is ("combo", not "Text" or "0").
+// What a number is: the layout's label of the nearest object up the tree that has one, or that object's name where
+// it says more than "Text" or "0".
 std::string NumberLabel(std::shared_ptr<engine::GameObject> go) {
     static const char* const kPlain[] = {"text", "label", "num", "number", "value", "txt", "count"};
     for (; go; go = go->parent()) {
+        if (std::string label = engine::LabelOf(*go); !label.empty()) return label;
         std::string name = go->name();
         std::string lower;
         for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

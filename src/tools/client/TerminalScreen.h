@@ -28,8 +28,8 @@ struct DialogReading {
 };
 DialogReading ReadDialog(const engine::GameObject& dialog);
 
-// What a window shows, plain: its shown texts in the order of its tree, a number with the name of what it counts
-// ("gold 1140").
+// What a window shows, plain: its shown texts in the order of its tree, a number with the word of what it counts
+// (its layout's label, engine::NodeLabel, or the name of the object that shows it: "gold 1140", "combo 3").
 struct WindowReading {
     std::string name;  // the window's, or "window_global/message" for a part of the overlay
     std::vector<std::string> texts;

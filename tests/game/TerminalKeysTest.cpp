@@ -1,0 +1,222 @@
+// The terminal's keys and screen in the composed client against the development server, as a person at the
+// interactive client presses them: the bytes a terminal sends go into the client's own key handling
+// (tools::TerminalKeys) frame by frame, and the screen is the one the client draws (tools::TerminalScreen). Escape
+// closes each window and panel a player opens from the home; the selectable buttons read as what they do; the chat
+// line and the friend search take typed text and Enter ends it as the phone's Done does.
+#include <chrono>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "DevServerClient.h"
+#include "PlaceSteps.h"
+#include "devserver/GamePlayer.h"
+#include "engine/input/TerminalKeyboard.h"
+#include "features/chat/Module_Chat.h"
+#include "features/home/Window_Home.h"
+#include "net/messages/Group09_Friend.h"
+#include "net/messages/Group13_World.h"
+#include "tools/client/Navigation.h"
+#include "tools/client/TerminalKeys.h"
+#include "tools/client/TerminalScreen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TerminalKeysAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    void SetUp() override {
+        DevServerClient::SetUp();
+        keys.emplace(keyboard);
+        tools::KeyboardNavigation::shown = &keys->navigation();
+    }
+    void TearDown() override {
+        tools::KeyboardNavigation::shown = nullptr;
+        keys.reset();
+        DevServerClient::TearDown();
+    }
+
+    // One frame as the interactive client plays it: the keys typed, the engine's tick, the keys' effect. The hand's
+    // clock goes a fifth of a second a frame, so that each key typed is a press of its own.
+    void KeyFrame() {
+        now += 0.2;
+        keys->Read(client->eng.input(), now);
+        client->Frame();
+        keys->Step(client->eng.input());
+        for (auto& line : keys->TakeLines()) said.push_back(std::move(line));
+    }
+    bool Until(const std::function<bool()>& done, std::chrono::seconds within = 30s) {
+        return StepUntil(
+            done, [&] { KeyFrame(); }, within);
+    }
+    // Keys typed one after another, as a hand types them.
+    void Type(const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            // An arrow's escape sequence is one key.
+            const size_t n = bytes[i] == '\x1b' && i + 2 < bytes.size() && bytes[i + 1] == '[' ? 3 : 1;
+            keyboard.Feed(std::string_view(bytes).substr(i, n), client->eng.input(), now);
+            i += n - 1;
+            KeyFrame();
+            KeyFrame();
+        }
+    }
+    // The label of the selected widget, as the selection line marks it.
+    std::string Selected() const {
+        static const std::regex marked(R"(\[>(.*?)<\])");
+        const std::string line = keys->navigation().Line(100000);
+        std::smatch m;
+        return std::regex_search(line, m, marked) ? m.str(1) : std::string();
+    }
+    // Tab until the selected widget's label matches.
+    bool TabTo(const std::string& pattern) {
+        const std::regex wanted(pattern);
+        Until([&] { return !Selected().empty(); }, 10s);
+        for (int i = 0; i < 120; ++i) {
+            if (std::regex_search(Selected(), wanted)) return true;
+            Type("\t");
+        }
+        return false;
+    }
+    std::string Screen() const {
+        std::string out;
+        for (const auto& line : tools::TerminalScreen::Compose(200)) out += line + "\n";
+        return out;
+    }
+    static bool AtHomeMain() {
+        const auto menu = Menu();
+        const auto top = tools::ShownWindows();
+        return menu && menu->current() == home::Window_Home::Main && !top.empty() && top.front() == menu &&
+               !menu->animating();
+    }
+    std::string Said() const {
+        std::string out;
+        for (const auto& line : said) out += line + "\n";
+        return out;
+    }
+
+    engine::TerminalKeyboard keyboard{-1};  // no terminal: only what the test feeds it
+    std::optional<tools::TerminalKeys> keys;
+    std::vector<std::string> said;
+    double now = 0;
+};
+
+// Each window or panel a player opens from the home, by a tap on its button, and closed by Escape: the home's main
+// panel comes back on top.
+TEST_F(TerminalKeysAgainstDevServer, EscapeClosesEveryWindowAndPanelOpenedFromTheHome) {
+    ASSERT_TRUE(LogIn());
+    const auto home = Shown<home::Window_Home>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(Until(AtHomeMain));
+    struct Case {
+        const char* what;
+        const char* window;  // the window of the button
+        const char* path;
+    };
+    const Case cases[] = {
+        {"the chat window", "window_home", "main/bottom_left/chat"},
+        {"the system (profile) window", "window_global", "global_layer/avatar"},
+        {"the Fight panel", "window_home", "main/middle_right/battle"},
+        {"the dungeons panel", "window_home", "main/middle_right/dungeons_btn"},
+        {"the bag", "window_home", "main/bottom_right/icons/closet"},
+        {"the role's attributes", "window_home", "main/bottom_right/icons/attribute"},
+        {"the friends", "window_home", "main/top_left/icons/friend"},
+        {"the mailbox", "window_home", "main/top_left/icons/mailbox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto w = ui::Window::GetOpenedWindow(c.window);
+        const auto go = w ? w->gameObject()->Find(c.path) : nullptr;
+        ASSERT_TRUE(go) << c.path;
+        ASSERT_TRUE(Until([&] { return tools::PressWidget(go); })) << c.path;
+        ASSERT_TRUE(Until([&] { return !AtHomeMain(); })) << "nothing opened:\n" << Screen();
+        // Opened and settled: a window a moment to open fully.
+        for (int i = 0; i < 30; ++i) KeyFrame();
+        said.clear();
+        Type("\x1b");
+        EXPECT_TRUE(Until(AtHomeMain)) << Said() << Screen();
+        EXPECT_EQ(Said().find("no window to close here"), std::string::npos) << Said();
+    }
+    // At the home's main panel there is nothing to close: said, and the game goes on.
+    said.clear();
+    Type("\x1b");
+    EXPECT_NE(Said().find("no window to close here"), std::string::npos) << Said();
+    EXPECT_TRUE(AtHomeMain());
+}
+
+// Buttons that show pictures only read as what they do, in the selection line and the widget list, and numbers
+// with their caption's word, on the screen.
+TEST_F(TerminalKeysAgainstDevServer, ButtonsWithoutATextReadAsWhatTheyDoAndNumbersWithTheirWord) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(Until(AtHomeMain));
+    // The top bar's "+" buttons, in every window.
+    const auto labels = [] {
+        std::string out;
+        for (const auto& w : tools::PressableWidgets()) out += w.label + "\n";
+        return out;
+    };
+    for (const char* label : {"Buy fatigue", "Buy gold", "Buy diamonds"})
+        EXPECT_NE(labels().find(std::string(label) + "\n"), std::string::npos) << label << " in\n" << labels();
+    // The role's attributes: each number with its caption's word.
+    ASSERT_TRUE(TabTo("^Role$")) << labels();
+    Type("\r");
+    ASSERT_TRUE(Until([] {
+        const auto top = tools::ShownWindows();
+        return !top.empty() && top.front()->name == "window_attribute";
+    })) << Screen();
+    for (const char* number : {R"(\| attack \d+ \|)", R"(\| potential points \d+ \|)"})
+        EXPECT_TRUE(Until([&] { return std::regex_search(Screen(), std::regex(number)); }, 10s)) << number << "\n"
+                                                                                                 << Screen();
+    Type("\x1b");
+    ASSERT_TRUE(Until(AtHomeMain)) << Said();
+    // The campaign's parts say which is which.
+    ASSERT_TRUE(TabTo("^Campaign$")) << Screen();
+    Type("\r");
+    for (const char* label : {"Story campaign", "Emergency stages"})
+        EXPECT_TRUE(TabTo(std::string("^") + label + "$")) << label << "\n" << Screen();
+    Type("\x1b");
+    ASSERT_TRUE(Until(AtHomeMain)) << Said();
+}
+
+// The chat line and the friend search take what is typed, shown as it is typed, and Enter ends it as the phone's
+// Done does; the send and search buttons then do the rest, a Tab away.
+TEST_F(TerminalKeysAgainstDevServer, TheChatLineAndTheFriendSearchTakeTypedText) {
+    ASSERT_TRUE(LogIn());
+    const auto chat = chat::Module_Chat::instance();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(Until([&] { return chat->localMessage != nullptr; })) << ServedLog();
+    devservertest::Player bob(game->port());
+    ASSERT_TRUE(clienttest::InWorldChat(bob, store, "bob"));
+    ASSERT_TRUE(Until(AtHomeMain));
+    ASSERT_TRUE(TabTo("^Chat$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Chat line \\[")) << Screen();
+    // Letters that are keys elsewhere (a, d, j, k, the space) are text here; Backspace takes one back.
+    Type("hello jade kay");
+    EXPECT_EQ(Selected(), "Chat line [hello jade kay]") << Screen();
+    Type("\x7f\x7fy!\r");
+    EXPECT_NE(Said().find("typed \"hello jade ky!\""), std::string::npos) << Said();
+    ASSERT_TRUE(TabTo("^Send$")) << Screen();
+    Type("\r");
+    std::shared_ptr<net::ScChatRoomMessage> heard;
+    ASSERT_TRUE(Until([&] { return (heard = bob.Next<net::ScChatRoomMessage>(1ms)) != nullptr; })) << Said();
+    EXPECT_EQ(heard->content, "hello jade ky!");
+    Type("\x1b");
+    ASSERT_TRUE(Until(AtHomeMain)) << Said() << Screen();
+
+    // The friend search by the other player's number.
+    devservertest::Player pal(game->port());
+    ASSERT_TRUE(pal.Enter(store, "pal"));
+    ASSERT_TRUE(TabTo("^Friends$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Add friends \\(off\\)$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Player number \\[")) << Screen();
+    Type(std::to_string(pal.accountId) + "\r");
+    ASSERT_TRUE(TabTo("^Search$")) << Screen();
+    Type("\r");
+    EXPECT_TRUE(Until([&] { return Screen().find("pal") != std::string::npos; })) << Said() << Screen();
+}
+
+}  // namespace
