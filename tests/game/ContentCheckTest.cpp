@@ -218,6 +218,7 @@ protected:
     void SetUp() override {
         DevServerTest::SetUp();
         if (HasFatalFailure()) return;
+        ServerKeepsThePlayersTime();
         {
             ClientRun run(server.Url("/"));
             ASSERT_TRUE(run.LogIn());

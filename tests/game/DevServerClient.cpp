@@ -1,6 +1,7 @@
 #include "DevServerClient.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -36,6 +37,9 @@ namespace {
 // The phone's random source, seeded afresh for every test: a fight outside a room draws from a generator the
 // device seeds, so a case plays the same fight on every run (the runs of one test go on with the same sequence).
 constexpr uint32_t kDeviceSeed = 20261229;
+
+// Read by a server's clock on its own thread.
+std::atomic<int64_t> playedNanoseconds{0};
 
 std::mt19937& DeviceRandom() {
     static std::mt19937 random(kDeviceSeed);
@@ -77,7 +81,10 @@ void ClientRun::Frame() {
     else if (tools::LobbyKeepsRealTime()) std::this_thread::sleep_for(std::chrono::milliseconds(33));
     else engine::HttpClient::Main().Wait(2);
     eng.Tick(1.0f / 30);
+    playedNanoseconds.fetch_add(1'000'000'000 / 30);
 }
+
+std::chrono::nanoseconds ClientRun::PlayedTime() { return std::chrono::nanoseconds(playedNanoseconds.load()); }
 
 bool ClientRun::RunUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration limit) {
     if (StepUntil(
@@ -202,6 +209,12 @@ void DevServerTest::TearDown() {
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
     std::error_code ec;
     if (!home.empty()) std::filesystem::remove_all(home, ec);
+}
+
+void DevServerTest::ServerKeepsThePlayersTime() {
+    game->SetClock([base = std::chrono::steady_clock::now(), start = ClientRun::PlayedTime()] {
+        return base + (ClientRun::PlayedTime() - start);
+    });
 }
 
 bool DevServerTest::Served(const std::string& line) const {

@@ -70,6 +70,8 @@ public:
     bool Close(const std::shared_ptr<ui::Window>& window);
     // The toasts (the overlay's messages) shown from now on, heard on behalf of `owner`.
     static std::shared_ptr<std::vector<std::string>> Toasts(const void* owner);
+    // The time the phone has lived through in all the runs of this process, a frame's length each frame.
+    static std::chrono::nanoseconds PlayedTime();
 
     engine::Engine eng;
     game::StartScene scene;
@@ -86,6 +88,9 @@ protected:
     bool Served(const std::string& line) const;
     // The server's lines that start with `prefix`, one a line, for a failure's message.
     std::string ServedLog(const std::string& prefix = {}) const;
+    // The server's clock runs with the phone's frames, not the wall's: frames stepped faster than real time then
+    // leave no countdown the server keeps (a skill point's, a rest's) running ahead of its answer.
+    void ServerKeepsThePlayersTime();
 
     std::filesystem::path home;
     devserver::DevStore store;
