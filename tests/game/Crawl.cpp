@@ -16,6 +16,7 @@
 #include "level/Level.h"
 #include "level/LevelInfo.h"
 #include "tools/client/Navigation.h"
+#include "tools/client/Touches.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window.h"
 
@@ -320,7 +321,32 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
     std::vector<Press> here = trail;
     here.push_back(w.press);
     const std::string where = TrailText(here);
-    if (!tools::PressWidget(w.object)) return false;
+    std::shared_ptr<engine::GameObject> caught;
+    if (!tools::PressWidget(w.object, &caught)) {
+        if (!caught) return false;
+        // A forced guide's mask (or a modal panel) over the widget took the finger: a player follows the guide,
+        // then comes back to the widget.
+        constexpr int kMostGuideTaps = 8;
+        std::string followed;
+        for (int i = 0; i < kMostGuideTaps; ++i) {
+            const auto asks = tools::GuideAsks();
+            if (!asks || !tools::TouchObject(asks)) break;
+            followed += (followed.empty() ? "" : ", ") + tools::PathOf(asks);
+            Settle(where + " (the guide)");
+        }
+        m_scan.Note(ContentScanner::Kind::Unwalked, w.press.window, w.press.path,
+                    "the tap reached " + tools::PathOf(caught) + " in front of it" +
+                        (followed.empty() ? "" : "; the guide was followed by a tap on " + followed),
+                    where);
+        if (level::Level::currentLevel() != before.level || level::Level::loading) {
+            // The guide's target led off the home (the dungeons panel's guide opens the labyrinth): home again.
+            m_run.RunUntil([] { return !level::Level::loading; });
+            level::LevelLoader::goHome();
+            if (!m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) || !ToHome()) m_lost = true;
+        }
+        if (!followed.empty() && !tools::GuideAsks()) m_visited.erase(w.press.key());  // pressed again later
+        return false;
+    }
     ++m_presses;
     if (m_trace) std::fprintf(stderr, "crawl: %s\n", where.c_str());
     Settle(w.press.key());
