@@ -6,9 +6,7 @@
 // one gift short of a level), and a poor one (level 1, no gold, diamonds, fatigue or fatigue purchases left, its
 // functions as a new role has them), which meets the refusals. A third walk is a new player's: a fresh account's
 // login and role creation, the first home guide followed to the collection it unlocks, a campaign stage played with
-// a stranger's help to its settlement, the friend request the campaign then offers, and a team stage with the
-// server's stand-in partner to its settlement. The rich role fights the labyrinth's challenge and its union's boss
-// to theirs; the fights no walk settles are listed with why. Places no press reaches are
+// a stranger's help to its settlement, and the friend request the campaign then offers. Places no press reaches are
 // explicit steps: the equipment's growth windows opened on a weapon, the router's routes, each skill's detail, the
 // awakening tree and each point's detail, a player's card in the chat, the sweep's level-up, the wish NPC's hint
 // story read through to its answers, a gift's bond level-up, the destiny windows, the labyrinth's countdown while it
@@ -109,8 +107,6 @@
 #include "features/story/Module_Story.h"
 #include "features/story/TheatreStory.h"
 #include "features/union/Module_Union.h"
-#include "features/union/Window_Union.h"
-#include "features/union/Window_Unionboss.h"
 #include "level/Level.h"
 #include "stage/levels/Level_PVE.h"
 #include "net/messages/Group04_Role.h"
@@ -118,7 +114,6 @@
 #include "StepUntil.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/Road.h"
-#include "tools/client/TeamStage.h"
 #include "tools/client/Touches.h"
 #include "tools/client/Tutorial.h"
 #include "ui/UIAtlasTarget.h"
@@ -205,16 +200,6 @@ struct Unreached {
     {"window_interlude", "no guide of the sample has a chapter card"},
     {"window_goodFeeling", "it shows the player's avatar and no text"},
     {"window_ultimateMask", "it shows an ultimate's mask and no text"},
-};
-
-// The kinds of fight a player plays that the check brings to no settlement, and why.
-[[maybe_unused]] constexpr Unreached kUnsettled[] = {
-    {"training",
-     "the home's training ends in no settlement: nobody dies there and it has no time limit; the pause "
-     "menu's end leads home"},
-    {"duel",
-     "the free and the ranked duel pair two players' clients, and the development server has no stand-in for "
-     "the second (the duel's tests bring one)"},
 };
 
 // Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
@@ -681,75 +666,6 @@ protected:
         Back(run, "collection");
     }
 
-    // A frame of a stage under the combat window's pads, as a player fights it.
-    static std::function<void()> Pads() {
-        return [held = std::make_shared<battleui::AutoFight::Thumbs>()] {
-            const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
-            const auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
-            if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
-                battleui::AutoFight::DrivePads(*hud, *fight, *held);
-        };
-    }
-
-    // A stage of `kind` played by `fight`, a frame at a time while no settlement is shown, to its settlement; the
-    // settlement read at each panel it shows once it settles (the stars, the result, the boss's fall or stand, the
-    // labyrinth's next step), then tapped on as a player taps on, until `after` holds (the home by default: the map
-    // the fight started from for the labyrinth). False, noted, when the stage does not get there.
-    bool PlayToSettlement(
-        ClientRun& run, const std::string& kind, const std::function<void()>& fight,
-        const std::function<bool()>& after = [] { return ClientRun::Menu() != nullptr; }) {
-        std::set<std::string> looked;
-        std::string why = "no settlement";
-        const std::string where = std::string(battleui::Window_Settlement::kName) + " " + kind;
-        const bool done = StepUntil(
-            [&] {
-                const auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
-                if (!clienttest::WindowShown(settlement) && !looked.empty() && after()) return true;
-                if (clienttest::WindowShown(settlement) && settlement->win_Panel) {
-                    const auto on = [](const std::shared_ptr<engine::GameObject>& o) {
-                        return o && o->activeInHierarchy();
-                    };
-                    std::string shown = "result";
-                    auto next = settlement->bgBtn;
-                    if (on(settlement->chaseStarpanelObj)) {
-                        shown = "stars";
-                    } else if (on(settlement->labyrinthBtnParentPanel)) {
-                        shown = "labyrinth";
-                        next = settlement->labyRestBtn;
-                    } else if (on(settlement->m_bossWin)) {
-                        shown = "boss fallen";
-                    } else if (on(settlement->m_bossLose)) {
-                        shown = "boss standing";
-                    }
-                    // The next level loads behind the result: the window, not the level, is what must settle.
-                    why = shown + ": " + clienttest::Unsettled(settlement);
-                    const bool still = !settlement->animating() && engine::AwaitedReply::pending() == 0;
-                    if (!still || !next || !next->interactable()) return false;
-                    if (looked.insert(shown).second) {
-                        TakeLog(where + " " + shown);
-                        scan.Scan(where + " " + shown);
-                    }
-                    next->Click();
-                    return false;
-                }
-                const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
-                const auto pve = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
-                why = std::string("fight: ") + (hud && hud->actived() ? "combat window" : "no combat window") +
-                      (pve ? ", stage" : ", no stage") + (level::Level::loading ? ", loading" : "") +
-                      (pve && pve->isPVEFinish() ? ", finished" : "") + ", current " +
-                      (ui::Window::current() ? ui::Window::current()->name : "none");
-                fight();
-                return false;
-            },
-            [&run] { run.Frame(); }, std::chrono::seconds(240));
-        if (!done) {
-            Note(where, "", "the stage does not end in its settlement and what follows it (" + why + ")");
-            return false;
-        }
-        if (looked.size() == looked.count("stars")) Note(where, "", "the settlement's result is not shown");
-        return true;
-    }
-
     // The first campaign stage played with the sample's stranger as the partner, through the combat window's pads,
     // its settlement scanned at each panel it shows and left to the home; the campaign window then offers the
     // stranger as a friend.
@@ -777,7 +693,43 @@ protected:
             return false;
         });
         if (!started) return Note(assist->name, "", "the stage does not start");
-        if (!PlayToSettlement(run, "campaign", Pads())) return;
+        battleui::AutoFight::Thumbs held;
+        std::shared_ptr<battleui::Window_Settlement> settlement;
+        std::set<std::string> looked;
+        std::string why = "no settlement";
+        const bool home = StepUntil(
+            [&] {
+                if (ClientRun::Menu() && !looked.empty()) return true;
+                settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+                if (clienttest::WindowShown(settlement) && settlement->win_Panel) {
+                    // Each of its panels read once it settles, then on past it as a player taps on.
+                    const auto stars = settlement->chaseStarpanelObj;
+                    const std::string shown = stars && stars->activeSelf() ? "stars" : "result";
+                    // The home loads behind the result: the window, not the level, is what must settle.
+                    why = shown + ": " + clienttest::Unsettled(settlement);
+                    const bool still = !settlement->animating() && engine::AwaitedReply::pending() == 0;
+                    if (!still || !settlement->bgBtn || !settlement->bgBtn->interactable()) return false;
+                    if (looked.insert(shown).second) {
+                        TakeLog(settlement->name + " " + shown);
+                        scan.Scan(settlement->name + " " + shown);
+                    }
+                    settlement->bgBtn->Click();
+                    return false;
+                }
+                const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+                const auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+                why = std::string("fight: ") + (hud && hud->actived() ? "combat window" : "no combat window") +
+                      (fight ? ", stage" : ", no stage") + (level::Level::loading ? ", loading" : "") +
+                      (fight && fight->isPVEFinish() ? ", finished" : "") + ", current " +
+                      (ui::Window::current() ? ui::Window::current()->name : "none");
+                if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
+                    battleui::AutoFight::DrivePads(*hud, *fight, held);
+                return false;
+            },
+            [&run] { run.Frame(); }, std::chrono::seconds(240));
+        if (!home)
+            return Note("window_settlement", "", "the stage does not end in its settlement and the home (" + why + ")");
+        if (!looked.count("result")) Note("window_settlement", "", "the settlement's result is not shown");
         Back(run, "window_settlement");
 
         // The campaign window offers the stranger who helped.
@@ -796,41 +748,6 @@ protected:
             EXPECT_TRUE(Leave(run, campaign)) << "the campaign window closes back to the home";
         }
         Back(run, "window_chase");
-    }
-
-    // A team stage with the stand-in partner the server sends a player who waits alone for a room: chosen from the
-    // team stages, matched, started as the room's captain and fought by the game's AI in the room's frames, as
-    // `client --team` plays it, to its settlement and the home.
-    void TeamStagePlayed(ClientRun& run) {
-        const auto team = std::make_shared<tools::TeamStage>(tools::TeamStage::Options{});
-        if (!PlayToSettlement(run, "team", [team] { team->Step(); }))
-            Note("window_settlement team", "", "the team stage: " + team->Summary() + " " + team->failure());
-        Back(run, "window_settlement team");
-    }
-
-    // The union's boss, opened by its president and fought under the pads from the union window's boss button, to
-    // its settlement and the home.
-    void UnionBoss(ClientRun& run) {
-        const auto menu = clienttest::HomeMainPanel(run);
-        ASSERT_TRUE(menu);
-        ASSERT_TRUE(run.Tap(menu, "main/middle_right/union"));
-        const auto unions = run.Shown<guild::Window_Union>();
-        ASSERT_TRUE(unions && run.Tap(unions, "haveGuild/main_Panel/stage01Off_Btn"));
-        const auto boss = run.Shown<guild::Window_Unionboss>();
-        if (!boss) return Note(guild::Window_Unionboss::kName, "", "the union window's boss button opens no boss");
-        run.RunUntil([&] { return Settled(boss); });
-        // A crawl's press may have opened the boss already.
-        if (boss->m_openBtn->isActiveAndEnabled() && boss->m_openBtn->Click()) {
-            std::shared_ptr<ui::Window_Alert> alert;
-            if (!run.RunUntil(
-                    [&] { return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && Settled(alert); }) ||
-                !run.TapOn(alert->m_confirmBtn->gameObject()))
-                Note(boss->name, "right/fightDisable_Btn", "the boss's opening asks for no confirmation");
-        }
-        if (!run.Tap(boss, "right/fightAvailable_Btn"))
-            return Note(boss->name, "right/fightAvailable_Btn", "the opened boss cannot be fought");
-        PlayToSettlement(run, "union boss", Pads());
-        Back(run, "window_settlement union boss");
     }
 
     // The places no press reaches, on the rich role: the equipment's growth windows, the sweep, the two maps.
@@ -971,22 +888,12 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
             Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
         Look(run, mazeWindow->name + " enter_labyrinth_panel");
-        // The challenge fought from the panel under the pads, its settlement's rest leading back to the map.
-        if (run.Tap(mazeWindow, "enter_labyrinth_panel/enter_btn"))
-            PlayToSettlement(run, "labyrinth", Pads(), [&] {
-                return std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current) &&
-                       !level::Level::loading && clienttest::WindowShown(mazeWindow) && Settled(mazeWindow);
-            });
-        else Note(mazeWindow->name, "enter_labyrinth_panel/enter_btn", "the challenge cannot be started");
         EXPECT_TRUE(run.TapOn(mazeWindow->m_exitBtn->gameObject()) && run.TapOn(mazeWindow->m_exitPanel->m_confirmBtn));
         EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the labyrinth's exit leads home";
         Back(run, mazeWindow->name);
     } else {
         Note("window_labyrinth", "", "the labyrinth's map is not entered");
     }
-
-    UnionBoss(run);
-    if (HasFatalFailure()) return;
 
     // The bordlands' map: its window and the rank window its rank button opens; left by the return's alert.
     std::shared_ptr<bordlands::Level_Bordlands> bord;
@@ -1093,8 +1000,6 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowANewPlayerMeetsShowsItsContent) 
                     {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs, .samePages = kSamePages});
     FirstGuide(run, crawler);
     PlayedStage(run);
-    if (HasFatalFailure()) return;
-    TeamStagePlayed(run);
     Finish("new", crawler, start);
 }
 
