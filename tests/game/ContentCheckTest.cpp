@@ -206,9 +206,19 @@ struct Unreached {
 // strengthExpr advance level expr star suit): a stone, spare weapons (a sword at the level-10 wall), both drawings,
 // the two packs, skill beads and a rune of each suit.
 constexpr const char* kShowcaseItems[] = {
-    "10103 2 0 0 0 0 0 0 0 0 0", "1001 1 0 0 0 0 0 0 0 1 0",  "1002 1 0 0 0 0 0 0 0 1 0",  "19001 1 0 0 0 0 0 0 0 0 0",
-    "19002 1 0 0 0 0 0 0 0 0 0", "603 1 0 0 0 0 0 0 0 0 0",   "604 1 0 0 0 0 0 0 0 0 0",   "1702 5 0 0 0 0 0 0 0 0 0",
-    "1006 1 0 0 10 0 0 0 0 1 0", "40101 1 0 0 0 0 0 3 0 1 0", "40201 1 0 0 0 0 0 1 0 2 0",
+    "10103 2 0 0 0 0 0 0 0 0 0",
+    "1001 1 0 0 0 0 0 0 0 1 0",
+    "1002 1 0 0 0 0 0 0 0 1 0",
+    "19001 1 0 0 0 0 0 0 0 0 0",
+    "19002 1 0 0 0 0 0 0 0 0 0",
+    "603 1 0 0 0 0 0 0 0 0 0",
+    "604 1 0 0 0 0 0 0 0 0 0",
+    "1702 5 0 0 0 0 0 0 0 0 0",
+    "1006 1 0 0 10 0 0 0 0 1 0",
+    "40101 1 0 0 0 0 0 3 0 1 0",
+    "40201 1 0 0 0 0 0 1 0 2 0",
+    // Sweep tickets for the walk's own sweeps (the fatigue comes back on the player's time) and the last one's reveal.
+    "602 30 0 0 0 0 0 0 0 0 0",
 };
 
 class ContentCheckAgainstDevServer : public clienttest::DevServerTest {
@@ -425,7 +435,7 @@ protected:
                     scan.Caption("story " + std::to_string(stories->currentStory ? stories->currentStory->ID : 0),
                                  PathBelow(text->gameObject(), theatre->gameObject().get()), text->text(), where);
             TakeLog(where + " story");
-            tools::TouchObject(theatre->maskButton()->gameObject());
+            clienttest::PressNamed(theatre->maskButton()->gameObject());
             return false;
         });
         if (!ended) Note(where, "story", "the story does not end");
@@ -530,7 +540,7 @@ protected:
             const auto cell = box->giftView ? box->giftView->GetNodeByIndex(0) : nullptr;
             const auto button = cell ? cell->gameObject()->GetComponent<engine::Button>() : nullptr;
             if (button) button->Click();
-            else if (cell) tools::TouchObject(cell->gameObject());
+            else if (cell) clienttest::PressNamed(cell->gameObject());
             return give->isActiveAndEnabled() && give->interactable();
         });
         if (!chosen || !give->Click()) {
@@ -641,9 +651,12 @@ protected:
                 return Note("window_home", "", "the first guide's step " + std::to_string(index) + " is not shown");
             Look(run, where);
             const auto target = panel()->findedHotTrans()->gameObject();
-            if (!run.TapOn(target))
-                return Note("window_home", PathBelow(target, ClientRun::Menu()->gameObject().get()),
+            if (!run.RunUntil(
+                    [&] { return target && target->activeInHierarchy() && clienttest::PressNamed(target); })) {
+                const auto menu = ClientRun::Menu();
+                return Note("window_home", menu ? PathBelow(target, menu->gameObject().get()) : tools::PathOf(target),
                             "the guide's target takes no tap");
+            }
             Look(run, where + " tapped");
             // A window the target opened is left by the return, as a player leaves it to go on.
             const auto onHome = [] { return ClientRun::Menu() && ui::Window::current() == ClientRun::Menu(); };
@@ -654,7 +667,7 @@ protected:
         }
         // The last step's tip reads on at a tap anywhere: on its mask, where the target's tap did not end it.
         if (guide->currentGuide() && panel() && panel()->maskImage())
-            tools::TouchObject(panel()->maskImage()->gameObject());
+            clienttest::PressNamed(panel()->maskImage()->gameObject());
         if (!run.RunUntil([&] { return !guide->currentGuide() && guide->IsActiveFunction(33); }))
             Note("window_home", "", "the first guide does not end with the collection open");
         crawler.Crawl(rune::Window_Collection::kName, [&run] {
@@ -814,13 +827,17 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         auto up = net::PacketObject::Create<net::ScRoleLevelUp>();
         up->level = static_cast<uint16_t>(player->level());
         player->_Packet_999(*up);
+        const auto toasts = ClientRun::Toasts(this);
         ASSERT_TRUE(sweep->onceBtn->Click());
         const auto popup = assist->gameObject()->Find("upLvPanel");
         ASSERT_TRUE(popup);
-        if (!run.RunUntil([&] { return sweep->entries->size() == 1 && !sweep->revealing && popup->activeSelf(); }))
-            Note(assist->name, "upLvPanel", "the sweep's level-up is not shown");
+        if (!run.RunUntil([&] { return sweep->entries->size() == 1 && !sweep->revealing && popup->activeSelf(); })) {
+            std::string told;
+            for (const auto& t : *toasts) told += " \"" + t + "\"";
+            Note(assist->name, "upLvPanel", "the sweep's level-up is not shown (toasts:" + told + ")");
+        }
         Look(run, assist->name + " upLvPanel");
-        tools::TouchObject(popup);
+        clienttest::PressNamed(popup);
         EXPECT_TRUE(Leave(run, assist)) << "the preparation window closes back to the home";
         Back(run, assist->name);
     } else {
