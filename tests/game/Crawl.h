@@ -31,9 +31,7 @@ class Window;
 
 namespace clienttest {
 
-// A press on the widget a walk names, whatever lies in front of it: the crawl reads what each widget leads to (a
-// forced guide over a new role's home is followed in the new player's walk), and a finger's look at every canvas in
-// front of each of the walk's presses would make the walk many times slower.
+// A press on the widget a walk names: its press, lift and click, or its click where nothing takes the touch.
 bool PressNamed(const std::shared_ptr<engine::GameObject>& object);
 
 // A press of the walk: the window, the widget's path below it (a list's row as "#") and what it shows.
