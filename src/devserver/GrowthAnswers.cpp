@@ -174,9 +174,11 @@ class GrowthServer {
 public:
     explicit GrowthServer(GameServer& server) : m_server(server), m_tables(LoadTables(server.dataFolder())) {}
 
-    Growth Load(Client& c) {
+    // `stored` takes the free points as stored, before the ones that came back since.
+    Growth Load(Client& c, uint16_t* stored = nullptr) {
         Growth g;
         if (const auto text = m_server.store().LoadState(c.role->roleId, "growth")) g = Read(*text);
+        if (stored) *stored = g.points;
         Restore(g);
         // The class's skills the role does not hold yet: unlearned when they ask a level, else at level 1.
         for (const auto& [id, row] : m_tables.skills)
@@ -235,8 +237,8 @@ public:
             if (!c->role) continue;
             const auto it = m_due.find(c->role->roleId);
             if (it == m_due.end() || it->second > now) continue;
-            const uint16_t before = Read(m_server.store().LoadState(c->role->roleId, "growth").value_or("")).points;
-            const Growth g = Load(*c);
+            uint16_t before = 0;
+            const Growth g = Load(*c, &before);
             Save(*c, g);
             if (g.points != before) {
                 auto change = Make<net::ScSkillPointChange>();

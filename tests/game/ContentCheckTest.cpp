@@ -958,7 +958,11 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
     }
     Bag();
     Crawler crawler(run, scan,
-                    {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs, .samePages = kSamePages});
+                    {.last = kLastPresses,
+                     .never = kNeverPressed,
+                     .notTabs = kNoTabs,
+                     .samePages = kSamePages,
+                     .readStory = [this, &run](const std::string& where) { ReadStory(run, where); }});
     if (rich) NpcPlaces(run, crawler);
     if (HasFatalFailure()) return;
     crawler.Crawl("home");
@@ -1014,7 +1018,11 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowANewPlayerMeetsShowsItsContent) 
     NewAccount(run);
     if (HasFatalFailure()) return;
     Crawler crawler(run, scan,
-                    {.last = kLastPresses, .never = kNeverPressed, .notTabs = kNoTabs, .samePages = kSamePages});
+                    {.last = kLastPresses,
+                     .never = kNeverPressed,
+                     .notTabs = kNoTabs,
+                     .samePages = kSamePages,
+                     .readStory = [this, &run](const std::string& where) { ReadStory(run, where); }});
     FirstGuide(run, crawler);
     PlayedStage(run);
     Finish("new", crawler, start);

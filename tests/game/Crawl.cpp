@@ -15,7 +15,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
+#include "features/story/Module_Story.h"
 #include "level/Level.h"
 #include "level/LevelInfo.h"
 #include "tools/client/Navigation.h"
@@ -179,13 +181,25 @@ bool Crawler::Same(const Screen& base, const Screen& now) {
     return std::includes(base.widgets.begin(), base.widgets.end(), now.widgets.begin(), now.widgets.end());
 }
 
+namespace {
+
+bool StoryPlays() {
+    const auto stories = story::Module_Story::instance();
+    const auto guide = guide::Module_Guide::instance();
+    return (stories && (stories->inStoryMode() || stories->loading())) || (guide && guide->loadingGuide());
+}
+
+}  // namespace
+
 bool Crawler::Settle(const std::string& where) {
     // What a press starts may take a frame to ask the server or to begin its opening.
     // A window opened by name loads first and shows frames later: settled is settled for a few frames in a row.
     constexpr int kQuietFrames = 10;
     std::string last;
     int quiet = 0;
+    bool story = false;
     const auto steady = [&] {
+        if (m_options.readStory && StoryPlays()) return story = true;
         const auto top = ui::Window::current();
         std::string shown = top ? top->name : "";
         for (const auto& w : ui::Window::windows())
@@ -195,7 +209,15 @@ bool Crawler::Settle(const std::string& where) {
         last = shown;
         return quiet >= kQuietFrames;
     };
-    if (m_run.RunUntil(steady, m_options.settle)) return true;
+    // A story read through may lead to another (a guide's next dialogue step); a few, then the screen must settle.
+    constexpr int kMostStories = 4;
+    for (int stories = 0; m_run.RunUntil(steady, m_options.settle); ++stories) {
+        if (!story) return true;
+        if (stories == kMostStories) break;
+        story = false;
+        quiet = 0;
+        m_options.readStory(where);
+    }
     if (m_trace)
         std::fprintf(stderr, "crawl: %s never settles: %s\n", where.c_str(), Unsettled(ui::Window::current()).c_str());
     m_scan.Note(ContentScanner::Kind::Walk, where, "", "the screen never settles: " + Unsettled(ui::Window::current()));

@@ -56,6 +56,10 @@ public:
         // that are both empty for the role.
         std::vector<std::string> samePages;
         std::chrono::steady_clock::duration settle = std::chrono::seconds(8);
+        // A story that a guide starts on the way covers the screen (its dialogue step hides the window shown under
+        // it until the story ends): read through by this, as a player reads it, before the walk goes on. Whether it
+        // starts at a press or some frames later depends on how fast the machine runs.
+        std::function<void(const std::string& where)> readStory;
     };
 
     Crawler(ClientRun& run, ContentScanner& scan, Options options);

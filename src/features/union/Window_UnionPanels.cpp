@@ -98,8 +98,7 @@ std::optional<Window_Union::CreateCheck> Window_Union::CheckCreateName(
     if (Digits().IsMatch(name)) return CreateCheck{242, 182, true};
     // A shorter price list is refused rather than sent unchecked. The level and the price each name their own
     // shortfall (the name refusals' entries would blame the name).
-    if (price.size() < 3) return CreateCheck{242, 133, false};
-    if (level < PriceAt(price, 2)) return CreateCheck{242, 133, false};
+    if (price.size() < 3 || level < PriceAt(price, 2)) return CreateCheck{242, 133, false};
     if (coin < PriceAt(price, 0)) return CreateCheck{242, 134, false};
     if (diamond < PriceAt(price, 1)) return CreateCheck{200, 21, false};
     return std::nullopt;
