@@ -56,14 +56,14 @@ struct Product {
 // No icons: the sample content has no recharge atlas.
 const std::vector<Product>& Catalogue() {
     static const std::vector<Product> products = {
-        {1, "300 Diamonds", "300 diamonds", "", 1, 30, 0, 0, {0, 300, {}}, 0, 0, false},
-        {2, "60 Diamonds", "60 diamonds", "", 1, 6, 0, 0, {0, 60, {}}, 0, 0, false},
-        {3, "980 Diamonds", "980 diamonds", "", 1, 98, 0, 0, {0, 980, {}}, 0, 0, false},
-        {10, "Growth Fund", "Diamonds as you grow", "", 2, 98, 0, 0, {}, 0, 0, false},
-        {20, "Month Card", "30 days", "", 3, 30, 0, 0, {0, 300, {}}, 0, 0, false},
-        {21, "Season Card", "90 days", "", 4, 88, 0, 0, {0, 880, {}}, 0, 0, false},
+        {1, "300 diamonds", "300 diamonds", "", 1, 30, 0, 0, {0, 300, {}}, 0, 0, false},
+        {2, "60 diamonds", "60 diamonds", "", 1, 6, 0, 0, {0, 60, {}}, 0, 0, false},
+        {3, "980 diamonds", "980 diamonds", "", 1, 98, 0, 0, {0, 980, {}}, 0, 0, false},
+        {10, "Growth fund", "Diamonds as you grow", "", 2, 98, 0, 0, {}, 0, 0, false},
+        {20, "Month card", "30 days", "", 3, 30, 0, 0, {0, 300, {}}, 0, 0, false},
+        {21, "Season card", "90 days", "", 4, 88, 0, 0, {0, 880, {}}, 0, 0, false},
         {30,
-         "Starter Gift",
+         "Starter gift",
          "Stones for a new hero",
          "",
          5,
@@ -74,8 +74,8 @@ const std::vector<Product>& Catalogue() {
          1,
          0,
          false},
-        {31, "Weekly Gift", "This week only", "", 5, 30, 0, 0, {5000, 100, {{10102, 5}}}, 0, 1, true},
-        {32, "Other Store Gift", "Sold in another store", "", 5, 6, 0, 0, {100, 0, {}}, 0, 2, false},
+        {31, "Weekly gift", "This week only", "", 5, 30, 0, 0, {5000, 100, {{10102, 5}}}, 0, 1, true},
+        {32, "Other store gift", "Sold in another store", "", 5, 6, 0, 0, {100, 0, {}}, 0, 2, false},
     };
     return products;
 }

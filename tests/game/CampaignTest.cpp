@@ -144,9 +144,9 @@ TEST_F(CampaignAgainstDevServer, ThePreparationWindowShowsTheTasksStarConditions
     const struct {
         const char* row;
         std::string condition, item, count;
-    } stars[] = {{"one", "Clear within 1800 s", name(10101), "×1"},
-                 {"two", "Keep 1% health", name(1), "×20"},
-                 {"three", "Clear within 600 s", name(2), "×5"}};
+    } stars[] = {{"one", "Clear within 1800 s.", name(10101), "×1"},
+                 {"two", "Keep 1% health.", name(1), "×20"},
+                 {"three", "Clear within 600 s.", name(2), "×5"}};
     for (const auto& star : stars) {
         SCOPED_TRACE(star.row);
         const std::string row = std::string("parent/") + star.row + "/";

@@ -225,7 +225,7 @@ TEST_F(NpcStoredRoleAgainstDevServer, AGiftThatPassesALevelShowsTheLevelUpWindow
     EXPECT_TRUE(ShownAt(up, "bg/right/curStage/name_1/Image"));  // the stage's first level reached
     EXPECT_FALSE(ShownAt(up, "bg/right/curStage/name_2/Image"));
     EXPECT_EQ(LabelOf(up, "bg/right/nextStage"), "Friends");
-    EXPECT_EQ(LabelOf(up, "bg/right/nextStage/name_3"), "Close");
+    EXPECT_EQ(LabelOf(up, "bg/right/nextStage/name_3"), "Steadfast");
     EXPECT_EQ(LabelOf(up, "bg/right/unlockText"), "Her destiny and her first gift of power");
 
     // A tap anywhere hides it and starts the NPC's unlock dating event.

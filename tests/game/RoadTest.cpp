@@ -141,7 +141,7 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     EXPECT_NE(out.find("[screen] level 1 level_home, window_home", fight), std::string::npos) << out;
     // The log keeps the fighters as the fight left them: the player marked, its enemies by name.
     EXPECT_NE(out.find("[fight] * " + first.role), std::string::npos) << out;
-    EXPECT_NE(out.find("[fight]   gate guard"), std::string::npos) << out;
+    EXPECT_NE(out.find("[fight]   Gate guard"), std::string::npos) << out;
     // The server heard the won result (its log follows within a moment); a lost attempt reported its fall and then
     // its end, and the won one comes last.
     const std::regex data(R"(chase over data health (\d+) combo \d+ hits \d+ attack (\d+) kills([ 0-9x]*))");

@@ -97,7 +97,7 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
 
     EXPECT_TRUE(stars) << "the challenge task's star panel";
     EXPECT_EQ(starsLit, 3) << "the stage met its three star conditions";
-    EXPECT_EQ(conditions, (std::vector<std::string>{"Clear within 1800 s", "Keep 1% health", "Clear within 600 s"}))
+    EXPECT_EQ(conditions, (std::vector<std::string>{"Clear within 1800 s.", "Keep 1% health.", "Clear within 600 s."}))
         << "the task row's conditions, in green once met";
     EXPECT_TRUE(result) << "the won result after one tap";
     EXPECT_FALSE(ownWanted.empty()) << "the wanted-material widget on the result";

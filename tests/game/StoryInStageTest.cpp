@@ -117,7 +117,7 @@ TEST_F(StoryInStage, APauseDialogueStopsTheFightTurnsTheCameraAndGoesOnByTaps) {
     ASSERT_TRUE(RunUntil([&] { return talk->handleCameraEvent(); })) << "the camera reached the guard";
     const auto panel = talk->normalItem();
     ASSERT_TRUE(panel && panel->gameObject()->activeSelf());
-    EXPECT_EQ(panel->nameText->text(), "gate guard");
+    EXPECT_EQ(panel->nameText->text(), "Gate guard");
     ASSERT_EQ(module->battleStoryDic().size(), 1u);
     EXPECT_EQ(module->battleStoryDic().front().first, guard) << "the bubble is held over the guard";
     ASSERT_TRUE(RunUntil([&] { return !panel->contentText->text().empty(); }));

@@ -208,7 +208,8 @@ bool PetProcess_Train::Condition::Check(const ConditionSourceData& data) {
             const int32_t r = data.FinishCountMax() > 0 ? 1 : 0;
             // A task without a limit (0) stays open however often it was done; the server counts every run.
             holds = r == 0 || data.FinishCountMax() - data.FinishCount() >= r;
-            text = FormatFunctions::Format(Txt(kText, 21), r);
+            // Such a task names no count: "no limit", where a count of 0 tries would read as a rule.
+            text = r == 0 ? Txt(kText, 24) : FormatFunctions::Format(Txt(kText, 21), r);
             if (data.UpdateUIData) WarningText = text;
             break;
         }

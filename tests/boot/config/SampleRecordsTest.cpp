@@ -12,6 +12,13 @@
 // - a union boss box: `preview` (the box's reward preview);
 // - a perfusion row (an NPC's destiny star): `costs` (the destiny window's cost and holding);
 // - a skill of a class: a skill-to-state row of that skill with `stateNames` (the damage in the skill's texts).
+// Records that name another record, or hold a value a window shows, and read wrong without it:
+// - the general record's `dropOpenID`: a guide of the guide table (else no drop source ever opens);
+// - every NPC: a `constellationBuff` of the buff table other than 0, every fighter's base buff (the bond bonus of
+//   the relationship window);
+// - an insoul level above 0: an element attack above 0, rising with the level (the insoul window's preview);
+// - a pet task: an average `level` of at least 1 (the training window's conditions);
+// - a pet grade: a skill of its pet's skill record, a grade after the first one of its own (the evolve preview).
 // Left empty on purpose: `attributes` of items that are not equipment (no window lists them), `addStates` (extra
 // states of a skill), `mesh`, `dropType` and `previewItems` elsewhere (each read only where the kind uses it).
 #include <gtest/gtest.h>
@@ -27,10 +34,14 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/action/SkillToStateInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "features/growth/SkillInfo.h"
+#include "features/guide/GuideInfo.h"
 #include "features/items/EvolveEquipInfo.h"
 #include "features/items/IntentifyEquipInfo.h"
 #include "features/npc/NpcInfo.h"
+#include "features/pet/PetConfigs.h"
+#include "features/records/PetUpGradeInfo.h"
 #include "features/records/ItemTypes.h"
 #include "features/records/PropItemInfo.h"
 #include "features/union/UnionConfigs.h"
@@ -94,6 +105,36 @@ std::vector<std::string> RecordHoles() {
     return all;
 }
 
+// "what: why" for each record that names a record the tables lack, or holds a value that reads wrong.
+std::vector<std::string> ValueHoles() {
+    std::vector<std::string> holes;
+    const auto general = boot::GeneralConfigInfo::defaultConfig();
+    if (!general || !ConfigManager::Get<guide::GuideInfo>(general->dropOpenID))
+        holes.push_back("general dropOpenID: no such guide");
+    for (const auto& n : ConfigManager::GetAll<npc::NpcInfo>())
+        if (n && (n->constellationBuff < 1 || !ConfigManager::Get<combat::BuffInfo>(n->constellationBuff)))
+            holes.push_back("npc " + std::to_string(n->ID) + ": constellationBuff names no buff");
+    const auto insouls = ConfigManager::GetAll<forging::Insoul>();
+    for (std::size_t level = 1; level < insouls.size(); ++level)
+        if (insouls[level] && insouls[level - 1] && insouls[level]->attribute <= insouls[level - 1]->attribute)
+            holes.push_back("insoul level " + std::to_string(level) + ": attribute does not rise");
+    for (const auto& t : ConfigManager::GetAll<pet::PetTask>())
+        if (t && t->level < 1) holes.push_back("pet task " + std::to_string(t->ID) + ": level below 1");
+    for (const auto& pet : ConfigManager::GetAll<pet::PetUpGradeInfo>()) {
+        if (!pet || pet->upGradeInfos.empty()) continue;
+        const auto skills = ConfigManager::Get<pet::PetSkill>(pet->ID);
+        int32_t previous = 0;
+        for (const auto& g : pet->upGradeInfos) {
+            if (!g) continue;
+            const std::string at = "pet " + std::to_string(pet->ID) + " grade " + std::to_string(g->level);
+            if (!skills || !skills->GetSkill(g->skillID)) holes.push_back(at + ": no such skill");
+            else if (g->skillID == previous) holes.push_back(at + ": the previous grade's skill");
+            previous = g->skillID;
+        }
+    }
+    return holes;
+}
+
 class SampleRecords : public boottest::BootTest {
 protected:
     void TearDown() override {
@@ -115,6 +156,7 @@ TEST_F(SampleRecords, EveryRecordAPlayerMeetsHoldsTheListsTheClientReads) {
     ASSERT_TRUE(general);
     EXPECT_GT(general->move_diatance, 0.0f);
     EXPECT_GT(general->move_time, 0.0f);
+    EXPECT_EQ(ValueHoles(), std::vector<std::string>{});
 
     // The check finds a hole of each kind: the gold's classes and the sword's attributes left out, a strengthen
     // row's attributes present but empty, a skill's state row gone; a level 0 row and a stone stay unremarked.
@@ -134,6 +176,23 @@ TEST_F(SampleRecords, EveryRecordAPlayerMeetsHoldsTheListsTheClientReads) {
     expected.insert(expected.end(), rows.begin(), rows.end());
     expected.push_back("skill 101: a skill-to-state row with stateNames");
     EXPECT_EQ(RecordHoles(), expected);
+
+    // And a hole of each value kind: a drop-source guide and a bond buff that are not there, a flat insoul level, a
+    // pet task of level 0, an evolved grade that keeps its skill and one whose skill is missing.
+    general->dropOpenID = 0;
+    ConfigManager::Get<npc::NpcInfo>(4)->constellationBuff = 0;
+    const auto insouls = ConfigManager::GetAll<forging::Insoul>();
+    ASSERT_GE(insouls.size(), 3u);
+    insouls[2]->attribute = insouls[1]->attribute;
+    ConfigManager::Get<pet::PetTask>(1)->level = 0;
+    const auto grades = ConfigManager::Get<pet::PetUpGradeInfo>(2001);
+    ASSERT_TRUE(grades && grades->upGradeInfos.size() >= 2);
+    grades->upGradeInfos[1]->skillID = grades->upGradeInfos[0]->skillID;
+    ConfigManager::Get<pet::PetUpGradeInfo>(2002)->upGradeInfos[0]->skillID = 9;
+    EXPECT_EQ(ValueHoles(), (std::vector<std::string>{
+                                "general dropOpenID: no such guide", "npc 4: constellationBuff names no buff",
+                                "insoul level 2: attribute does not rise", "pet task 1: level below 1",
+                                "pet 2001 grade 2: the previous grade's skill", "pet 2002 grade 1: no such skill"}));
 }
 
 }  // namespace

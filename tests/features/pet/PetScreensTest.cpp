@@ -146,6 +146,27 @@ TEST_F(PetTrainRules, TheStartConditions) {
     EXPECT_TRUE(Holds(K::Time, {two, Task(1, 0, 0, 0, 3)})) << "no limit, done three times";
 }
 
+// The tries line names the one try a limited task needs left; a task without a limit shows "no limit" (235/24), not
+// a count of 0 tries, whether it was never done or done often.
+TEST_F(PetTrainRules, TheTriesLineOfATaskWithoutLimitNamesNoCount) {
+    AddTexts(235);
+    LoadTables();
+    using K = PetProcess_Train::ConditionKind;
+    const struct {
+        int daily, count;
+        const char* line;
+        bool holds;
+    } cases[] = {{0, 0, "235:24", true}, {0, 3, "235:24", true}, {2, 1, "235:21", true}, {2, 2, "235:21", false}};
+    for (const auto& c : cases) {
+        auto label = engine::GameObject::Create("conditions_txt")->AddComponent<engine::Text>();
+        auto mark = engine::GameObject::Create("check");
+        PetProcess_Train::Condition condition{K::Time, label, mark, {}};
+        EXPECT_EQ(condition.Check({{Pet(10)}, Task(1, 0, c.daily, 0, c.count), true}), c.holds) << c.daily << c.count;
+        EXPECT_EQ(label->text(), c.line) << "daily " << c.daily << ", done " << c.count;
+        EXPECT_EQ(mark->activeSelf(), c.holds);
+    }
+}
+
 TEST_F(PetTrainRules, TheOneKeyChoice) {
     bool fits = true;
     // Count 3, level 20; idle pets of 30, 15 and 14: 14 goes again (mean 19), the count still fails.
