@@ -540,7 +540,7 @@ protected:
     static std::shared_ptr<items::Module_Equip> Bag() { return items::Module_Equip::instance(); }
 };
 
-// The insoul table is read by position: level 2 is its third row (element 30), level 1 its second (0). The change
+// The insoul table is read by position: level 2 is its third row (element 30), level 1 its second (15). The change
 // panel's comparison, the attribute comparison of the role's items, shows what the info window shows.
 TEST_F(InsouledSwordsAgainstDevServer, TheChangePanelComparesTheElementOfEachInsoulLevelsRow) {
     clienttest::ClientRun run(server.Url("/"));
@@ -564,7 +564,7 @@ TEST_F(InsouledSwordsAgainstDevServer, TheChangePanelComparesTheElementOfEachIns
     const auto element = std::find_if(details.begin(), details.end(), [](const auto& d) { return d.id == 18; });
     ASSERT_NE(element, details.end()) << "the worn sword's element row";
     EXPECT_DOUBLE_EQ(element->oldValue, 30);
-    EXPECT_DOUBLE_EQ(element->newValue, 0);
+    EXPECT_DOUBLE_EQ(element->newValue, 15);
     EXPECT_EQ(change->ShownRows().size(), details.size());
 }
 

@@ -81,7 +81,7 @@ TEST_F(ShopAgainstDevServer, TheMerchantListsItsShopsRefreshesTheRandomOneAndSel
     ASSERT_EQ(w->toggles.size(), 2u);
     EXPECT_EQ(w->toggles[0]->gameObject()->name(), std::to_string(kRandomShop)) << "random shops first";
     EXPECT_EQ(w->toggles[1]->gameObject()->name(), std::to_string(kFixedShop));
-    EXPECT_EQ(LabelAt(w, "right/checkBox/202/Text"), "Stock") << "the shop's name from the text table";
+    EXPECT_EQ(LabelAt(w, "right/checkBox/202/Text"), "Regular stock") << "the shop's name from the text table";
 
     // The random shop: its refresh area, the countdown ticking from the server's seconds, the refresh price.
     ASSERT_TRUE(RunUntil([&] { return m->curShopMsg() && m->curShopMsg()->shopId == kRandomShop; }));
