@@ -377,17 +377,16 @@ INSTANTIATE_TEST_SUITE_P(
              "Vitality 0/120 | \u00D710 | \u00D760\"; pressed the panel's buy button",
              "[road] the game says \"Vitality bought.\"", "[road] the combat window is up",
              "stage 1 won on attempt 1"}},
-        RefusedStartCase{
-            "FatigueUnpaid",
-            0,
-            5,
-            "",
-            {},
-            1,
-            {"client: campaign stage 1 did not start: the game opened the vitality purchase panel, \"Buy "
-             "vitality | Not enough vitality. | Purchases left: 5 | Vitality 0/120 | \u00D710 | "
-             "\u00D760\", whose buy button takes no press (the role has 5 diamonds); run.sh --fresh "
-             "starts over with a new role\n"}},
+        RefusedStartCase{"FatigueUnpaid",
+                         0,
+                         5,
+                         "",
+                         {},
+                         1,
+                         {"client: campaign stage 1 did not start: the game opened the vitality purchase panel, \"Buy "
+                          "vitality | Not enough vitality. | Purchases left: 5 | Vitality 0/120 | \u00D710 | "
+                          "\u00D760\", whose buy button takes no press (the role has 5 diamonds); run.sh --fresh "
+                          "starts over with a new role\n"}},
         RefusedStartCase{"LockedStage",
                          -1,
                          -1,

@@ -41,8 +41,8 @@
 #include "features/items/IntentifyEquipInfo.h"
 #include "features/npc/NpcInfo.h"
 #include "features/pet/PetConfigs.h"
-#include "features/records/PetUpGradeInfo.h"
 #include "features/records/ItemTypes.h"
+#include "features/records/PetUpGradeInfo.h"
 #include "features/records/PropItemInfo.h"
 #include "features/union/UnionConfigs.h"
 #include "settings/UISoundEffect.h"
@@ -189,10 +189,11 @@ TEST_F(SampleRecords, EveryRecordAPlayerMeetsHoldsTheListsTheClientReads) {
     ASSERT_TRUE(grades && grades->upGradeInfos.size() >= 2);
     grades->upGradeInfos[1]->skillID = grades->upGradeInfos[0]->skillID;
     ConfigManager::Get<pet::PetUpGradeInfo>(2002)->upGradeInfos[0]->skillID = 9;
-    EXPECT_EQ(ValueHoles(), (std::vector<std::string>{
-                                "general dropOpenID: no such guide", "npc 4: constellationBuff names no buff",
-                                "insoul level 2: attribute does not rise", "pet task 1: level below 1",
-                                "pet 2001 grade 2: the previous grade's skill", "pet 2002 grade 1: no such skill"}));
+    EXPECT_EQ(ValueHoles(),
+              (std::vector<std::string>{"general dropOpenID: no such guide", "npc 4: constellationBuff names no buff",
+                                        "insoul level 2: attribute does not rise", "pet task 1: level below 1",
+                                        "pet 2001 grade 2: the previous grade's skill",
+                                        "pet 2002 grade 1: no such skill"}));
 }
 
 }  // namespace
