@@ -657,6 +657,8 @@ protected:
                 return Note("window_home", menu ? PathBelow(target, menu->gameObject().get()) : tools::PathOf(target),
                             "the guide's target takes no tap");
             }
+            // The window the target opens loads behind a locked screen: the home is still on top until it is up.
+            run.RunUntil([] { return !global::Module_Global::isLocked() && Settled(ui::Window::current()); });
             Look(run, where + " tapped");
             // A window the target opened is left by the return, as a player leaves it to go on.
             const auto onHome = [] { return ClientRun::Menu() && ui::Window::current() == ClientRun::Menu(); };

@@ -52,6 +52,9 @@ void RegisterGuide() {
     home::Window_Home::Services::reportPanel.Set([](int32_t panel) {
         if (auto m = Module_Guide::instance()) m->AddWindowHomeEvent(panel);
     });
+    home::Window_Home::Services::resumeGuide.Set([] {
+        if (auto m = Module_Guide::instance()) m->CheckReconnection();
+    });
     home::Window_Home::Services::refreshUnlocks.Set([](const std::shared_ptr<home::Window_Home>& w) {
         auto m = Module_Guide::instance();
         if (!m) return;

@@ -502,6 +502,10 @@ std::vector<std::shared_ptr<GuideInfo>> Module_Guide::GetAllValidGuide() const {
 
 void Module_Guide::CheckReconnection() {
     if (!CheckAllGuideConditionFromServer()) return;
+    // A stage is no place to resume (a new role's last source may come in its tutorial, after its first guide):
+    // the home's window runs the check again once it is up.
+    if (const auto& lvl = level::Level::current; level::Level::loading || (lvl && (lvl->isPvE() || lvl->isPvP())))
+        return;
     if (SkipGuide() || m_checkReconnetction || !HasFinishDefaultOperateGuides(m_overGuideIds)) {
         m_checkReconnetction = true;
         return;

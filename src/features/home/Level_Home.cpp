@@ -141,7 +141,8 @@ void Level_Home::OnMasterAssets(bool ok) {
 void Level_Home::OnLoadComplete() {
     if (!LoggedIn()) return;
     m_duringTheatryStory = false;
-    ui::Window::ShowImmediatelyAsync(Window_Home::kName);
+    ui::Window::ShowImmediatelyAsync(Window_Home::kName, {},
+                                     [](const std::shared_ptr<ui::Window>&) { Window_Home::Services::resumeGuide(); });
     core::EventManager::AddEventListener(settings::SettingsManager::kVideoSettingsUpdate, this,
                                          &Level_Home::OnVideoSettingsChanged);
     if (auto home = Module_Home::instance()) {

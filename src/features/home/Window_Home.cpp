@@ -53,6 +53,7 @@ core::Hook<bool()> Window_Home::Services::hasWelfare{"Window_Home::Services::has
 core::Hook<void(int32_t panel)> Window_Home::Services::reportPanel{"Window_Home::Services::reportPanel"};
 core::Hook<void(const std::shared_ptr<Window_Home>&)> Window_Home::Services::refreshUnlocks{
     "Window_Home::Services::refreshUnlocks"};
+core::Hook<void()> Window_Home::Services::resumeGuide{"Window_Home::Services::resumeGuide"};
 core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> Window_Home::Services::petTipInfo{
     "Window_Home::Services::petTipInfo"};
 core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)>

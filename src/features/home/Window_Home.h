@@ -60,6 +60,8 @@ public:
         // Module_Guide::AddWindowHomeEvent (the panel shown) and RefreshUnlockBtns/RefreshBtnUnlockState.
         static core::Hook<void(int32_t panel)> reportPanel;
         static core::Hook<void(const std::shared_ptr<Window_Home>&)> refreshUnlocks;
+        // Module_Guide::CheckReconnection: the home level's window is up, a guide a reconnect broke off may resume.
+        static core::Hook<void()> resumeGuide;
         // The pet copy task panel (SpriteTip) refreshed, and its progress moved.
         static core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> petTipInfo;
         static core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)> petTipProgress;

@@ -14,6 +14,7 @@
 #include "net/messages/Group17_Daily.h"
 #include "net/messages/Group21_Guide.h"
 #include "features/home/Module_Home.h"
+#include "features/home/Window_Home.h"
 #include "level/battle/Module_PVP.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
@@ -438,6 +439,30 @@ TEST_F(GuideTest, TheResumeReopensTheWindowOfTheInterruptedGuide) {
         EXPECT_EQ(home::Module_Home::instance()->nextAction, home::HomeIcons::Unused);
     }
     EXPECT_EQ(level::battle::Module_PVP::instance()->opType, level::battle::OpenWhichPvP::FreePvP);
+}
+
+// A new role's last server source may come in its tutorial stage, after the stage's own guide ended: the resume
+// waits for the home's window instead of opening the home over the stage.
+TEST_F(GuideTest, TheResumeWaitsForTheHomeWhenTheLastSourceComesInAStage) {
+    guide->OnEnterGame();
+    LoadTables({Guide(5, {Cond(CT::OpenWindow, {}, "home_main"), Cond(CT::GuideEnd, {10})})});
+    auto info = std::make_shared<level::LevelInfo>();
+    info->type = level::LevelInfo::LevelType::PVE;
+    auto stage = core::LogicObject::_Create<level::Level>("level_tutorial");
+    stage->levelInfo(info);
+    level::Level::current = stage;
+    OtherServerSources();
+    Finished({10});
+    Frames(5);
+    EXPECT_FALSE(Logged("success reconnection guide"));
+    EXPECT_EQ(ui::Window::GetOpenedWindow("window_home"), nullptr) << "no home over the stage";
+    EXPECT_TRUE(guide->resumePending());
+
+    level::Level::current.reset();  // home: its window is up
+    home::Window_Home::Services::resumeGuide();
+    EXPECT_TRUE(Logged("success reconnection guide with id 5"));
+    EXPECT_TRUE(Until([] { return ui::Window::GetOpenedWindow("window_home") != nullptr; }));
+    EXPECT_FALSE(guide->resumePending());
 }
 
 TEST_F(GuideTest, AFinishedGuideIsReportedOnce) {
