@@ -14,7 +14,7 @@
 // awakening tree and each point's detail, a player's card in the chat, the sweep's level-up, the wish NPC's hint
 // story read through to its answers, a gift's bond level-up, the destiny windows, the labyrinth's countdown while it
 // is closed, the labyrinth's and the bordlands' maps with the map's buttons, the wish draw's top-grade card for each
-// item it gives, and the story a guide starts on the way.
+// item a draw shows on it, and the story a guide starts on the way.
 // Nothing it shows may lack its content (ContentScan.h): no log line about missing content, no shown caption that is
 // empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no value no game shows (below zero, over a cap of 0,
 // a share of 0 % where the record holds one, one caption on two meanings), no image without its sprite or picture,
@@ -51,6 +51,7 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
 #include "core/Live.h"
+#include "devserver/Answers.h"
 #include "devserver/DevStore.h"
 #include "devserver/GamePlayer.h"
 #include "engine/log/Console.h"
@@ -116,6 +117,7 @@
 #include "features/union/Window_Unionboss.h"
 #include "level/Level.h"
 #include "stage/levels/Level_PVE.h"
+#include "net/Session.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group13_World.h"
 #include "StepUntil.h"
@@ -295,7 +297,7 @@ protected:
                                  {"name", "Pal"},
                                  {"title", "Thanks"},
                                  {"content", "See you in the labyrinth."},
-                                 {"time", 1},
+                                 {"time", std::time(nullptr) - 3600},  // an hour before the server's now
                                  {"read", true},
                                  {"got", false},
                                  {"items", nlohmann::json::array()}});
@@ -385,8 +387,8 @@ protected:
             Note(tree->name, "", "the return does not lead back to the entry window");
     }
 
-    // The top-grade card's panel, as a draw's reveal stops on it, for each item the draw can give: a rune and any
-    // other item show different pictures and shadows, and which one a draw brings is the server's chance.
+    // The top-grade card's panel, as a draw's reveal stops on it, for each top-grade item the draw can give, as the
+    // server's draw answers it: which one a draw brings is the server's chance.
     void TopGradeCards(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
         const auto wish = std::dynamic_pointer_cast<charge::Window_Wish>(w);
         const auto drops = charge::Module_Wish::instance();
@@ -397,19 +399,15 @@ protected:
         if (reveal) reveal->SetActive(true);
         run.Frame();  // the reveal's start hides its card template
         std::vector<int32_t> kinds;
-        for (const auto& drop : drops->dropInfo()) kinds.push_back(drop->itemID);
-        // The sample's draw gives no rune; one the role holds stands for the runes a draw could give.
-        const auto runes = items::Module_Equip::instance()->GetPropItems([](const auto& i) {
-            const auto info = i ? items::PropItemInfo::Find(i->itemTypeId) : nullptr;
-            return info && info->itemType == items::PropType::Rune;
-        });
-        if (runes.empty()) Note(w->name, "topLayer/tips/jipin", "no rune to show");
-        else kinds.push_back(runes.front()->itemTypeId);
+        for (const auto& drop : drops->dropInfo())
+            for (const auto& top : devserver::WishDrops())
+                if (top.topGrade && top.item == drop->itemID) kinds.push_back(drop->itemID);
+        if (kinds.empty()) Note(w->name, "topLayer/tips/jipin", "the draw gives no top-grade item");
         for (const int32_t kind : kinds) {
             auto card = net::PacketObject::Create<net::PItem2>();
             card->itemTypeId = static_cast<uint16_t>(kind);
             card->num = 1;
-            card->star = 1;
+            card->star = 3;
             wish->m_sss->Show(card);
             Look(run, w->name + " top-grade card " + std::to_string(kind));
             wish->m_sss->Hide();
@@ -1010,9 +1008,11 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         Look(run, assist->name + " sweep_panel");
         const auto sweep = assist->sweepPanelWindow();
         ASSERT_TRUE(sweep && sweep->onceBtn);
+        // Through the session, as the server's message reaches every module that takes it: the role's module and
+        // the attributes' (which keeps the values before it for the panel).
         auto up = net::PacketObject::Create<net::ScRoleLevelUp>();
         up->level = static_cast<uint16_t>(player->level());
-        player->_Packet_999(*up);
+        net::Session::instance()->handlePacket(up);
         const auto toasts = ClientRun::Toasts(this);
         ASSERT_TRUE(sweep->onceBtn->Click());
         const auto popup = assist->gameObject()->Find("upLvPanel");
