@@ -157,6 +157,15 @@ int8_t UnionInvitation(GameServer& server, uint64_t inviter, uint64_t player);
 // when either is offline or fighting.
 std::shared_ptr<net::ScMatchInviteSuccess> FriendDuelRoom(GameServer& server, uint64_t inviter, uint64_t invitee);
 
+// The wish draw's table: each item it gives, the item's chance, and whether a draw of it is top-grade (the wish
+// window shows it on its top-grade card).
+struct WishDrop {
+    uint16_t item;
+    float rate;
+    bool topGrade;
+};
+const std::vector<WishDrop>& WishDrops();
+
 // The account is one the server was told is a GM (the setting "gm.accounts": named accounts, separated by commas).
 bool IsGmAccount(GameServer& server, const Client& c);
 // GM aids of the features that keep the state: wish coins added, a recharge of a product carried out as a paid

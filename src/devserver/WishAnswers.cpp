@@ -21,17 +21,6 @@ constexpr int8_t kWishCoin = 7;
 constexpr uint8_t kCoinsBought = 0, kNoCount = 1, kTooFewDiamonds = 2;
 constexpr int8_t kDrawn = 0, kBadTimes = 2, kTooFewCoins = 3;
 
-struct Drop {
-    uint16_t item;
-    float rate;
-    bool sss;
-};
-const std::vector<Drop>& Drops() {
-    static const std::vector<Drop> drops = {
-        {10101, 0.5f, false}, {10102, 0.3f, false}, {601, 0.15f, false}, {1001, 0.04f, true}, {3001, 0.01f, true}};
-    return drops;
-}
-
 uint32_t Coins(GameServer& server, uint64_t roleId) {
     const auto text = server.store().LoadState(roleId, kStateKey);
     if (!text) return 0;
@@ -51,18 +40,24 @@ void SetCoins(GameServer& server, Client& c, uint32_t coins) {
     c.Send(*m);
 }
 
-const Drop& Draw() {
+const WishDrop& Draw() {
     static std::mt19937 random{std::random_device{}()};
     const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
     float sum = 0;
-    for (const auto& d : Drops()) {
+    for (const auto& d : WishDrops()) {
         sum += d.rate;
         if (r < sum) return d;
     }
-    return Drops().front();
+    return WishDrops().front();
 }
 
 }  // namespace
+
+const std::vector<WishDrop>& WishDrops() {
+    static const std::vector<WishDrop> drops = {
+        {10101, 0.5f, false}, {10102, 0.3f, false}, {601, 0.15f, false}, {1001, 0.04f, true}, {3001, 0.01f, true}};
+    return drops;
+}
 
 void GiveWishCoins(GameServer& server, Client& c, int64_t coins) {
     if (!c.role || coins <= 0) return;
@@ -76,7 +71,7 @@ void RegisterWishAnswers(GameServer& server) {
     });
     server.OnEnter([](Client& c) {
         auto m = Make<net::ScWishItemDropInfo>();
-        for (const auto& d : Drops()) {
+        for (const auto& d : WishDrops()) {
             auto row = Make<net::PWishItemDropInfo>();
             row->itemID = d.item;
             row->dropRate = d.rate;
@@ -115,13 +110,13 @@ void RegisterWishAnswers(GameServer& server) {
             SetCoins(server, c, coins - cost);
             std::vector<std::pair<uint16_t, uint32_t>> given;
             for (uint8_t i = 0; i < m.times; ++i) {
-                const Drop& d = Draw();
+                const WishDrop& d = Draw();
                 auto w = Make<net::PWishItem>();
-                w->sss = d.sss;
+                w->sss = d.topGrade;
                 w->item = Make<net::PItem2>();
                 w->item->itemTypeId = d.item;
                 w->item->num = 1;
-                w->item->star = d.sss ? 3 : 1;
+                w->item->star = d.topGrade ? 3 : 1;
                 r->items.push_back(w);
                 given.push_back({d.item, 1});
             }

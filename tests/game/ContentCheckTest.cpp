@@ -6,12 +6,15 @@
 // one gift short of a level), and a poor one (level 1, no gold, diamonds, fatigue or fatigue purchases left, its
 // functions as a new role has them), which meets the refusals. A third walk is a new player's: a fresh account's
 // login and role creation, the first home guide followed to the collection it unlocks, a campaign stage played with
-// a stranger's help to its settlement, and the friend request the campaign then offers. Places no press reaches are
+// a stranger's help to its settlement, the friend request the campaign then offers, a hard stage, the event stage
+// chosen from the campaign's event list, and a team stage with the server's stand-in partner, each to its
+// settlement. The rich role fights the labyrinth's challenge, its union's boss and a monster of the bordlands to
+// theirs; the kinds of fight no walk settles are listed with why. Places no press reaches are
 // explicit steps: the equipment's growth windows opened on a weapon, the router's routes, each skill's detail, the
 // awakening tree and each point's detail, a player's card in the chat, the sweep's level-up, the wish NPC's hint
 // story read through to its answers, a gift's bond level-up, the destiny windows, the labyrinth's countdown while it
 // is closed, the labyrinth's and the bordlands' maps with the map's buttons, the wish draw's top-grade card for each
-// item it gives, and the story a guide starts on the way.
+// item a draw shows on it, and the story a guide starts on the way.
 // Nothing it shows may lack its content (ContentScan.h): no log line about missing content, no shown caption that is
 // empty, "-", a "TextNN" placeholder or holds an unfilled "{0}", no value no game shows (below zero, over a cap of 0,
 // a share of 0 % where the record holds one, one caption on two meanings), no image without its sprite or picture,
@@ -48,6 +51,7 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
 #include "core/Live.h"
+#include "devserver/Answers.h"
 #include "devserver/DevStore.h"
 #include "devserver/GamePlayer.h"
 #include "engine/log/Console.h"
@@ -58,6 +62,8 @@
 #include "features/battleui/AutoFight.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/bordlands/BordlandsCreature.h"
+#include "features/bordlands/Level_Bordlands.h"
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
@@ -107,13 +113,17 @@
 #include "features/story/Module_Story.h"
 #include "features/story/TheatreStory.h"
 #include "features/union/Module_Union.h"
+#include "features/union/Window_Union.h"
+#include "features/union/Window_Unionboss.h"
 #include "level/Level.h"
 #include "stage/levels/Level_PVE.h"
+#include "net/Session.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group13_World.h"
 #include "StepUntil.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/Road.h"
+#include "tools/client/TeamStage.h"
 #include "tools/client/Touches.h"
 #include "tools/client/Tutorial.h"
 #include "ui/UIAtlasTarget.h"
@@ -121,6 +131,7 @@
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window.h"
 #include "ui/window/Window_Alert.h"
+#include "util/TextLookup.h"
 
 namespace {
 
@@ -202,6 +213,23 @@ struct Unreached {
     {"window_ultimateMask", "it shows an ultimate's mask and no text"},
 };
 
+// The kinds of fight a player plays that the check brings to no settlement, and why.
+[[maybe_unused]] constexpr Unreached kUnsettled[] = {
+    {"training",
+     "the home's training ends in no settlement: nobody dies there and it has no time limit; the pause "
+     "menu's end leads home"},
+    {"duel",
+     "the free and the ranked duel pair two players' clients, and the development server has no stand-in for "
+     "the second (the duel's tests bring one)"},
+    {"emergency stage",
+     "the campaign's emergency stage (the sample's stage 21, opened by a wanted notice used from the bag) is a team "
+     "stage, and the development server makes rooms only for the team stage window's stages: its entry is refused"},
+    {"nightmare stage", "the sample has no nightmare stage"},
+    {"special team stage",
+     "the team stage window's special stage (Moon raid) is chosen, matched and fought in the same windows and room "
+     "as the team stage the new player plays, and settled by the same panels"},
+};
+
 // Items added to the role's bag, one a line as the server keeps them after their id (type num worn lock strength
 // strengthExpr advance level expr star suit): a stone, spare weapons (a sword at the level-10 wall), both drawings,
 // the two packs, skill beads and a rune of each suit.
@@ -269,7 +297,7 @@ protected:
                                  {"name", "Pal"},
                                  {"title", "Thanks"},
                                  {"content", "See you in the labyrinth."},
-                                 {"time", 1},
+                                 {"time", std::time(nullptr) - 3600},  // an hour before the server's now
                                  {"read", true},
                                  {"got", false},
                                  {"items", nlohmann::json::array()}});
@@ -359,8 +387,8 @@ protected:
             Note(tree->name, "", "the return does not lead back to the entry window");
     }
 
-    // The top-grade card's panel, as a draw's reveal stops on it, for each item the draw can give: a rune and any
-    // other item show different pictures and shadows, and which one a draw brings is the server's chance.
+    // The top-grade card's panel, as a draw's reveal stops on it, for each top-grade item the draw can give, as the
+    // server's draw answers it: which one a draw brings is the server's chance.
     void TopGradeCards(ClientRun& run, const std::shared_ptr<ui::Window>& w) {
         const auto wish = std::dynamic_pointer_cast<charge::Window_Wish>(w);
         const auto drops = charge::Module_Wish::instance();
@@ -371,19 +399,15 @@ protected:
         if (reveal) reveal->SetActive(true);
         run.Frame();  // the reveal's start hides its card template
         std::vector<int32_t> kinds;
-        for (const auto& drop : drops->dropInfo()) kinds.push_back(drop->itemID);
-        // The sample's draw gives no rune; one the role holds stands for the runes a draw could give.
-        const auto runes = items::Module_Equip::instance()->GetPropItems([](const auto& i) {
-            const auto info = i ? items::PropItemInfo::Find(i->itemTypeId) : nullptr;
-            return info && info->itemType == items::PropType::Rune;
-        });
-        if (runes.empty()) Note(w->name, "topLayer/tips/jipin", "no rune to show");
-        else kinds.push_back(runes.front()->itemTypeId);
+        for (const auto& drop : drops->dropInfo())
+            for (const auto& top : devserver::WishDrops())
+                if (top.topGrade && top.item == drop->itemID) kinds.push_back(drop->itemID);
+        if (kinds.empty()) Note(w->name, "topLayer/tips/jipin", "the draw gives no top-grade item");
         for (const int32_t kind : kinds) {
             auto card = net::PacketObject::Create<net::PItem2>();
             card->itemTypeId = static_cast<uint16_t>(kind);
             card->num = 1;
-            card->star = 1;
+            card->star = 3;
             wish->m_sss->Show(card);
             Look(run, w->name + " top-grade card " + std::to_string(kind));
             wish->m_sss->Hide();
@@ -681,6 +705,80 @@ protected:
         Back(run, "collection");
     }
 
+    // A frame of a stage under the combat window's pads, as a player fights it.
+    static std::function<void()> Pads() {
+        return [held = std::make_shared<battleui::AutoFight::Thumbs>()] {
+            const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            const auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+            if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
+                battleui::AutoFight::DrivePads(*hud, *fight, *held);
+        };
+    }
+
+    // A stage of `kind` played by `fight`, a frame at a time while no settlement is shown, to its settlement; the
+    // settlement read at each panel it shows once it settles (the stars, the result, the boss's fall or stand, the
+    // labyrinth's next step), then tapped on as a player taps on, until `after` holds (the home by default: the map
+    // the fight started from for the labyrinth). The panels it showed; none, noted, when the stage does not get there.
+    std::set<std::string> PlayToSettlement(
+        ClientRun& run, const std::string& kind, const std::function<void()>& fight,
+        const std::function<bool()>& after = [] { return ClientRun::Menu() != nullptr; }) {
+        std::set<std::string> looked;
+        std::string why = "no settlement";
+        std::vector<std::string> trail;
+        const std::string where = std::string(battleui::Window_Settlement::kName) + " " + kind;
+        const bool done = StepUntil(
+            [&] {
+                const auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+                if (!clienttest::WindowShown(settlement) && !looked.empty() && after()) return true;
+                if (clienttest::WindowShown(settlement) && settlement->win_Panel) {
+                    const auto on = [](const std::shared_ptr<engine::GameObject>& o) {
+                        return o && o->activeInHierarchy();
+                    };
+                    std::string shown = "result";
+                    auto next = settlement->bgBtn;
+                    if (on(settlement->chaseStarpanelObj)) {
+                        shown = "stars";
+                    } else if (on(settlement->labyrinthBtnParentPanel)) {
+                        shown = "labyrinth";
+                        next = settlement->labyRestBtn;
+                    } else if (on(settlement->m_bossWin)) {
+                        shown = "boss fallen";
+                    } else if (on(settlement->m_bossLose)) {
+                        shown = "boss standing";
+                    }
+                    // The next level loads behind the result: the window, not the level, is what must settle.
+                    why = shown + ": " + clienttest::Unsettled(settlement);
+                    if (trail.empty() || trail.back() != why) trail.push_back(why);
+                    const bool still = !settlement->animating() && engine::AwaitedReply::pending() == 0;
+                    if (!still || !next || !next->interactable()) return false;
+                    if (looked.insert(shown).second) {
+                        TakeLog(where + " " + shown);
+                        scan.Scan(where + " " + shown);
+                    }
+                    next->Click();
+                    return false;
+                }
+                const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+                const auto pve = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+                why = std::string("fight: ") + (hud && hud->actived() ? "combat window" : "no combat window") +
+                      (pve ? ", stage" : ", no stage") + (level::Level::loading ? ", loading" : "") +
+                      (pve && pve->isPVEFinish() ? ", finished" : "") + ", current " +
+                      (ui::Window::current() ? ui::Window::current()->name : "none");
+                fight();
+                if (trail.empty() || trail.back() != why) trail.push_back(why);
+                return false;
+            },
+            [&run] { run.Frame(); }, std::chrono::seconds(240));
+        if (!done) {
+            std::string steps;
+            for (const auto& t : trail) steps += (steps.empty() ? "" : " | ") + t;
+            Note(where, "", "the stage does not end in its settlement and what follows it (" + steps + ")");
+            return {};
+        }
+        if (looked.size() == looked.count("stars")) Note(where, "", "the settlement's result is not shown");
+        return looked;
+    }
+
     // The first campaign stage played with the sample's stranger as the partner, through the combat window's pads,
     // its settlement scanned at each panel it shows and left to the home; the campaign window then offers the
     // stranger as a friend.
@@ -708,43 +806,7 @@ protected:
             return false;
         });
         if (!started) return Note(assist->name, "", "the stage does not start");
-        battleui::AutoFight::Thumbs held;
-        std::shared_ptr<battleui::Window_Settlement> settlement;
-        std::set<std::string> looked;
-        std::string why = "no settlement";
-        const bool home = StepUntil(
-            [&] {
-                if (ClientRun::Menu() && !looked.empty()) return true;
-                settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
-                if (clienttest::WindowShown(settlement) && settlement->win_Panel) {
-                    // Each of its panels read once it settles, then on past it as a player taps on.
-                    const auto stars = settlement->chaseStarpanelObj;
-                    const std::string shown = stars && stars->activeSelf() ? "stars" : "result";
-                    // The home loads behind the result: the window, not the level, is what must settle.
-                    why = shown + ": " + clienttest::Unsettled(settlement);
-                    const bool still = !settlement->animating() && engine::AwaitedReply::pending() == 0;
-                    if (!still || !settlement->bgBtn || !settlement->bgBtn->interactable()) return false;
-                    if (looked.insert(shown).second) {
-                        TakeLog(settlement->name + " " + shown);
-                        scan.Scan(settlement->name + " " + shown);
-                    }
-                    settlement->bgBtn->Click();
-                    return false;
-                }
-                const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
-                const auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
-                why = std::string("fight: ") + (hud && hud->actived() ? "combat window" : "no combat window") +
-                      (fight ? ", stage" : ", no stage") + (level::Level::loading ? ", loading" : "") +
-                      (fight && fight->isPVEFinish() ? ", finished" : "") + ", current " +
-                      (ui::Window::current() ? ui::Window::current()->name : "none");
-                if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
-                    battleui::AutoFight::DrivePads(*hud, *fight, held);
-                return false;
-            },
-            [&run] { run.Frame(); }, std::chrono::seconds(240));
-        if (!home)
-            return Note("window_settlement", "", "the stage does not end in its settlement and the home (" + why + ")");
-        if (!looked.count("result")) Note("window_settlement", "", "the settlement's result is not shown");
+        if (PlayToSettlement(run, "campaign", Pads()).empty()) return;
         Back(run, "window_settlement");
 
         // The campaign window offers the stranger who helped.
@@ -763,6 +825,128 @@ protected:
             EXPECT_TRUE(Leave(run, campaign)) << "the campaign window closes back to the home";
         }
         Back(run, "window_chase");
+    }
+
+    // A campaign window's stage of `kind` (a hard stage, an event's stage), chosen from its part or its event list as a
+    // player chooses it, played under the pads to its settlement and the home; the campaign window the home brings
+    // back after it closed.
+    void CampaignStagePlayed(ClientRun& run, uint16_t task, const std::string& kind) {
+        std::vector<std::string> pressed;
+        int frame = 0;
+        const bool started = run.RunUntil([&] {
+            if (std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current)) return true;
+            if (++frame % 10 == 0 && !level::Level::loading) tools::StartCampaignStage(task, &pressed);
+            return false;
+        });
+        if (!started) {
+            std::string way;
+            for (const auto& p : pressed) way += (way.empty() ? "" : ", ") + p;
+            return Note(chase::Window_Chase::kName, "", "the " + kind + " does not start (" + way + ")");
+        }
+        if (!PlayToSettlement(run, kind, Pads()).empty()) {
+            std::shared_ptr<chase::Window_Chase> campaign;
+            if (!run.RunUntil([&] { return Settled(campaign = ui::Window::GetOpenedWindow<chase::Window_Chase>()); },
+                              kPlaceOpens))
+                Note(chase::Window_Chase::kName, "", "the campaign window does not come back after the " + kind);
+            else EXPECT_TRUE(Leave(run, campaign)) << "the campaign window closes back to the home";
+        }
+        Back(run, std::string(battleui::Window_Settlement::kName) + " " + kind);
+    }
+
+    // A team stage with the stand-in partner the server sends a player who waits alone for a room: chosen from the
+    // team stages, matched, started as the room's captain and fought by the game's AI in the room's frames, as
+    // `client --team` plays it, to its settlement and the home.
+    void TeamStagePlayed(ClientRun& run) {
+        const auto team = std::make_shared<tools::TeamStage>(tools::TeamStage::Options{});
+        if (PlayToSettlement(run, "team", [team] { team->Step(); }).empty())
+            Note("window_settlement team", "", "the team stage: " + team->Summary() + " " + team->failure());
+        Back(run, "window_settlement team");
+    }
+
+    // The union's boss, opened by its president and fought under the pads from the union window's boss button, to
+    // its settlement and the home.
+    void UnionBoss(ClientRun& run) {
+        const auto menu = clienttest::HomeMainPanel(run);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(run.Tap(menu, "main/middle_right/union"));
+        const auto unions = run.Shown<guild::Window_Union>();
+        ASSERT_TRUE(unions && run.Tap(unions, "haveGuild/main_Panel/stage01Off_Btn"));
+        const auto boss = run.Shown<guild::Window_Unionboss>();
+        if (!boss) return Note(guild::Window_Unionboss::kName, "", "the union window's boss button opens no boss");
+        run.RunUntil([&] { return Settled(boss); });
+        // A crawl's press may have opened the boss already.
+        if (boss->m_openBtn->isActiveAndEnabled() && boss->m_openBtn->Click()) {
+            std::shared_ptr<ui::Window_Alert> alert;
+            if (!run.RunUntil(
+                    [&] { return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && Settled(alert); }) ||
+                !run.TapOn(alert->m_confirmBtn->gameObject()))
+                Note(boss->name, "right/fightDisable_Btn", "the boss's opening asks for no confirmation");
+        }
+        if (!run.Tap(boss, "right/fightAvailable_Btn"))
+            return Note(boss->name, "right/fightAvailable_Btn", "the opened boss cannot be fought");
+        // The boss falls under the pads: the fight's end is reported once, and its settlement reads as a win.
+        const auto toasts = ClientRun::Toasts(this);
+        const auto shown = PlayToSettlement(run, "union boss", Pads());
+        const std::string where = "window_settlement union boss";
+        if (!shown.empty() && (!shown.count("boss fallen") || shown.count("boss standing")))
+            Note(where, "", "the won fight's settlement does not read as a win");
+        constexpr int32_t kUnionText = 242, kFirstEndRefusal = 125, kLastEndRefusal = 127;
+        for (const auto& told : *toasts)
+            for (int32_t row = kFirstEndRefusal; row <= kLastEndRefusal; ++row)
+                if (told == util::TextLookupFunctions::GetString(kUnionText, row))
+                    Note(where, "", "the fight's end is refused: \"" + told + "\"");
+        Back(run, where);
+    }
+
+    // A monster of the bordlands' map fought from the sanction panel a tap on it opens, under the pads, to its
+    // settlement and back on the map, where the reward panel shows the chest it gave; a tap on its list closes it.
+    // False when the player is not back on the map.
+    bool BordlandsFight(ClientRun& run, std::shared_ptr<bordlands::Level_Bordlands>& map,
+                        std::shared_ptr<bordlands::Window_Bordlands>& window) {
+        const auto fields = bordlands::Module_Bordlands::instance();
+        if (!run.RunUntil([&] { return !fields->m_monsterCreature.empty(); })) {
+            Note(window->name, "", "no monster walks on the map");
+            return true;
+        }
+        const auto monster = fields->m_monsterCreature.begin()->second;
+        const auto sanction = window->m_sanctionPanel;
+        if (!run.RunUntil([&] {
+                if (!sanction->enable())
+                    if (const auto c = monster->liveCreature()) tools::TapMapObject(*c->gameObject());
+                return sanction->enable() && Settled(window);
+            })) {
+            Note(window->name, "sanction_panel", "a tap on a monster opens no sanction panel");
+            return true;
+        }
+        Look(run, window->name + " sanction_panel");
+        if (!run.TapOn(sanction->m_sanctionBtn->gameObject())) {
+            Note(window->name, "sanction_panel", "the monster cannot be fought");
+            return true;
+        }
+        const auto toasts = ClientRun::Toasts(this);
+        const bool back = !PlayToSettlement(run, "bordlands", Pads(), [] {
+                               return std::dynamic_pointer_cast<bordlands::Level_Bordlands>(level::Level::current) &&
+                                      !level::Level::loading;
+                           }).empty();
+        if (!back || !clienttest::OnBordlandsMap(run, map, window)) {
+            std::string told;
+            for (const auto& t : *toasts) told += " \"" + t + "\"";
+            Note(bordlands::Window_Bordlands::kName, "",
+                 "the fight's settlement does not lead back to the map (toasts:" + told + ")");
+            return false;
+        }
+        const auto reward = window->m_rewardPanel;
+        if (!run.RunUntil([&] { return reward->enable() && Settled(window); })) {
+            Note(window->name, "reward_panel", "the won fight's chest is not shown on the map");
+            return true;
+        }
+        Look(run, window->name + " reward_panel");
+        if (!run.RunUntil([&] {
+                tools::TouchObject(reward->m_rewardShowPanel);
+                return !reward->enable();
+            }))
+            Note(window->name, "reward_panel", "a tap does not close the reward panel");
+        return true;
     }
 
     // The places no press reaches, on the rich role: the equipment's growth windows, the sweep, the two maps.
@@ -826,9 +1010,11 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         Look(run, assist->name + " sweep_panel");
         const auto sweep = assist->sweepPanelWindow();
         ASSERT_TRUE(sweep && sweep->onceBtn);
+        // Through the session, as the server's message reaches every module that takes it: the role's module and
+        // the attributes' (which keeps the values before it for the panel).
         auto up = net::PacketObject::Create<net::ScRoleLevelUp>();
         up->level = static_cast<uint16_t>(player->level());
-        player->_Packet_999(*up);
+        net::Session::instance()->handlePacket(up);
         const auto toasts = ClientRun::Toasts(this);
         ASSERT_TRUE(sweep->onceBtn->Click());
         const auto popup = assist->gameObject()->Find("upLvPanel");
@@ -907,12 +1093,22 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         if (!run.RunUntil([&] { return mazeWindow->m_challengePanel->enable(); }))
             Note(mazeWindow->name, "enter_labyrinth_panel", "the challenge panel is not shown");
         Look(run, mazeWindow->name + " enter_labyrinth_panel");
+        // The challenge fought from the panel under the pads, its settlement's rest leading back to the map.
+        if (run.Tap(mazeWindow, "enter_labyrinth_panel/enter_btn"))
+            PlayToSettlement(run, "labyrinth", Pads(), [&] {
+                return std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current) &&
+                       !level::Level::loading && clienttest::WindowShown(mazeWindow) && Settled(mazeWindow);
+            });
+        else Note(mazeWindow->name, "enter_labyrinth_panel/enter_btn", "the challenge cannot be started");
         EXPECT_TRUE(run.TapOn(mazeWindow->m_exitBtn->gameObject()) && run.TapOn(mazeWindow->m_exitPanel->m_confirmBtn));
         EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the labyrinth's exit leads home";
         Back(run, mazeWindow->name);
     } else {
         Note("window_labyrinth", "", "the labyrinth's map is not entered");
     }
+
+    UnionBoss(run);
+    if (HasFatalFailure()) return;
 
     // The bordlands' map: its window and the rank window its rank button opens; left by the return's alert.
     std::shared_ptr<bordlands::Level_Bordlands> bord;
@@ -929,8 +1125,9 @@ void ContentCheckAgainstDevServer::RichPlaces(ClientRun& run, Crawler& crawler) 
         Look(run, "window_bordrank");
         crawler.TapTabs("window_bordrank");
         if (ranks) run.TapOn(ranks->m_closeBtn->gameObject());
-        std::shared_ptr<ui::Window_Alert> alert;
         EXPECT_TRUE(run.RunUntil([&] { return bordWindow->actived() && !ranks->actived(); }));
+        if (!BordlandsFight(run, bord, bordWindow)) return;
+        std::shared_ptr<ui::Window_Alert> alert;
         EXPECT_TRUE(run.TapOn(bordWindow->m_returnBtn->gameObject()));
         EXPECT_TRUE(run.RunUntil([&] {
             return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived();
@@ -1027,6 +1224,11 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowANewPlayerMeetsShowsItsContent) 
                      .readStory = [this, &run](const std::string& where) { ReadStory(run, where); }});
     FirstGuide(run, crawler);
     PlayedStage(run);
+    if (HasFatalFailure()) return;
+    // The sample's hard stage (the first level's) and its event's stage.
+    CampaignStagePlayed(run, 11, "hard stage");
+    CampaignStagePlayed(run, 31, "event stage");
+    TeamStagePlayed(run);
     Finish("new", crawler, start);
 }
 

@@ -664,6 +664,9 @@ void Window_Settlement::OnOpenNextPanel() {
 }
 
 void Window_Settlement::OnPVEExitCallback() {
+    // The way out is taken once: the result stays up while the next level loads, and a second tap would find the
+    // reopen kind cleared (the bordlands, the labyrinth) and send the player home instead.
+    SetBgInteractable(false);
     if (unionBossResult()) unionBossLeft();
     // Enough of the hunted material: home at once, where the hunt's windows come back.
     if (auto g = global::Module_Global::instance(); ActiveInHierarchy(targetObj) && g && g->targetMatrial().isFinish) {

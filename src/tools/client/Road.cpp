@@ -1,5 +1,6 @@
 #include "tools/client/Road.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
 #include "tools/client/TerminalScreen.h"
+#include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -143,13 +145,27 @@ bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed) {
         return true;
     }
     if (auto window = ui::Window::GetOpenedWindow<chase::Window_Chase>(); Ready(window)) {
+        using chase::TaskType;
+        const auto kind = held ? held->taskType() : campaign->GetCurrentTaskType(row.get());
         if (window->enterShown()) {
-            if (Tap(window->easyBtn)) said("chose the story campaign");
+            if (kind == TaskType::Active ? Tap(window->activeBtn) : Tap(window->easyBtn))
+                said(kind == TaskType::Active ? "chose the events" : "chose the story campaign");
             return false;
         }
-        const auto kind = held ? held->taskType() : campaign->GetCurrentTaskType(row.get());
+        // An event stage: its event chosen in the event list.
+        if (kind == TaskType::Active &&
+            (campaign->currentSelectType != kind || campaign->currentClickLevel != row->level)) {
+            const auto& events = campaign->openActiveItems();
+            const auto event = std::find_if(events.begin(), events.end(),
+                                            [&row](const auto& e) { return e && e->taskLv == row->level; });
+            const auto cell = window->activeView && event != events.end()
+                                  ? window->activeView->GetNodeByIndex(static_cast<int>(event - events.begin()))
+                                  : nullptr;
+            if (Tap(cell ? cell->gameObject()->GetComponent<engine::Button>() : nullptr))
+                said("chose the event of level " + std::to_string(row->level));
+            return false;
+        }
         // The story, hard and nightmare parts are chosen by their titles.
-        using chase::TaskType;
         const int title = kind == TaskType::Easy        ? 0
                           : kind == TaskType::Difficult ? 1
                           : kind == TaskType::Nightmare ? 2

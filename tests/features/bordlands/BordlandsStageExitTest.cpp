@@ -14,8 +14,9 @@ using battleui::Window_Settlement;
 
 class BordlandsStageExitTest : public BordlandsTest {
 protected:
-    // Wins a bordlands stage and leaves its settlement; the ID of the level asked for next.
-    std::string LeaveTheSettlement() {
+    // Wins a bordlands stage and leaves its settlement by `taps` taps on the result, as a finger taps on while the
+    // next level loads behind it; the IDs of the levels asked for next, comma-separated.
+    std::string LeaveTheSettlement(int taps = 1) {
         auto info = std::make_shared<level::LevelInfo>();
         info->type = level::LevelInfo::LevelType::PVE;
         auto lvl = core::LogicObject::_Create<level::Level>("level_bordlands_stage");
@@ -29,14 +30,17 @@ protected:
         Settle();
         Until([&] { return w->bgBtn->interactable(); });
         lines.clear();
-        w->bgBtn->Click();
-        Frames(2);
+        for (int tap = 0; tap < taps; ++tap) {
+            w->bgBtn->Click();
+            Frames(2);
+        }
         w->Hide(true);
         Settle();
+        std::string asked;
         for (const auto& l : lines)
             if (const auto at = l.find("from id ["); at != std::string::npos)
-                return l.substr(at + 9, l.find(']', at) - at - 9);
-        return "none";
+                asked += (asked.empty() ? "" : ",") + l.substr(at + 9, l.find(']', at) - at - 9);
+        return asked.empty() ? "none" : asked;
     }
     void FromServer(const net::PacketObject& m, const std::function<bool()>& applied) {
         server.SendMessage(m);
@@ -52,6 +56,7 @@ TEST_F(BordlandsStageExitTest, AStageLeftAfterTheBordlandsClosedGoesHomeUnlessAR
     open->serverTime = 1500;
     FromServer(*open, [&] { return module->isValidBordland(); });
     EXPECT_EQ(LeaveTheSettlement(), "6") << "open: back to the map";
+    EXPECT_EQ(LeaveTheSettlement(2), "6") << "a second tap while the map loads takes no other way (home)";
 
     FromServer(*Make<net::ScNmlSceneOver>(), [&] { return !module->isValidBordland(); });
     EXPECT_EQ(LeaveTheSettlement(), home) << "closed with nothing held: home";
