@@ -3,12 +3,13 @@
 // a title given to the second player leaves the client's own title alone, and the second player's boss damage is
 // bounded by the server until it fells the boss, which the client hears of, and a member going offline and back
 // online is shown so. The boss fight's end is reported once, whether the server's close or the stage's clear comes
-// first, and a fight the boss fell in reads won.
+// first, and a fight the boss fell in reads won, however long the server is silent after the stage's clear.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DevServerClient.h"
@@ -39,6 +40,16 @@ using UnionAgainstDevServer = clienttest::DevServerClient;
 // server's close and the stage's clear (the stage script's end, called here as the script calls it) are ordered.
 class UnionBossEnd : public clienttest::DevServerClient {
 protected:
+    enum class Order {
+        CloseFirst,
+        ClearFirst,
+        // The server is slow with the blow that fells the boss: the stage is cleared and its result sent before the
+        // server tells the client anything, the boss's fall, the close or the answer. It holds them until the
+        // client has played past the wait a finished stage allows, or for a second of real time: a client that
+        // keeps to real time while it awaits the answer plays about a second meanwhile.
+        ClearLongBeforeTheServerTells,
+    };
+
     int Reports() const {
         const std::string log = ServedLog("union boss result");
         int n = 0;
@@ -48,10 +59,28 @@ protected:
         return n;
     }
 
-    void FightUntilTheBossFalls(bool closeFirst) {
+    void FightUntilTheBossFalls(Order order) {
         const auto later = std::make_shared<std::atomic<int64_t>>(0);
         game->SetClock(
             [later, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(later->load()); });
+        // The slow server: `clearedAt` is the client's played time at the clear, once the server holds.
+        const auto holding = std::make_shared<std::atomic<bool>>(false);
+        const auto clearedAt = std::make_shared<std::atomic<int64_t>>(-1);
+        if (order == Order::ClearLongBeforeTheServerTells)
+            game->Also<net::CsUnionBossHurt>(
+                [holding, clearedAt](devserver::GameServer::Client&, net::CsUnionBossHurt&) {
+                    holding->store(true);
+                    const auto cleared = [&] { return clearedAt->load() >= 0; };
+                    for (const auto bound = std::chrono::steady_clock::now() + 10s;
+                         !cleared() && std::chrono::steady_clock::now() < bound;)
+                        std::this_thread::sleep_for(1ms);
+                    if (!cleared()) return;
+                    const auto gaveUp = std::chrono::nanoseconds(clearedAt->load()) +
+                                        std::chrono::seconds(stage::Level_PVE::PVE_SETTLEMENT_TIMEOUT + 1);
+                    for (const auto bound = std::chrono::steady_clock::now() + 1s;
+                         clienttest::ClientRun::PlayedTime() < gaveUp && std::chrono::steady_clock::now() < bound;)
+                        std::this_thread::sleep_for(1ms);
+                });
         const auto toasts = clienttest::ClientRun::Toasts(this);
         ASSERT_TRUE(LogIn());
         const auto unions = Module_Union::instance();
@@ -78,14 +107,22 @@ protected:
         ASSERT_TRUE(bob.Next<net::ScUnionBossKill>());
         *later = 600;
         bob.Send<net::CsUnionBossHurt>([&](net::CsUnionBossHurt& m) { m.myhurt = unions->BossInfo()->remianblood; });
-        // The server has closed the boss once the second member hears it; the client has not run since.
-        ASSERT_TRUE(bob.Next<net::ScUnionBossClose>()) << ServedLog();
-        if (closeFirst) {
-            ASSERT_TRUE(RunUntil([&] { return Reports() == 1; })) << "the close ends the fight" << ServedLog();
-            fight->OnStageClear(nullptr);
-        } else {
+        if (order == Order::ClearLongBeforeTheServerTells) {
+            ASSERT_TRUE(RunUntil([&] { return holding->load(); })) << ServedLog();
+            clearedAt->store(clienttest::ClientRun::PlayedTime().count());
             fight->OnStageClear(nullptr);
             ASSERT_TRUE(RunUntil([&] { return Reports() == 1; })) << "the clear ends the fight" << ServedLog();
+            ASSERT_TRUE(bob.Next<net::ScUnionBossClose>()) << ServedLog();
+        } else {
+            // The server has closed the boss once the second member hears it; the client has not run since.
+            ASSERT_TRUE(bob.Next<net::ScUnionBossClose>()) << ServedLog();
+            if (order == Order::CloseFirst) {
+                ASSERT_TRUE(RunUntil([&] { return Reports() == 1; })) << "the close ends the fight" << ServedLog();
+                fight->OnStageClear(nullptr);
+            } else {
+                fight->OnStageClear(nullptr);
+                ASSERT_TRUE(RunUntil([&] { return Reports() == 1; })) << "the clear ends the fight" << ServedLog();
+            }
         }
         std::shared_ptr<battleui::Window_Settlement> result;
         ASSERT_TRUE(RunUntil([&] {
@@ -114,9 +151,17 @@ protected:
     static stage::UnionBossGuild& UnionBossGuild() { return stage::UnionBossGuild::Get(); }
 };
 
-TEST_F(UnionBossEnd, TheServersCloseThenTheStageClearIsReportedOnceAndReadsWon) { FightUntilTheBossFalls(true); }
+TEST_F(UnionBossEnd, TheServersCloseThenTheStageClearIsReportedOnceAndReadsWon) {
+    FightUntilTheBossFalls(Order::CloseFirst);
+}
 
-TEST_F(UnionBossEnd, TheStageClearThenTheServersCloseIsReportedOnceAndReadsWon) { FightUntilTheBossFalls(false); }
+TEST_F(UnionBossEnd, TheStageClearThenTheServersCloseIsReportedOnceAndReadsWon) {
+    FightUntilTheBossFalls(Order::ClearFirst);
+}
+
+TEST_F(UnionBossEnd, AClearTheServerIsLongSilentAfterStillSettlesWon) {
+    FightUntilTheBossFalls(Order::ClearLongBeforeTheServerTells);
+}
 
 TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     // The server's clock, moved on by the test; shared, as the server may read it until it stops.

@@ -789,6 +789,7 @@ void Module_Union::SendGetEnd(int32_t overState) {
     auto m = Make<net::CsUnionBossOver>();
     m->overdata = pve->GetPveDatas();
     m->overState = static_cast<int8_t>(overState);
+    m_awaitedEnd.emplace();
     Send(m);
 }
 
@@ -954,6 +955,7 @@ void Module_Union::_Packet(net::ScBossBoxGet& p) {
 }
 
 void Module_Union::_Packet(net::ScUnionBossOver& p) {
+    m_awaitedEnd.reset();
     if (p.result != 0) {
         if (p.result >= 1 && p.result <= 3) Toast(124 + p.result);
         return;
@@ -974,6 +976,7 @@ void Module_Union::_Packet(net::ScUnionBossOver& p) {
 // ---- life cycle ----
 
 void Module_Union::ResetState() {
+    m_awaitedEnd.reset();
     m_self.reset();
     m_unionBaseInfo.reset();
     createUnionInfo.clear();

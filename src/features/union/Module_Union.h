@@ -8,11 +8,13 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
+#include "engine/time/BackgroundWork.h"
 #include "features/union/UnionConfigs.h"
 #include "net/messages/Group24_Union.h"
 #include "net/messages/Records.h"
@@ -242,6 +244,9 @@ private:
     std::shared_ptr<stage::BossStageInfo> m_stage;
     std::vector<std::shared_ptr<BossBoxReward>> m_boxes;
     std::map<int32_t, EnumActiveState> m_boxState;
+    // The boss fight's result, sent and not answered yet: a fast run waits for the answer in real time, so that the
+    // stage's wait for it (in game time) is not used up before it can come.
+    std::optional<engine::AwaitedReply> m_awaitedEnd;
 };
 
 }  // namespace guild
