@@ -26,6 +26,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Selectable.h"
+#include "engine/time/BackgroundWork.h"
 #include "features/battleui/AutoFight.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
@@ -170,7 +171,9 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
 
     // A win nobody granted is refused.
     m->SendFightWin();
+    EXPECT_EQ(engine::AwaitedReply::pending(), 1) << "a fast run keeps to real time until the answer";
     ASSERT_TRUE(RunUntil([&] { return Served("bordlands win refused: no fight was granted"); }));
+    EXPECT_TRUE(RunUntil([] { return engine::AwaitedReply::pending() == 0; })) << "the refusal answers it";
     EXPECT_FALSE(m->bordlandsSettlementReward);
 
     // Tap a monster on the map, then fight it from the sanction panel.

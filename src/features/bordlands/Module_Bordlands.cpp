@@ -119,6 +119,7 @@ void Module_Bordlands::OnEnterGame() {
 
 void Module_Bordlands::OnGameDataReset() {
     core::ModuleOf<Module_Bordlands>::OnGameDataReset();
+    m_awaitedWin.reset();
     selfData.reset();
     m_playerVisible = true;
     InitBordlandsModuleData();
@@ -683,6 +684,7 @@ void Module_Bordlands::SendFightWin() {
     auto msg = net::PacketObject::Create<net::CsNmlSceneFightWin>();
     const auto pve = stage::Module_PVE::instance();
     msg->overData = pve ? pve->GetPveDatas() : net::PacketObject::Create<net::PPveOverData>();
+    m_awaitedWin.emplace();
     Send(msg);
 }
 
@@ -701,6 +703,7 @@ void Module_Bordlands::OnBordlandStageFail() {
 }
 
 void Module_Bordlands::_Packet(net::ScNmlSceneFightWin& p) {
+    m_awaitedWin.reset();
     const auto pve = stage::Module_PVE::instance();
     const bool rewarded = p.result == 0 && !p.rewards.empty() && p.rewards.front();
     if (!rewarded) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/PacketHandlers.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Routine.h"
+#include "engine/time/BackgroundWork.h"
 #include "features/bordlands/BorderRankData.h"
 #include "net/messages/Group10_OpenField.h"
 #include "net/messages/Records.h"
@@ -172,6 +174,9 @@ private:
     static uint64_t OwnRoleId();
 
     bool m_playerVisible = true;
+    // Held while a won fight's report is unanswered: the stage waits for the answer, and a fast run keeps to real
+    // time meanwhile.
+    std::optional<engine::AwaitedReply> m_awaitedWin;
     engine::RoutineHandle m_loadMonsterCoroutine, m_loadPlayerCoroutine;
     // The records of the running batch of each kind: a newer batch takes over those still waiting.
     std::vector<std::shared_ptr<net::PNmlPlayer>> m_pendingPlayers;

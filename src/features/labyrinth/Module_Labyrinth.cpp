@@ -149,6 +149,7 @@ void Module_Labyrinth::OnUpdate(int32_t diff) {
 
 void Module_Labyrinth::OnGameDataReset() {
     Module::OnGameDataReset();
+    m_awaitedOver.reset();
     InitLabyrinthData();
     enableUpdate = false;
     currentStepRestTime = 0;
@@ -765,10 +766,12 @@ void Module_Labyrinth::SendChallengeLabyrinthOver(float, float, stage::PVEOverSt
     if (overState == stage::PVEOverState::GameOver && msg->overData) msg->overData->anger = 0;
     msg->overState = static_cast<uint8_t>(overState);
     m_lastSendOverMsg = msg->Clone();
+    m_awaitedOver.emplace();
     Send(msg);
 }
 
 void Module_Labyrinth::_Packet(net::ScMazeChallengeOver& p) {
+    m_awaitedOver.reset();
     auto pve = stage::Module_PVE::instance();
     if (p.result != 0) {
         ShowErrorTip(10004, p.result);

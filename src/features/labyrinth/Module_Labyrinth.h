@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "engine/math/Vector.h"
+#include "engine/time/BackgroundWork.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group11_Labyrinth.h"
@@ -100,6 +102,9 @@ public:
     int32_t moveMentKey = 0;     // up 1, left 2, down 4, right 8
     AreaPlayers areaPlayerDic;
     std::shared_ptr<net::CsMazeChallengeOver> m_lastSendOverMsg;
+    // Held while the challenge's result is unanswered: the stage waits for the answer, and a fast run keeps to
+    // real time meanwhile.
+    std::optional<engine::AwaitedReply> m_awaitedOver;
     bool m_isSendBattleReport = false;
     ReportList labyrinthReports;                    // newest first
     std::map<int32_t, int32_t> m_labyrinthTrapDic;  // layer to trap prop

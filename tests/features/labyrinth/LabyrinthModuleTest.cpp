@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LabyrinthFixture.h"
+#include "engine/time/BackgroundWork.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 
 namespace labyrinthtest {
@@ -308,8 +309,11 @@ TEST_F(LabyrinthTest, ChallengesAreRefusedInRestAndTheirResultsApplyOnlyWhenWon)
     module->SendChallengeLabyrinthOver(0, 0, stage::PVEOverState::GameOver);
     ASSERT_TRUE(module->m_lastSendOverMsg && module->m_lastSendOverMsg->overData);
     EXPECT_EQ(module->m_lastSendOverMsg->overData->anger, 0);
+    // A fast run keeps to real time while the result is unanswered: the stage's wait for it runs in game time.
+    EXPECT_EQ(engine::AwaitedReply::pending(), 1);
     auto result = Make<net::ScMazeChallengeOver>();
     module->_Packet(*result);
+    EXPECT_EQ(engine::AwaitedReply::pending(), 0);
     EXPECT_EQ(module->labyrinthSelfInfo()->healthRate, 60) << "a lost fight keeps the own health";
 
     module->SendChallengeLabyrinthOver(0, 0, stage::PVEOverState::Success);
