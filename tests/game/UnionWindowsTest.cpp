@@ -137,7 +137,7 @@ TEST_F(UnionWindowsAgainstDevServer, TwoPlayersFoundAndJoinAUnionAndSeeEachOther
     ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/stage01Off_Btn"));
     auto boss = Shown<Window_Unionboss>();
     ASSERT_TRUE(boss);
-    EXPECT_EQ(boss->m_bossName->text(), "Stone Warden");
+    EXPECT_EQ(boss->m_bossName->text(), "Stone warden");
     EXPECT_TRUE(boss->m_openBtn->gameObject()->activeSelf()) << "the president may open the boss";
     // The ranking: the server lists both members, the client first; its own row shows the first place's icon,
     // not a number.

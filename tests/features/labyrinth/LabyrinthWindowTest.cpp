@@ -300,7 +300,7 @@ TEST_F(LabyrinthWindowTest, TheChallengeEntryOffersTheNextLayerOrExplains) {
     SelfInfo(3);
     TapEntrance();
     EXPECT_TRUE(window->m_challengePanel->enable());
-    EXPECT_EQ(window->m_challengePanel->m_tipText->text(), "Stone Maze: challenge layer 4");
+    EXPECT_EQ(window->m_challengePanel->m_tipText->text(), "Stone maze: challenge layer 4");
     EXPECT_TRUE(window->m_challengePanel->chanllengeBtn->interactable());
     window->m_challengePanel->enable(false);
     SelfInfo(3, 50, 8);
@@ -353,7 +353,7 @@ TEST_F(LabyrinthWindowTest, ReportTextsByType) {
     EXPECT_EQ(report(0, {77777}), " caught you in a trap") << "an item without a record";
     EXPECT_EQ(report(4, {42}), "p42 rang the hunter bell");
     EXPECT_EQ(report(4, {43}), " rang the hunter bell") << "a player who left";
-    EXPECT_EQ(report(5, {3, 501}), "You set Snare on layer 3 of Stone Maze");
+    EXPECT_EQ(report(5, {3, 501}), "You set Snare on layer 3 of Stone maze");
     EXPECT_EQ(report(7, {42, 2}), "You beat p42, who fell to layer 2");
     EXPECT_EQ(report(13, {15}), "A bomb took 15 health");
     EXPECT_EQ(report(20, {}), "") << "beyond the kinds: the row as it stands";
