@@ -156,7 +156,7 @@ TEST_F(TerminalKeysAgainstDevServer, ButtonsWithoutATextReadAsWhatTheyDoAndNumbe
         for (const auto& w : tools::PressableWidgets()) out += w.label + "\n";
         return out;
     };
-    for (const char* label : {"Buy fatigue", "Buy gold", "Buy diamonds"})
+    for (const char* label : {"Buy vitality", "Buy gold", "Buy diamonds"})
         EXPECT_NE(labels().find(std::string(label) + "\n"), std::string::npos) << label << " in\n" << labels();
     // The role's attributes: each number with its caption's word.
     ASSERT_TRUE(TabTo("^Role$")) << labels();
