@@ -197,8 +197,8 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     ASSERT_TRUE(t.WaitFor(R"(\n  window_home:[^\n]*\n(?:  [^\n]*\n)*? *select \(Tab, Enter\):)", seconds(60)))
         << t.Screen();
     // The top bar's gold before the stage.
-    ASSERT_TRUE(t.WaitFor(R"(gold \d+)", seconds(30))) << t.Screen();
-    const std::regex gold(R"(gold (\d+))");
+    ASSERT_TRUE(t.WaitFor(R"(Gold \d+)", seconds(30))) << t.Screen();
+    const std::regex gold(R"(Gold (\d+))");
     std::smatch m;
     const std::string home = t.Screen();
     ASSERT_TRUE(std::regex_search(home, m, gold)) << home;
