@@ -531,7 +531,9 @@ void Window_Skill::OnRenderUpdate() {
     auto m = Module_Skill::instance();
     if (!m || !m->skillInfo() || !remainTime) return;
     if (m->skillInfo()->skillPoint < PointCap()) {
-        const int32_t seconds = m->remainTime();
+        // The count passes zero while the server's next report is on its way (a point spent at the cap, a late
+        // answer): the window waits at zero for it.
+        const int32_t seconds = std::max(0, m->remainTime());
         const int32_t minutes = seconds / 60 % 60, rest = seconds % 60;
         remainTime->SetText(FormatFunctions::Format(Text240(38), FormatFunctions::Format("{0:D2}", minutes),
                                                     FormatFunctions::Format("{0:D2}", rest)));

@@ -135,6 +135,9 @@ TEST_F(SkillWindowTest, ThePointsBarShowsTheCapAndTheCountdownInMinutesAndSecond
     Deliver<net::ScSkillPointRemainTimes>([](net::ScSkillPointRemainTimes& m) { m.remainTimes = 3725; });
     Frames(1, 0.0f);
     EXPECT_EQ(w->remainTime->text(), "02:05") << "whole hours are not shown";
+    Deliver<net::ScSkillPointRemainTimes>([](net::ScSkillPointRemainTimes& m) { m.remainTimes = 1; });
+    Frames(40, 0.1f);
+    EXPECT_EQ(w->remainTime->text(), "00:00") << "a late report: the count waits at zero";
     Deliver<net::ScSkillPointChange>([](net::ScSkillPointChange& m) { m.curSkillPoint = 10; });
     Frames(1, 0.0f);
     EXPECT_EQ(w->remainTime->text(), "240:37") << "at the cap";
