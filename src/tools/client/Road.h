@@ -31,9 +31,10 @@ bool Tap(const std::shared_ptr<engine::Button>& button);
 
 // One press on the way to a campaign stage, as a player goes: the home's campaign button, the campaign window's
 // story part (or, for an event's stage, its event list and the event), the level box and the page of the task, its
-// cell, and the start button of the stage preparation window. True once the start button was pressed; false while on the way (call again a moment later) or while
-// the campaign's list has not come. A task the role has not opened is sought all the same: its level box or its
-// cell answers a press with what opens it. What was pressed is added to `pressed`.
+// cell, and the start button of the stage preparation window. True once the start button was pressed; false while
+// on the way (call again a moment later) or while the campaign's list has not come. A task the role has not opened
+// is sought all the same: its level box or its cell answers a press with what opens it. What was pressed is added
+// to `pressed`.
 bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed = nullptr);
 
 class Road {
