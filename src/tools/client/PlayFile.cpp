@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_PVP.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/GuidePanels.h"
 #include "features/guide/Module_Guide.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_PVP.h"
@@ -505,6 +506,7 @@ bool PlayRunner::Caught(const std::shared_ptr<engine::GameObject>& catcher) {
     m_caught = PathOf(catcher) + " lies in front of it and takes the finger";
     if (const auto asks = GuideAsks(); asks && asks != catcher)
         m_caught += " (the forced guide waits for a tap on " + PathOf(asks) + ")";
+    else if (asks) m_caught += " (the forced guide goes on with a tap there: 'guide' follows it)";
     return true;
 }
 
@@ -600,12 +602,21 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             m_holdUntil = -1;
             return true;
         case Kind::Guide: {
-            // Once the guide knows where the role stands; then each forced step's tap as it comes, until none waits.
+            // Once the guide knows where the role stands; then each forced step's tap as it comes, until no forced
+            // step shows its panel (none is current, or it waits hidden while another window is shown).
             const auto guide = guide::Module_Guide::instance();
             if (!guide) return true;
             if (guide->resumePending() || guide->loadingGuide()) return false;
             const auto& item = guide->currentGuideItem();
             if (!guide->currentGuide() || !item || item->type != guide::EnumGuideType::NormalGuide) return true;
+            const auto& panels = guide->guideComponentDic();
+            const auto panel = panels.find(guide::EnumGuideType::NormalGuide);
+            if (panel == panels.end() || !panel->second) return true;
+            if (!panel->second->active()) {
+                // Hidden while another window is shown over the step's own: the play goes on there.
+                const auto top = ui::Window::current();
+                return top && top->name != item->hotWindow() && top->actived() && !top->animating();
+            }
             const auto asks = GuideAsks();
             if (!TapLandsNow(asks) || !TouchObject(asks)) return false;
             m_lines.push_back("line " + std::to_string(step.line) + ": the guide asks for a tap on " + PathOf(asks));

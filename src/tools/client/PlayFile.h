@@ -39,7 +39,9 @@
 //   expect "+100" or "+30" [S]     until a shown text contains one of the quoted texts
 //   guide [S]                      follows the forced guide as a player does: whenever its step waits for a
 //                                  tap, a tap on what it asks for (its target, or its mask on a step that only
-//                                  tells); done once no forced step is current (at once when none is)
+//                                  tells); done once no forced step shows its panel (at once when none does;
+//                                  a step whose panel waits hidden while another window is shown comes back
+//                                  when that window is closed: a later 'guide' follows it)
 //   widgets                        lists the pressable widgets of the shown windows with their paths
 //   repeat 3 until "B is here" [S] the steps up to the next `end`, played again every 3 wall seconds until a
 //   ...                            shown text contains the quoted text (passed over when it shows at once); the

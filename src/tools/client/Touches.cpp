@@ -113,9 +113,12 @@ std::shared_ptr<engine::GameObject> GuideAsks() {
             target && target->activeInHierarchy() && !CatcherOf(target) &&
             engine::EventExecutor::GetEventHandler(target, engine::EventInterfaceTypes::PointerClick))
             return target;
+    // A step that only tells goes on with a tap anywhere, once its words show (not while a function's unlock plays).
     const auto& mask = panel->maskImage();
     const bool tells = !item->hasHotArea() || (item->hotAreaData && item->hotAreaData->isTipHotArea());
-    if (tells && mask && mask->raycastTarget && mask->gameObject() && mask->gameObject()->activeInHierarchy())
+    const bool told = panel->tipObj() && panel->tipObj()->activeInHierarchy();
+    if (tells && told && (!item->hasHotArea() || panel->hotAreaFound()) && mask && mask->raycastTarget &&
+        mask->gameObject() && mask->gameObject()->activeInHierarchy())
         return mask->gameObject();
     return nullptr;
 }
