@@ -376,6 +376,12 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
                     "the tap reached " + tools::PathOf(caught) + " in front of it" +
                         (followed.empty() ? "" : "; the guide was followed by a tap on " + followed),
                     where);
+        if (level::Level::currentLevel() != before.level || level::Level::loading) {
+            // The guide's target led off the home (the dungeons panel's guide opens the labyrinth): home again.
+            m_run.RunUntil([] { return !level::Level::loading; });
+            level::LevelLoader::goHome();
+            if (!m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) || !ToHome()) m_lost = true;
+        }
         if (!followed.empty() && !tools::GuideAsks()) m_visited.erase(w.press.key());  // pressed again later
         return false;
     }
