@@ -1,5 +1,7 @@
 #include "tools/client/Touches.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -46,13 +48,6 @@ bool TakesTouches(const std::shared_ptr<engine::GameObject>& object) {
            engine::EventExecutor::CanHandle(object, K::Drag);
 }
 
-// A piece of a widget below the canvas's own object (a button's image, a toggle's label): no blocker.
-bool InWidget(const std::shared_ptr<engine::GameObject>& hit, const engine::GameObject& canvasObject) {
-    for (auto node = hit; node && node.get() != &canvasObject; node = node->parent())
-        if (node->GetComponent<engine::Selectable>()) return true;
-    return false;
-}
-
 engine::Vector2 FingerPoint(const engine::GameObject& object, engine::Vector2 local) {
     const auto rect = object.GetComponent<engine::RectTransform>();
     return rect ? engine::UiScreenPoint(*rect, local) : engine::Vector2{};
@@ -78,26 +73,35 @@ void Deliver(const std::shared_ptr<engine::GameObject>& taker, const std::shared
 std::shared_ptr<engine::GameObject> CatcherOf(const std::shared_ptr<engine::GameObject>& object,
                                               engine::Vector2 local) {
     if (!object || !object->GetComponent<engine::RectTransform>()) return nullptr;
-    const engine::Vector2 at = FingerPoint(*object, local);
-    std::pair<int, int> front = DrawRank(CanvasOf(*object).get());
-    std::shared_ptr<engine::GameObject> catcher;
-    std::vector<engine::RaycastResult> hits;
-    for (const auto& caster : engine::GraphicRaycaster::All()) {
+    // The ray casters of the canvases drawn in front of the object's, the front-most first (of one rank, in enabling
+    // order): the first whose canvas holds a blocker at the finger's point takes it.
+    const std::pair<int, int> own = DrawRank(CanvasOf(*object).get());
+    std::vector<std::pair<std::pair<int, int>, std::shared_ptr<engine::GraphicRaycaster>>> front;
+    for (auto& caster : engine::GraphicRaycaster::All()) {
         const auto go = caster->gameObject();
-        if (!go || object->IsChildOf(*go) || go->IsChildOf(*object) || TakesTouches(go)) continue;
+        if (!go) continue;
         const auto rank = DrawRank(go->GetComponentInParent<engine::Canvas>(true).get());
-        if (rank <= front) continue;
-        hits.clear();
-        caster->Raycast(at, hits);
-        // Front first: the back-most blocker comes last.
-        for (auto it = hits.rbegin(); it != hits.rend(); ++it)
-            if (it->gameObject && !InWidget(it->gameObject, *go)) {
-                catcher = it->gameObject;
-                front = rank;
-                break;
-            }
+        if (rank <= own || object->IsChildOf(*go) || go->IsChildOf(*object) || TakesTouches(go)) continue;
+        front.emplace_back(rank, std::move(caster));
     }
-    return catcher;
+    if (front.empty()) return nullptr;
+    std::stable_sort(front.begin(), front.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const engine::Vector2 at = FingerPoint(*object, local);
+    // A widget of the canvas (a selectable below its own object, with what it holds) is no blocker.
+    const std::function<bool(const engine::GameObject&)> widget = [](const engine::GameObject& node) {
+        return node.GetComponent<engine::Selectable>() != nullptr;
+    };
+    const auto taker = engine::EventExecutor::GetEventHandler(object, engine::EventInterfaceTypes::PointerClick);
+    for (const auto& [rank, caster] : front)
+        if (auto hit = caster->BackmostHit(at, widget)) {
+            // What takes the finger there is the object itself (a story's or a guide's mask tapped where it is).
+            if (hit == object || hit->IsChildOf(*object) ||
+                (taker &&
+                 engine::EventExecutor::GetEventHandler(hit, engine::EventInterfaceTypes::PointerClick) == taker))
+                return nullptr;
+            return hit;
+        }
+    return nullptr;
 }
 
 std::shared_ptr<engine::GameObject> GuideAsks() {

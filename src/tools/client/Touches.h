@@ -19,7 +19,11 @@
 //   - A canvas on an object that takes a press, a click or a drag itself is a widget lifted above the others (the
 //     guide's target over its mask): it lies where that widget is, so it catches no finger meant for another
 //     object. A canvas on the named object or above or below it does not cover it either.
-// So a tap on the guide's own target passes, and one on a widget under the mask reaches the mask.
+//   - A blocker whose click goes to what the object's own click goes to (the object, a piece of it) is the object
+//     tapped where it lies: a story's or a guide's mask tapped as such takes the tap.
+// So a tap on the guide's own target passes, and one on a widget under the mask reaches the mask. The look is cheap
+// enough for every press of a walk: only canvases in front are asked, front-most first, each down its tree once
+// (the back-most blocker ends it; a widget's subtree is passed over).
 #include <memory>
 #include <optional>
 
