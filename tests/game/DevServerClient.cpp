@@ -27,6 +27,7 @@
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "level/Level.h"
+#include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/Touches.h"
 #include "tools/client/Tutorial.h"
@@ -98,10 +99,18 @@ bool ClientRun::RunUntil(const std::function<bool()>& done, std::chrono::steady_
     std::string stack;
     for (const auto& e : ui::Window::GetWindowStack()) stack += " " + e->windowName;
     const auto current = ui::Window::current();
-    std::fprintf(
-        stderr, "client run: the wait ran out; level %d%s, current window %s, shown:%s, stack:%s, %d replies awaited\n",
-        level::Level::currentLevel(), level::Level::loading ? " (loading)" : "",
-        current ? current->name.c_str() : "none", shown.c_str(), stack.c_str(), engine::AwaitedReply::pending());
+    // A forced guide's step holds every other finger under its mask.
+    std::string guided;
+    if (const auto guide = guide::Module_Guide::instance(); guide && guide->currentGuide())
+        guided = ", guide " + std::to_string(guide->currentGuide()->ID) + " at step " +
+                 std::to_string(guide->guideIndex()) +
+                 (tools::GuideAsks() ? " asking for a tap on " + tools::PathOf(tools::GuideAsks()) : "");
+    std::fprintf(stderr,
+                 "client run: the wait ran out; level %d%s, current window %s, shown:%s, stack:%s, %d replies "
+                 "awaited%s\n",
+                 level::Level::currentLevel(), level::Level::loading ? " (loading)" : "",
+                 current ? current->name.c_str() : "none", shown.c_str(), stack.c_str(),
+                 engine::AwaitedReply::pending(), guided.c_str());
     return false;
 }
 

@@ -159,9 +159,9 @@ void FollowTheFirstGuide(Terminal& t) {
     ASSERT_TRUE(on("window_active")) << t.Screen();
     t.Tap("\x1b");
     ASSERT_TRUE(on("window_home")) << t.Screen();
-    ASSERT_TRUE(t.TabTo("^mask$")) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^The guide's mask$")) << t.Screen();
     t.Tap("\r");
-    ASSERT_TRUE(t.WaitFor(R"(pressed mask)", seconds(30))) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(R"(pressed The guide's mask)", seconds(30))) << t.Screen();
     // The panel fades out before the buttons under it take a finger again.
     ASSERT_TRUE(StepUntil([&] { return t.Screen().find("force_guide_panel") == std::string::npos; },
                           [&] { t.Pump(50); }, seconds(30)))
