@@ -154,3 +154,35 @@ TEST(Touches, APlayTapUnderTheMaskFailsNamingTheMask) {
               "line 2: 'tap window_home/mailbox 1' cannot be tapped: guidepanel/mask lies in front of it and takes "
               "the finger");
 }
+
+// A story's panel takes its tap on the panel itself, with its words drawn in a canvas of their own in front: a
+// finger on the panel's backdrop meets those words, whose tap goes where the backdrop's goes, so the tap is the
+// panel's and reaches it (a play may name it). A popup's backdrop in front of the same panel still catches it.
+TEST(Touches, ATapOnAPanelUnderItsOwnWordsReachesThePanel) {
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "under a popup" : "alone");
+        engine::Engine engine;
+        game::RegisterAll();
+        Screen screen(false, false, false, false);
+        auto story = screen.Canvas("storypanel", "Default", 1);
+        auto dialog = screen.Piece(story, "dialog", false, true);
+        auto backdrop = screen.Piece(dialog, "backdrop", false, false);
+        auto words = screen.Piece(dialog, "words", false, false);
+        auto canvas = words->AddComponent<engine::Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = 2;
+        words->AddComponent<engine::GraphicRaycaster>();
+        std::shared_ptr<GameObject> popup;
+        if (modal) popup = screen.Piece(screen.Canvas("popup", "Default", 3), "backdrop", false, true);
+
+        const auto touch = tools::TouchObject(backdrop);
+        if (modal) {
+            ASSERT_TRUE(touch.caught());
+            EXPECT_EQ(touch.catcher, popup);
+            EXPECT_EQ(screen.clicks["dialog"], 0);
+        } else {
+            EXPECT_TRUE(touch);
+            EXPECT_EQ(screen.clicks["dialog"], 1);
+        }
+    }
+}
