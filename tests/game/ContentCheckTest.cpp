@@ -666,31 +666,39 @@ protected:
         };
         const auto step = [&](int32_t index) {
             return run.RunUntil([&] {
-                // A window the last tap opened (shown some frames after it) is left by the return, as a player
-                // leaves it to go on; the step shows again over the home.
-                const auto top = ui::Window::current();
-                if (top && top != ClientRun::Menu() && Settled(top)) global::Module_Global::OnGlobalReturnButton();
                 return guide->currentGuide() && guide->currentGuide()->ID == 1 && guide->guideIndex() == index &&
-                       panel() && panel()->hotAreaFound() && top == ClientRun::Menu() && Settled(top);
+                       panel() && panel()->hotAreaFound() && ui::Window::current() == ClientRun::Menu() &&
+                       Settled(ClientRun::Menu());
             });
         };
+        const auto onHome = [] { return ClientRun::Menu() && ui::Window::current() == ClientRun::Menu(); };
         for (int32_t index = 0; index < 2; ++index) {
             const std::string where = "first guide step " + std::to_string(index);
             if (!step(index))
                 return Note("window_home", "", "the first guide's step " + std::to_string(index) + " is not shown");
             Look(run, where);
             const auto target = panel()->findedHotTrans()->gameObject();
+            std::shared_ptr<engine::GameObject> asks;
             if (!run.RunUntil([&] {
-                    const auto asks = tools::GuideAsks();
+                    asks = tools::GuideAsks();
                     return asks && asks->activeInHierarchy() && clienttest::PressNamed(asks);
                 })) {
                 const auto menu = ClientRun::Menu();
                 return Note("window_home", menu ? PathBelow(target, menu->gameObject().get()) : tools::PathOf(target),
                             "the guide asks for no tap");
             }
-            // The window the target opens loads behind a locked screen: the home is still on top until it is up.
-            run.RunUntil([] { return !global::Module_Global::isLocked() && Settled(ui::Window::current()); });
+            if (asks != target) continue;  // the mask, which opens nothing
+            // The window the target opens (the quests) loads behind a locked screen, maybe after the next step's
+            // panel shows: looked at once it is up, and left by the return, as a player leaves it to go on.
+            if (!run.RunUntil(
+                    [&] { return !onHome() && !global::Module_Global::isLocked() && Settled(ui::Window::current()); },
+                    kPlaceOpens))
+                Note("window_home", tools::PathOf(target), "the guide's target opens no window");
             Look(run, where + " tapped");
+            for (int returns = 0; returns < 4 && !onHome(); ++returns) {
+                global::Module_Global::OnGlobalReturnButton();
+                run.RunUntil([&] { return onHome() || Settled(ui::Window::current()); });
+            }
         }
         if (!run.RunUntil([&] { return !guide->currentGuide() && guide->IsActiveFunction(33); }))
             Note("window_home", "", "the first guide does not end with the collection open");
