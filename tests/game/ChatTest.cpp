@@ -154,6 +154,8 @@ TEST_F(ChatAgainstDevServer, ASecondPlayerHearsTheClientAnswersItAndAcceptsItsFr
 // each shows its own channel's list alone, and a tap on the tab that is on keeps its channel.
 TEST_F(ChatAgainstDevServer, TheChannelTabsSwitchWithOneTap) {
     ASSERT_TRUE(LogIn());
+    // The new role's first guide holds the finger under its mask until it is followed.
+    ASSERT_TRUE(FollowTheFirstGuide());
     const auto unions = guild::Module_Union::instance();
     ASSERT_TRUE(RunUntil([&] { return unions && !unions->createUnionInfo.empty(); })) << ServedLog();
     unions->CreateUnion("Doves");

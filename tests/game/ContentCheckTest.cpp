@@ -655,8 +655,9 @@ protected:
         TakeLog("login");
     }
 
-    // The first home guide followed as a player follows it: its target tapped at each step, the window a tap
-    // opens on the way looked at and left; the collection it unlocks crawled from the home.
+    // The first home guide followed as a player follows it: a finger on what each step asks for (its target, or
+    // its mask where the step marks the target without lifting it), the window a tap opens on the way looked at
+    // and left; the collection it unlocks crawled from the home.
     void FirstGuide(ClientRun& run, Crawler& crawler) {
         const auto guide = guide::Module_Guide::instance();
         const auto panel = [&]() -> std::shared_ptr<guide::GuideBase> {
@@ -666,34 +667,39 @@ protected:
         const auto step = [&](int32_t index) {
             return run.RunUntil([&] {
                 return guide->currentGuide() && guide->currentGuide()->ID == 1 && guide->guideIndex() == index &&
-                       panel() && panel()->hotAreaFound() && Settled(ClientRun::Menu());
+                       panel() && panel()->hotAreaFound() && ui::Window::current() == ClientRun::Menu() &&
+                       Settled(ClientRun::Menu());
             });
         };
+        const auto onHome = [] { return ClientRun::Menu() && ui::Window::current() == ClientRun::Menu(); };
         for (int32_t index = 0; index < 2; ++index) {
             const std::string where = "first guide step " + std::to_string(index);
             if (!step(index))
                 return Note("window_home", "", "the first guide's step " + std::to_string(index) + " is not shown");
             Look(run, where);
             const auto target = panel()->findedHotTrans()->gameObject();
-            if (!run.RunUntil(
-                    [&] { return target && target->activeInHierarchy() && clienttest::PressNamed(target); })) {
+            std::shared_ptr<engine::GameObject> asks;
+            if (!run.RunUntil([&] {
+                    asks = tools::GuideAsks();
+                    return asks && asks->activeInHierarchy() && clienttest::PressNamed(asks);
+                })) {
                 const auto menu = ClientRun::Menu();
                 return Note("window_home", menu ? PathBelow(target, menu->gameObject().get()) : tools::PathOf(target),
-                            "the guide's target takes no tap");
+                            "the guide asks for no tap");
             }
-            // The window the target opens loads behind a locked screen: the home is still on top until it is up.
-            run.RunUntil([] { return !global::Module_Global::isLocked() && Settled(ui::Window::current()); });
+            if (asks != target) continue;  // the mask, which opens nothing
+            // The window the target opens (the quests) loads behind a locked screen, maybe after the next step's
+            // panel shows: looked at once it is up, and left by the return, as a player leaves it to go on.
+            if (!run.RunUntil(
+                    [&] { return !onHome() && !global::Module_Global::isLocked() && Settled(ui::Window::current()); },
+                    kPlaceOpens))
+                Note("window_home", tools::PathOf(target), "the guide's target opens no window");
             Look(run, where + " tapped");
-            // A window the target opened is left by the return, as a player leaves it to go on.
-            const auto onHome = [] { return ClientRun::Menu() && ui::Window::current() == ClientRun::Menu(); };
             for (int returns = 0; returns < 4 && !onHome(); ++returns) {
                 global::Module_Global::OnGlobalReturnButton();
                 run.RunUntil([&] { return onHome() || Settled(ui::Window::current()); });
             }
         }
-        // The last step's tip reads on at a tap anywhere: on its mask, where the target's tap did not end it.
-        if (guide->currentGuide() && panel() && panel()->maskImage())
-            clienttest::PressNamed(panel()->maskImage()->gameObject());
         if (!run.RunUntil([&] { return !guide->currentGuide() && guide->IsActiveFunction(33); }))
             Note("window_home", "", "the first guide does not end with the collection open");
         crawler.Crawl(rune::Window_Collection::kName, [&run] {
@@ -777,6 +783,29 @@ protected:
         }
         if (looked.size() == looked.count("stars")) Note(where, "", "the settlement's result is not shown");
         return looked;
+    }
+
+    // The dungeons panel's guide, which a role past the first guide meets at the panel's first opening (the crawl
+    // would meet it on its way), followed as a player follows it, since its mask holds every other finger: its tap
+    // on the labyrinth enters the map, left by the map's exit.
+    void DungeonsGuide(ClientRun& run) {
+        constexpr int32_t kDungeonsGuide = 2;
+        std::shared_ptr<labyrinth::Level_Labyrinth> maze;
+        std::shared_ptr<labyrinth::Window_Labyrinth> mazeWindow;
+        if (!clienttest::EnterLabyrinth(run, maze, mazeWindow))
+            return Note("window_home", "dungeons/labyrinth",
+                        "the dungeons panel's guide does not lead into the labyrinth");
+        EXPECT_TRUE(run.TapOn(mazeWindow->m_exitBtn->gameObject()) && run.TapOn(mazeWindow->m_exitPanel->m_confirmBtn));
+        EXPECT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; })) << "the labyrinth's exit leads home";
+        // Ended, and its panel gone with it: the mask holds no finger.
+        const auto guide = guide::Module_Guide::instance();
+        const auto faded = [&] {
+            const auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
+            return it == guide->guideComponentDic().end() || !it->second || !it->second->active();
+        };
+        if (!run.RunUntil([&] { return guide->HasFinishGuide(kDungeonsGuide) && !guide->currentGuide() && faded(); }))
+            Note("window_home", "dungeons/labyrinth", "the dungeons panel's guide does not end at the labyrinth");
+        Back(run, "the dungeons panel's guide");
     }
 
     // The first campaign stage played with the sample's stranger as the partner, through the combat window's pads,
@@ -1147,6 +1176,8 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
     ASSERT_TRUE(run.LogIn());
     scan.TakeLog("login", "login");
     scan.Scan("login");
+    // A role before its first home guide follows it first, as a player does: its mask holds every other finger.
+    ASSERT_TRUE(run.FollowTheFirstGuide());
     if (rich) {
         // The union: founded from the home, as its window founds it.
         const auto unions = guild::Module_Union::instance();
@@ -1162,6 +1193,7 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
                      .notTabs = kNoTabs,
                      .samePages = kSamePages,
                      .readStory = [this, &run](const std::string& where) { ReadStory(run, where); }});
+    DungeonsGuide(run);
     if (rich) NpcPlaces(run, crawler);
     if (HasFatalFailure()) return;
     crawler.Crawl("home");

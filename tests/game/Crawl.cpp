@@ -8,10 +8,7 @@
 #include "PlaceSteps.h"
 #include "core/Live.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/time/BackgroundWork.h"
-#include "engine/ui/EventExecutor.h"
-#include "engine/ui/Finger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
@@ -27,25 +24,16 @@
 
 namespace clienttest {
 
-bool PressNamed(const std::shared_ptr<engine::GameObject>& object) {
+bool PressNamed(const std::shared_ptr<engine::GameObject>& object, std::shared_ptr<engine::GameObject>* caughtBy) {
     if (!object || !object->activeInHierarchy()) return false;
     if (const auto s = object->GetComponent<engine::Selectable>();
         s && (!s->isActiveAndEnabled() || !s->interactable()))
         return false;
-    if (const auto taker = engine::EventExecutor::GetEventHandler(object, engine::EventInterfaceTypes::PointerClick)) {
-        engine::PointerEventData data;
-        if (const auto rect = object->GetComponent<engine::RectTransform>())
-            data.position = engine::UiScreenPoint(*rect, {});
-        data.pressPosition = data.position;
-        data.pressEventCamera = engine::UiEventCamera(*object);
-        data.eligibleForClick = true;
-        data.clickCount = 1;
-        data.pointerPress = data.rawPointerPress = taker;
-        data.pointerCurrentRaycast = object;
-        engine::EventExecutor::Execute(taker, data, engine::EventInterfaceTypes::PointerDown);
-        engine::EventExecutor::Execute(taker, data, engine::EventInterfaceTypes::PointerUp);
-        engine::EventExecutor::Execute(taker, data, engine::EventInterfaceTypes::PointerClick);
-        return true;
+    const auto touch = tools::TouchObject(object);
+    if (touch) return true;
+    if (touch.caught()) {
+        if (caughtBy) *caughtBy = touch.catcher;
+        return false;
     }
     if (const auto b = object->GetComponent<engine::Button>()) return b->Click();
     if (const auto t = object->GetComponent<engine::Toggle>()) return t->Click();
@@ -371,7 +359,32 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
     std::vector<Press> here = trail;
     here.push_back(w.press);
     const std::string where = TrailText(here);
-    if (!PressNamed(w.object)) return false;
+    std::shared_ptr<engine::GameObject> caught;
+    if (!PressNamed(w.object, &caught)) {
+        if (!caught) return false;
+        // A forced guide's mask (or a modal panel) over the widget took the finger: a player follows the guide,
+        // then comes back to the widget.
+        constexpr int kMostGuideTaps = 8;
+        std::string followed;
+        for (int i = 0; i < kMostGuideTaps; ++i) {
+            const auto asks = tools::GuideAsks();
+            if (!asks || !tools::TouchObject(asks)) break;
+            followed += (followed.empty() ? "" : ", ") + tools::PathOf(asks);
+            Settle(where + " (the guide)");
+        }
+        m_scan.Note(ContentScanner::Kind::Unwalked, w.press.window, w.press.path,
+                    "the tap reached " + tools::PathOf(caught) + " in front of it" +
+                        (followed.empty() ? "" : "; the guide was followed by a tap on " + followed),
+                    where);
+        if (level::Level::currentLevel() != before.level || level::Level::loading) {
+            // The guide's target led off the home (the dungeons panel's guide opens the labyrinth): home again.
+            m_run.RunUntil([] { return !level::Level::loading; });
+            level::LevelLoader::goHome();
+            if (!m_run.RunUntil([] { return ClientRun::Menu() != nullptr; }) || !ToHome()) m_lost = true;
+        }
+        if (!followed.empty() && !tools::GuideAsks()) m_visited.erase(w.press.key());  // pressed again later
+        return false;
+    }
     ++m_presses;
     if (m_trace) std::fprintf(stderr, "crawl: %s\n", where.c_str());
     Settle(w.press.key());

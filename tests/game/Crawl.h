@@ -31,8 +31,11 @@ class Window;
 
 namespace clienttest {
 
-// A press on the widget a walk names: its press, lift and click, or its click where nothing takes the touch.
-bool PressNamed(const std::shared_ptr<engine::GameObject>& object);
+// A press on the widget a walk names, as a finger gives it (tools/client/Touches.h): its press, lift and click, or
+// its click where nothing takes the touch. False when what lies in front took the finger (a forced guide's mask, a
+// modal panel's backdrop), which `caughtBy` then names.
+bool PressNamed(const std::shared_ptr<engine::GameObject>& object,
+                std::shared_ptr<engine::GameObject>* caughtBy = nullptr);
 
 // A press of the walk: the window, the widget's path below it (a list's row as "#") and what it shows.
 struct Press {

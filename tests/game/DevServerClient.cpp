@@ -19,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "boot/GeneralConfigInfo.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/GuidePanels.h"
 #include "features/guide/Module_Guide.h"
 #include "features/overlay/Window_Global.h"
 #include "features/player/Module_Player.h"
@@ -26,6 +27,7 @@
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "level/Level.h"
+#include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/Touches.h"
 #include "tools/client/Tutorial.h"
@@ -97,10 +99,18 @@ bool ClientRun::RunUntil(const std::function<bool()>& done, std::chrono::steady_
     std::string stack;
     for (const auto& e : ui::Window::GetWindowStack()) stack += " " + e->windowName;
     const auto current = ui::Window::current();
-    std::fprintf(
-        stderr, "client run: the wait ran out; level %d%s, current window %s, shown:%s, stack:%s, %d replies awaited\n",
-        level::Level::currentLevel(), level::Level::loading ? " (loading)" : "",
-        current ? current->name.c_str() : "none", shown.c_str(), stack.c_str(), engine::AwaitedReply::pending());
+    // A forced guide's step holds every other finger under its mask.
+    std::string guided;
+    if (const auto guide = guide::Module_Guide::instance(); guide && guide->currentGuide())
+        guided = ", guide " + std::to_string(guide->currentGuide()->ID) + " at step " +
+                 std::to_string(guide->guideIndex()) +
+                 (tools::GuideAsks() ? " asking for a tap on " + tools::PathOf(tools::GuideAsks()) : "");
+    std::fprintf(stderr,
+                 "client run: the wait ran out; level %d%s, current window %s, shown:%s, stack:%s, %d replies "
+                 "awaited%s\n",
+                 level::Level::currentLevel(), level::Level::loading ? " (loading)" : "",
+                 current ? current->name.c_str() : "none", shown.c_str(), stack.c_str(),
+                 engine::AwaitedReply::pending(), guided.c_str());
     return false;
 }
 
@@ -141,6 +151,36 @@ bool ClientRun::Tap(const std::shared_ptr<ui::Window>& window, const char* path)
 
 bool ClientRun::TapOn(const std::shared_ptr<engine::GameObject>& object) {
     return RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
+}
+
+bool ClientRun::FollowTheFirstGuide() {
+    constexpr int32_t kFirstGuide = 1;
+    const auto guide = guide::Module_Guide::instance();
+    if (!guide) return false;
+    // The guide knows where the role stands: its step begins, or it is finished.
+    if (!RunUntil([&] {
+            return !guide->resumePending() && !guide->loadingGuide() &&
+                   (guide->currentGuide() || guide->HasFinishGuide(kFirstGuide));
+        }))
+        return false;
+    return RunUntil([&] {
+        const auto top = ui::Window::current();
+        if (!guide->currentGuide()) {
+            // Finished, its panel faded out (the mask no longer holds the finger), and the home on top again.
+            const auto& panels = guide->guideComponentDic();
+            const auto panel = panels.find(guide::EnumGuideType::NormalGuide);
+            const bool faded = panel == panels.end() || !panel->second || !panel->second->active();
+            if (guide->HasFinishGuide(kFirstGuide) && faded && top && top == Menu()) return true;
+        } else if (const auto asks = tools::GuideAsks()) {
+            tools::TouchObject(asks);
+            return false;
+        }
+        // The quests its first step opens, shown over the home (its panel waits meanwhile): closed as a player
+        // closes them.
+        if (top && top != Menu() && top->actived() && !top->animating() && !level::Level::loading)
+            global::Module_Global::OnGlobalReturnButton();
+        return false;
+    });
 }
 
 void ClientRun::Press(const std::shared_ptr<engine::Button>& button) {

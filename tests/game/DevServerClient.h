@@ -56,6 +56,10 @@ public:
     bool Tap(const std::shared_ptr<ui::Window>& window, const char* path);
     // A finger's tap on a shown object, once it takes one.
     bool TapOn(const std::shared_ptr<engine::GameObject>& object);
+    // The first home guide of a new role followed as a player follows it, whose mask holds every other finger: a
+    // tap on what each step asks for, and the overlay's return for the quests its first step opens. True once the
+    // guide is behind the role (at once for a role past it).
+    bool FollowTheFirstGuide();
     static void Press(const std::shared_ptr<engine::Button>& button);
     // The window of type W once it is shown; none when it is not shown within the limit.
     template <class W>
@@ -110,6 +114,7 @@ protected:
     bool LogIn() { return client->LogIn(); }
     bool Tap(const std::shared_ptr<ui::Window>& window, const char* path) { return client->Tap(window, path); }
     bool TapOn(const std::shared_ptr<engine::GameObject>& object) { return client->TapOn(object); }
+    bool FollowTheFirstGuide() { return client->FollowTheFirstGuide(); }
     static void Press(const std::shared_ptr<engine::Button>& button) { ClientRun::Press(button); }
     template <class W>
     std::shared_ptr<W> Shown() {

@@ -101,6 +101,8 @@ TEST_F(NpcGiftAgainstDevServer, AGiftRaisesTheBondTheServerKeepsItAndRefusesWhat
 
 TEST_F(NpcGiftAgainstDevServer, TheOutfitTabPreviewsTheClickedOutfitBuysItAndDressesTheNpc) {
     ASSERT_TRUE(LogIn());
+    // The new role's first guide holds the finger under its mask until it is followed.
+    ASSERT_TRUE(FollowTheFirstGuide());
     const auto npcs = Module_Npc::instance();
     ASSERT_TRUE(RunUntil([&] { return npcs->allNpcInfo().count(NpcTypeID(4)) > 0; }));
     const auto menu = Menu();

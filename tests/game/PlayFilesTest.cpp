@@ -32,6 +32,9 @@ using clienttest::Read;
 
 // What the server notes when a role finishes the dungeons panel's guide.
 constexpr const char* kDungeonsGuideKept = "guide 2 finished by role";
+// What the guide logs when a step unlocks a function no loaded button stands for: the step played away from the
+// home, and the function stays locked until the next login.
+constexpr const char* kUnknownUnlock = "connot finded";
 
 class PlayFiles : public ::testing::Test {
 protected:
@@ -119,6 +122,7 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
         EXPECT_NE(out.find("passed"), std::string::npos) << out;
         EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
         EXPECT_EQ(clienttest::StrayObjects(out), std::vector<std::string>{}) << "objects of a level already left";
+        EXPECT_EQ(out.find(kUnknownUnlock), std::string::npos) << "a guide's unlock played off the home\n" << out;
         if (file.filename() != "guide.play") continue;
         if (!guideKept) {
             EXPECT_TRUE(std::regex_search(out, std::regex(R"(line [0-9]+: expect\? "The labyrinth opens)")))
@@ -155,6 +159,15 @@ TEST_P(PlayFileAlone, PassesOnAFreshServerStateFromANewDevice) {
     }
     EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
     EXPECT_EQ(clienttest::StrayObjects(out), std::vector<std::string>{}) << "objects of a level already left";
+    EXPECT_EQ(out.find(kUnknownUnlock), std::string::npos) << "a guide's unlock played off the home\n" << out;
+    // A new role has the first home guide to come, followed on the home: its quests, then its mask, after which
+    // the same run opens the collection the guide unlocked.
+    if (file.filename() == "guide.play") {
+        EXPECT_NE(out.find("the guide asks for a tap on ui/window_home/main/top_left/icons/mission"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("the guide asks for a tap on ui/window_global/force_guide_panel/mask"), std::string::npos)
+            << out;
+    }
     // A new role has the dungeons panel's guide to come.
     if (file.filename() == "guide.play") {
         EXPECT_TRUE(std::regex_search(out, std::regex(R"(line [0-9]+: expect\? "The labyrinth opens)"))) << out;
@@ -204,6 +217,7 @@ TEST_F(PlayFiles, TwoClientsPlayEveryPairOfTheDuoFolderTogether) {
             EXPECT_NE(out->find("passed"), std::string::npos) << *out;
             EXPECT_EQ(clienttest::MissingContent(*out), std::vector<std::string>{}) << "content the sample lacks";
             EXPECT_EQ(clienttest::StrayObjects(*out), std::vector<std::string>{}) << "objects of a level already left";
+            EXPECT_EQ(out->find(kUnknownUnlock), std::string::npos) << "a guide's unlock played off the home\n" << *out;
         }
         // A lock-step fight (the team stage, the duel) ran the same on both clients: the server let their claims
         // stand.

@@ -106,6 +106,8 @@ protected:
 // panel comes back on top.
 TEST_F(TerminalKeysAgainstDevServer, EscapeClosesEveryWindowAndPanelOpenedFromTheHome) {
     ASSERT_TRUE(LogIn());
+    // The new role's first guide holds every other press under its mask until it is followed.
+    ASSERT_TRUE(FollowTheFirstGuide());
     const auto home = Shown<home::Window_Home>();
     ASSERT_TRUE(home);
     ASSERT_TRUE(Until(AtHomeMain));
@@ -149,6 +151,7 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesEveryWindowAndPanelOpenedFromTh
 // with their caption's word, on the screen.
 TEST_F(TerminalKeysAgainstDevServer, ButtonsWithoutATextReadAsWhatTheyDoAndNumbersWithTheirWord) {
     ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
     ASSERT_TRUE(Until(AtHomeMain));
     // The top bar's "+" buttons, in every window.
     const auto labels = [] {
@@ -188,6 +191,7 @@ TEST_F(TerminalKeysAgainstDevServer, TheChatLineAndTheFriendSearchTakeTypedText)
     ASSERT_TRUE(Until([&] { return chat->localMessage != nullptr; })) << ServedLog();
     devservertest::Player bob(game->port());
     ASSERT_TRUE(clienttest::InWorldChat(bob, store, "bob"));
+    ASSERT_TRUE(FollowTheFirstGuide());
     ASSERT_TRUE(Until(AtHomeMain));
     ASSERT_TRUE(TabTo("^Chat$")) << Screen();
     Type("\r");

@@ -146,6 +146,28 @@ private:
     Clock::time_point m_lastTap{};
 };
 
+// A new role's first home guide holds every other button under its mask, as it holds a finger: the keys follow it
+// as a player does. Its quests first (their window closed by Escape), then a press on the mask, which ends it.
+void FollowTheFirstGuide(Terminal& t) {
+    using std::chrono::seconds;
+    const auto on = [&](const std::string& window) {
+        return StepUntil([&] { return t.TopWindow() == window; }, [&] { t.Pump(50); }, seconds(30));
+    };
+    ASSERT_TRUE(t.WaitFor(R"(force_guide_panel: Your quests wait here)", seconds(60))) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^Quests$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(on("window_active")) << t.Screen();
+    t.Tap("\x1b");
+    ASSERT_TRUE(on("window_home")) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^The guide's mask$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(t.WaitFor(R"(pressed The guide's mask)", seconds(30))) << t.Screen();
+    // The panel fades out before the buttons under it take a finger again.
+    ASSERT_TRUE(StepUntil([&] { return t.Screen().find("force_guide_panel") == std::string::npos; },
+                          [&] { t.Pump(50); }, seconds(30)))
+        << t.Screen();
+}
+
 class TerminalPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,6 +225,8 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     const std::string home = t.Screen();
     ASSERT_TRUE(std::regex_search(home, m, gold)) << home;
     const std::string goldBefore = m[1];
+    FollowTheFirstGuide(t);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(t.TabTo("^Campaign$")) << t.Screen();
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_chase)", seconds(30))) << t.output().substr(t.output().size() - 6000);
@@ -287,6 +311,8 @@ TEST_F(TerminalPlay, EscapeClosesTheTopWindowAndBackspaceIsThePhonesBackKey) {
     const auto on = [&](const std::string& window) {
         return StepUntil([&] { return t.TopWindow() == window; }, [&] { t.Pump(50); }, seconds(30));
     };
+    FollowTheFirstGuide(t);
+    if (HasFatalFailure()) return;
     // Into the bag, then Escape twice: the bag closes, the second one finds nothing to close, and the game goes on.
     ASSERT_TRUE(t.TabTo("^Bag$")) << t.Screen();
     t.Tap("\r");
@@ -346,13 +372,17 @@ TEST_F(TerminalPlay, ErrorsEndTheRunAtOnceCtrlCSaysItStoppedAndAPlayFileGoesOnFr
     // come, the widgets listed.
     const fs::path play = dir / "home.play";
     std::ofstream(play) << "wait window window_home 60\n"
+                           "guide\n"
+                           "tap? window_global/global_layer/return 1\n"
+                           "wait window window_home\n"
+                           "guide\n"
                            "tap? window_home/no/such/button 1\n"
                            "tap \"Campaign\" 30\n"
                            "wait window window_chase 30\n"
                            "widgets\n";
     EXPECT_EQ(Piped({"--fast", "--guest", "--play", play.string()}, out, "play"), 0) << out;
     EXPECT_NE(out.find("[play] in the game"), std::string::npos) << out;
-    EXPECT_NE(out.find("line 2: passed over"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 6: passed over"), std::string::npos) << out;
     EXPECT_NE(out.find("[play] widget window_chase/"), std::string::npos) << out;
 }
 

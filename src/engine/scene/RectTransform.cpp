@@ -1,6 +1,7 @@
 #include "engine/scene/RectTransform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PlacementWithin.h"
 #include "engine/ui/RootCanvas.h"
 
 namespace engine {
@@ -13,26 +14,42 @@ Rect RectTransform::ParentRect() const {
 Vector2 RectTransform::ParentSize() const { return ParentRect().size(); }
 
 Rect RectTransform::rect() const {
-    auto p = std::dynamic_pointer_cast<RectTransform>(parent());
-    const Vector2 ps = p ? p->rect().size() : Vector2{};
-    Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                 ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    // Without a rectangle parent, a root canvas on the object sizes it to the screen.
-    if (const auto owner = p ? nullptr : gameObject())
-        if (const auto driven = RootCanvasSize(*owner)) size = *driven;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (const auto p = std::dynamic_pointer_cast<RectTransform>(parent())) {
+        const Rect parentRect = p->rect();
+        return RectWithin(*this, &parentRect);
+    }
+    return RectWithin(*this, nullptr);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect pr = ParentRect();
-    const Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
-                    anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+Rect RectWithin(const RectTransform& rect, const Rect* parentRect) {
+    const Vector2 ps = parentRect ? parentRect->size() : Vector2{};
+    const Vector2 lo = rect.anchorMin(), hi = rect.anchorMax(), delta = rect.sizeDelta(), pivot = rect.pivot();
+    Vector2 size{ps.x * (hi.x - lo.x) + delta.x, ps.y * (hi.y - lo.y) + delta.y};
+    // Without a rectangle parent, a root canvas on the object sizes it to the screen.
+    if (const auto owner = parentRect ? nullptr : rect.gameObject())
+        if (const auto driven = RootCanvasSize(*owner)) size = *driven;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+namespace {
+
+// The point of the parent's rectangle the anchored position is measured from.
+Vector2 AnchorPoint(const RectTransform& rect, const Rect& pr) {
+    const Vector2 lo = rect.anchorMin(), hi = rect.anchorMax(), pivot = rect.pivot();
+    const Vector2 a{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
-Vector3 RectTransform::localPosition() const {
-    const Vector2 p = AnchorReference() + anchoredPosition_;
-    return {p.x, p.y, z_};
+}  // namespace
+
+Vector2 RectTransform::AnchorReference() const { return AnchorPoint(*this, ParentRect()); }
+
+Vector3 RectTransform::localPosition() const { return LocalPositionWithin(*this, ParentRect()); }
+
+Vector3 LocalPositionWithin(const RectTransform& rect, const Rect& parentRect) {
+    const Vector3 anchored = rect.anchoredPosition3D();
+    const Vector2 p = AnchorPoint(rect, parentRect) + Vector2{anchored.x, anchored.y};
+    return {p.x, p.y, anchored.z};
 }
 
 void RectTransform::SetLocalPosition(const Vector3& p) {

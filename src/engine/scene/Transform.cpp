@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PlacementWithin.h"
 
 namespace engine {
 
@@ -23,9 +24,12 @@ Vector3 Transform::LocalToParent(const Vector3& p) const {
     return localPosition() + localRotation_ * Vector3::Scale(localScale_, p);
 }
 
-Vector3 Transform::ParentToLocal(const Vector3& p) const {
-    const Vector3 v = Quaternion::Inverse(localRotation_) * (p - localPosition());
-    return {SafeDiv(v.x, localScale_.x), SafeDiv(v.y, localScale_.y), SafeDiv(v.z, localScale_.z)};
+Vector3 Transform::ParentToLocal(const Vector3& p) const { return ParentToLocalAt(*this, p, localPosition()); }
+
+Vector3 ParentToLocalAt(const Transform& transform, const Vector3& p, const Vector3& position) {
+    const Vector3 v = Quaternion::Inverse(transform.localRotation()) * (p - position);
+    const Vector3 scale = transform.localScale();
+    return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

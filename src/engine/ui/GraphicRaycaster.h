@@ -8,6 +8,7 @@
 // filter on their object agreeing). The event
 // system's RaycastAll gathers every running ray caster; the front comes first: a higher canvas sorting order, then
 // what is drawn later (later in the tree's pre-order).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     int sortingOrder() const;
     // Appends this canvas's hits at the point, front first.
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
+    // The back-most of this canvas's hits at the point (the first drawn), passing over each object below the
+    // caster's own that `skip` names, with everything under it; null when nothing is hit. It stops at that hit.
+    std::shared_ptr<GameObject> BackmostHit(Vector2 screenPoint,
+                                            const std::function<bool(const GameObject&)>& skip) const;
 
     // Every running ray caster, in enabling order.
     static std::vector<std::shared_ptr<GraphicRaycaster>> All();
@@ -53,6 +58,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The hits in drawing order (back first), down the tree once; only the first with firstOnly.
+    std::vector<RaycastResult> Hits(Vector2 screenPoint, const std::function<bool(const GameObject&)>* skip,
+                                    bool firstOnly) const;
 };
 
 }  // namespace engine

@@ -194,10 +194,16 @@ std::vector<Widget> PressableWidgets() {
     return out;
 }
 
-bool PressWidget(const std::shared_ptr<engine::GameObject>& object) {
+bool PressWidget(const std::shared_ptr<engine::GameObject>& object, std::shared_ptr<engine::GameObject>* caughtBy) {
     if (!Pressable(object)) return false;
-    // A finger's press and lift, as a touch reaches it; the click itself where nothing takes the touch.
-    if (TouchObject(object)) return true;
+    // A finger's press and lift, as a touch reaches it; the click itself where nothing takes the touch. What stands
+    // in front and takes the finger keeps it (a forced guide's mask).
+    const auto touch = TouchObject(object);
+    if (touch) return true;
+    if (touch.caught()) {
+        if (caughtBy) *caughtBy = touch.catcher;
+        return false;
+    }
     if (auto b = object->GetComponent<engine::Button>()) return b->Click();
     if (auto t = object->GetComponent<engine::Toggle>()) return t->Click();
     auto l = object->GetComponent<ui::EventTriggerListener>();
@@ -287,7 +293,11 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     if (input.GetKeyDown(K::Return) || input.GetKeyDown(K::KeypadEnter) || input.GetKeyDown(K::Space)) {
         const Widget& w = m_widgets[m_index];
         // What the press opens or changes starts again from its first widget.
-        if (PressWidget(w.object)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
+        std::shared_ptr<engine::GameObject> caught;
+        if (PressWidget(w.object, &caught)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
+        else if (caught)
+            m_lines.push_back("the tap on " + w.label + " (" + w.path + ") reached " + PathOf(caught) +
+                              ", which lies in front of it");
         m_selected.reset();
     }
 }

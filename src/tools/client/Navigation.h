@@ -48,8 +48,10 @@ std::vector<std::shared_ptr<ui::Window>> ShownWindows();
 std::vector<Widget> PressableWidgets();
 // The object's path from `root` (from the root of its tree when `root` is not above it).
 std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engine::GameObject* root = nullptr);
-// A tap on the button or toggle of the object, when it can be pressed.
-bool PressWidget(const std::shared_ptr<engine::GameObject>& object);
+// A tap on the button or toggle of the object, when it can be pressed. False when what lies in front caught the
+// finger (Touches.h), which `caughtBy` then names.
+bool PressWidget(const std::shared_ptr<engine::GameObject>& object,
+                 std::shared_ptr<engine::GameObject>* caughtBy = nullptr);
 
 // What is on top closed as a player closes it on the phone: a window over the current one by its own close button
 // (or its mask, a tap outside it), else by the return; a full-screen window by the overlay's return button while

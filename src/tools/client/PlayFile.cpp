@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_PVP.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/GuidePanels.h"
 #include "features/guide/Module_Guide.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_PVP.h"
@@ -164,8 +165,10 @@ std::string AsRead(std::string text) {
 }
 
 // A tap inside the first box of the object's first chat link whose shown words contain `text`, where the text's
-// own click finds it; false when the object holds no such link on screen.
-bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& text) {
+// own click finds it; false when the object holds no such link on screen, or when something in front of the link
+// would catch the finger (then `caught` names it, and nothing is tapped).
+bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& text,
+             std::shared_ptr<engine::GameObject>& caught) {
     const auto link = go->GetComponent<ui::Chathyperlink>();
     if (!link || !link->isActiveAndEnabled() || link->m_HrefInfos.empty() || !TapLandsNow(go)) return false;
     link->RebuildMesh();  // the boxes of the rectangle the text has now
@@ -174,7 +177,8 @@ bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& t
         if (info.boxes.empty() ||
             AsRead(util::Utf16Substr(link->drawnText(), from, to - from)).find(text) == std::string::npos)
             continue;
-        return TouchObject(go, info.boxes.front().center());
+        if ((caught = CatcherOf(go, info.boxes.front().center()))) return false;
+        return static_cast<bool>(TouchObject(go, info.boxes.front().center()));
     }
     return false;
 }
@@ -313,6 +317,10 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
         } else if (verb == "fight") {
             step.kind = PlayStep::Kind::FightByAI;
             if (words.size() != 3 || words[1] != "by" || words[2] != "ai") return fail("fight wants 'by ai'");
+        } else if (verb == "guide") {
+            step.kind = PlayStep::Kind::Guide;
+            TakeDeadline(words, 1, step.seconds);
+            if (words.size() != 1) return fail("guide takes at most a deadline");
         } else if (verb == "widgets") {
             step.kind = PlayStep::Kind::Widgets;
             if (words.size() != 1) return fail("widgets takes nothing after it");
@@ -450,6 +458,7 @@ void PlayRunner::Step(double now, double gameTime) {
         if (!m_started) {
             m_started = true;
             m_since = now;
+            m_caught.clear();
         }
         if (step.kind == PlayStep::Kind::Repeat || step.kind == PlayStep::Kind::End) {
             if (!Loop(step, now)) return;
@@ -462,6 +471,11 @@ void PlayRunner::Step(double now, double gameTime) {
                                     : step.kind != PlayStep::Kind::Drag && step.seconds > 0 ? step.seconds
                                     : step.optional                                         ? kOptionalDeadline
                                                                                             : m_deadline;
+            if (deadline > 0 && now - m_since > deadline && !m_caught.empty()) {
+                m_failure =
+                    "line " + std::to_string(step.line) + ": '" + step.source + "' cannot be tapped: " + m_caught;
+                return;
+            }
             if (deadline > 0 && now - m_since > deadline && step.optional) {
                 m_lines.push_back("line " + std::to_string(step.line) + ": passed over (" + step.source + ")");
                 ++m_next;
@@ -482,6 +496,18 @@ void PlayRunner::Step(double now, double gameTime) {
             step.kind == PlayStep::Kind::Drag)
             return;
     }
+}
+
+bool PlayRunner::Caught(const std::shared_ptr<engine::GameObject>& catcher) {
+    if (!catcher) {
+        m_caught.clear();
+        return false;
+    }
+    m_caught = PathOf(catcher) + " lies in front of it and takes the finger";
+    if (const auto asks = GuideAsks(); asks && asks != catcher)
+        m_caught += " (the forced guide waits for a tap on " + PathOf(asks) + ")";
+    else if (asks) m_caught += " (the forced guide goes on with a tap there: 'guide' follows it)";
+    return true;
 }
 
 bool PlayRunner::Loop(const PlayStep& step, double now) {
@@ -533,28 +559,32 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             if (step.byText) {
                 // The first widget that can be pressed and shows the text, or chat link whose words hold it, in
                 // any loaded scene.
-                std::shared_ptr<engine::GameObject> found;
+                std::shared_ptr<engine::GameObject> found, caught;
                 WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
-                    if (go->activeInHierarchy() && TapLink(go, step.text)) {
+                    if (go->activeInHierarchy() && TapLink(go, step.text, caught)) {
                         found = go;
                         return false;
                     }
+                    if (caught) return false;
                     if (!go->activeInHierarchy() ||
                         (!go->GetComponent<engine::Button>() && !go->GetComponent<engine::Toggle>() &&
                          !go->GetComponent<ui::EventTriggerListener>()))
                         return true;
-                    for (const auto& text : go->GetComponentsInChildren<engine::Text>())
-                        if (text->isActiveAndEnabled() && text->text().find(step.text) != std::string::npos &&
-                            PressWidget(go)) {
+                    for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
+                        if (!text->isActiveAndEnabled() || text->text().find(step.text) == std::string::npos) continue;
+                        if ((caught = CatcherOf(go))) return false;
+                        if (PressWidget(go)) {
                             found = go;
                             return false;
                         }
+                    }
                     return true;
                 });
-                return found != nullptr;
+                return !Caught(caught) && found != nullptr;
             }
             auto go = FindShown(step.text);
-            return TapLandsNow(go) && TouchObject(go);
+            if (!TapLandsNow(go) || Caught(CatcherOf(go))) return false;
+            return static_cast<bool>(TouchObject(go));
         }
         case Kind::TapObject: {
             auto go = FindShown(step.text);
@@ -571,6 +601,27 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             m_drag.End();
             m_holdUntil = -1;
             return true;
+        case Kind::Guide: {
+            // Once the guide knows where the role stands; then each forced step's tap as it comes, until no forced
+            // step shows its panel (none is current, or it waits hidden while another window is shown).
+            const auto guide = guide::Module_Guide::instance();
+            if (!guide) return true;
+            if (guide->resumePending() || guide->loadingGuide()) return false;
+            const auto& item = guide->currentGuideItem();
+            if (!guide->currentGuide() || !item || item->type != guide::EnumGuideType::NormalGuide) return true;
+            const auto& panels = guide->guideComponentDic();
+            const auto panel = panels.find(guide::EnumGuideType::NormalGuide);
+            if (panel == panels.end() || !panel->second) return true;
+            if (!panel->second->active()) {
+                // Hidden while another window is shown over the step's own: the play goes on there.
+                const auto top = ui::Window::current();
+                return top && top->name != item->hotWindow() && top->actived() && !top->animating();
+            }
+            const auto asks = GuideAsks();
+            if (!TapLandsNow(asks) || !TouchObject(asks)) return false;
+            m_lines.push_back("line " + std::to_string(step.line) + ": the guide asks for a tap on " + PathOf(asks));
+            return false;
+        }
         case Kind::Widgets:
             for (const auto& w : PressableWidgets()) m_lines.push_back("widget " + w.path + " \"" + w.label + "\"");
             return true;

@@ -20,6 +20,9 @@
 //   tap "Stage 1" [S]              a tap on the first pressable widget of the shown windows (a list's cell
 //                                  among them) whose shown text contains the quoted text, or on the first chat
 //                                  link whose words contain it (inside the link, where a finger takes it)
+//                                  A finger cannot reach a widget that a forced guide's mask or a modal
+//                                  panel covers (Touches.h): the tap waits for it to lift, and the play fails
+//                                  at the deadline, naming what lies in front (an optional tap as well)
 //   tap? auto_battle_on [S]        a tap when the widget comes within its deadline (default 2 s); passed over
 //                                  when it does not
 //   type window_x/name_field Wolves [S]
@@ -34,6 +37,11 @@
 //   expect? "Chapter 1" [S]        the same when the text comes within its deadline (default 2 s); passed over
 //                                  when it does not (what an earlier play on the role may have used up)
 //   expect "+100" or "+30" [S]     until a shown text contains one of the quoted texts
+//   guide [S]                      follows the forced guide as a player does: whenever its step waits for a
+//                                  tap, a tap on what it asks for (its target, or its mask on a step that only
+//                                  tells); done once no forced step shows its panel (at once when none does;
+//                                  a step whose panel waits hidden while another window is shown comes back
+//                                  when that window is closed: a later 'guide' follows it)
 //   widgets                        lists the pressable widgets of the shown windows with their paths
 //   repeat 3 until "B is here" [S] the steps up to the next `end`, played again every 3 wall seconds until a
 //   ...                            shown text contains the quoted text (passed over when it shows at once); the
@@ -70,7 +78,7 @@ namespace tools {
 struct PlayStep {
     // clang-format off
     enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets,
-                      Type, Repeat, End, FightByAI };
+                      Type, Repeat, End, FightByAI, Guide };
     // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
@@ -132,6 +140,8 @@ private:
     // A repeat or its end: true when the play goes on at once, false when it waits for a later frame.
     bool Loop(const PlayStep& step, double now);
     void Heard(const std::string& name) { ++m_heard[name]; }
+    // Notes what in front of the tapped widget would catch the finger (none: clears it); true when there is.
+    bool Caught(const std::shared_ptr<engine::GameObject>& catcher);
     // A module event that may be a lock-step room's start, before its first frame: the fight goes to the AI.
     void RoomStarting(const core::ModuleEvent& e);
 
@@ -145,6 +155,7 @@ private:
     std::map<std::string, int> m_heard;
     PadDrag m_drag;
     std::string m_failure;
+    std::string m_caught;  // the current tap's widget lies under that, as the failure would say
     std::vector<std::string> m_lines;
 };
 

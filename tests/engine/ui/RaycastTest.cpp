@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransformUtility.h"
 
 using namespace engine;
 
@@ -90,4 +92,75 @@ TEST(Raycast, WorldToScreenInvertsTheScreenRay) {
     camera->orthographic = false;
     const Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+}
+
+// The caster walks its tree once, carrying each node's placement down from its parent's; what it hits is what each
+// rectangle's own screen-point test says, however deep, turned, scaled or anchored the nodes are, through a plain
+// transform between rectangles, under a canvas group that blocks rays and past an inactive branch. The back-most hit
+// that the walk's skip allows is the first of them in drawing order outside the skipped subtrees.
+TEST(Raycast, TheWalkDownTheTreeHitsWhatEachRectanglesOwnTestFinds) {
+    Engine engine;
+    auto canvas = MakeCanvas(nullptr, "canvas");
+    std::vector<std::shared_ptr<GameObject>> drawn;  // every node with a graphic, in drawing order
+    const auto add = [&](const std::shared_ptr<GameObject>& parent, const std::string& name, Vector2 size, Vector2 at,
+                         float turn, float scale) {
+        auto go = GameObject::CreateChild(parent, name);
+        auto rt = go->AddComponent<RectTransform>();
+        rt->SetAnchorMin({0.2f, 0.1f});
+        rt->SetAnchorMax({0.7f, 0.9f});
+        rt->SetPivot({0.3f, 0.6f});
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(at);
+        rt->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, turn));
+        rt->SetLocalScale({scale, scale * 1.1f, 1.0f});
+        go->AddComponent<Image>();
+        drawn.push_back(go);
+        return go;
+    };
+    auto node = canvas;
+    for (int depth = 0; depth < 6; ++depth) {
+        node = add(node, "deep" + std::to_string(depth), {40.0f, -30.0f}, {15.0f, -10.0f}, 7.0f * depth, 1.05f);
+        add(node, "leaf" + std::to_string(depth), {-50.0f, 20.0f}, {-20.0f, 25.0f}, -11.0f, 0.9f);
+    }
+    // A plain transform between rectangles: the rectangle below it has no rectangle parent.
+    auto plain = GameObject::CreateChild(node, "plain");
+    plain->transform()->SetLocalPosition({30.0f, 40.0f, 0.0f});
+    add(plain, "belowPlain", {300.0f, 200.0f}, {0.0f, 0.0f}, 0.0f, 1.0f);
+    auto blocked = add(canvas, "blocked", {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f);
+    blocked->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    add(blocked, "underBlocked", {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f);
+    auto off = add(canvas, "off", {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f);
+    add(off, "underOff", {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f);
+    off->SetActive(false);
+
+    const auto caster = canvas->GetComponent<GraphicRaycaster>();
+    const std::function<bool(const GameObject&)> skipDeep2 = [](const GameObject& n) { return n.name() == "deep2"; };
+    int hitsSeen = 0;
+    for (float x = 0.0f; x <= 1000.0f; x += 50.0f)
+        for (float y = 0.0f; y <= 1000.0f; y += 50.0f) {
+            std::vector<std::string> expected;
+            std::string backmost;
+            for (const auto& go : drawn) {
+                Vector2 local;
+                const auto rt = go->GetComponent<RectTransform>();
+                const Rect r = rt->rect();
+                const bool inside =
+                    RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {x, y}, nullptr, local) &&
+                    local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+                if (!inside || !go->activeInHierarchy() || go->name().find("locked") != std::string::npos) continue;
+                expected.insert(expected.begin(), go->name());  // front first
+                bool skipped = false;
+                for (auto p = go; p && p != canvas; p = p->parent()) skipped = skipped || p->name() == "deep2";
+                if (backmost.empty() && !skipped) backmost = go->name();
+            }
+            std::vector<RaycastResult> hits;
+            caster->Raycast({x, y}, hits);
+            std::vector<std::string> names;
+            for (const auto& h : hits) names.push_back(h.gameObject->name());
+            EXPECT_EQ(names, expected) << x << ", " << y;
+            const auto back = caster->BackmostHit({x, y}, skipDeep2);
+            EXPECT_EQ(back ? back->name() : std::string(), backmost) << x << ", " << y;
+            hitsSeen += static_cast<int>(names.size());
+        }
+    EXPECT_GT(hitsSeen, 50);  // the grid meets the nodes
 }
