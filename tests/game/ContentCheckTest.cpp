@@ -923,8 +923,17 @@ protected:
         for (const auto& told : *toasts)
             for (int32_t row = kFirstEndRefusal; row <= kLastEndRefusal; ++row)
                 if (told == util::TextLookupFunctions::GetString(kUnionText, row))
-                    Note(where, "", "the fight's end is refused: \"" + told + "\"");
+                    Note(where, "", "the fight's end is refused: \"" + told + "\" (the server: " + BossLines() + ")");
         Back(run, where);
+    }
+
+    // What the server said of the union boss's fights.
+    std::string BossLines() const {
+        std::istringstream all(ServedLog());
+        std::string line, out;
+        while (std::getline(all, line))
+            if (line.find("union boss") != std::string::npos) out += (out.empty() ? "" : "; ") + line;
+        return out;
     }
 
     // A monster of the bordlands' map fought from the sanction panel a tap on it opens, under the pads, to its

@@ -237,9 +237,12 @@ std::string Crawler::TrailText(const std::vector<Press>& trail) const {
 
 bool Crawler::ToHome() {
     // A return each few frames while the screen is idle, settled or not (a window that never settles is left too).
+    // One that changed nothing yet may wait on the server (a match's cancel): the next waits a moment longer.
     constexpr int kMostReturns = 12, kFramesApart = 5;
+    constexpr auto kUnansweredGap = std::chrono::milliseconds(600);
     int returns = 0, frames = 0;
-    std::string stuck;
+    std::string stuck, shownAtReturn;
+    std::chrono::steady_clock::time_point returnedAt{};
     const auto home = [&] {
         const auto menu = ClientRun::Menu();
         const auto top = ui::Window::current();
@@ -252,6 +255,13 @@ bool Crawler::ToHome() {
         if (!top || returns >= kMostReturns || ++frames % kFramesApart != 0 || level::Level::loading ||
             top->animating() || engine::AwaitedReply::pending() > 0)
             return false;
+        std::string shown;
+        for (const auto& w : ui::Window::windows())
+            if (WindowShown(w)) shown += " " + w->name;
+        const auto now = std::chrono::steady_clock::now();
+        if (returns > 0 && shown == shownAtReturn && now - returnedAt < kUnansweredGap) return false;
+        shownAtReturn = shown;
+        returnedAt = now;
         ++returns;
         stuck = dialog ? dialog->name : top->name;
         if (dialog)

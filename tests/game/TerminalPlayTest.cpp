@@ -123,10 +123,24 @@ public:
         StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(10));
         for (int i = 0; i < 80; ++i) {
             StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(5));
-            if (std::regex_search(Selected(), wanted)) return true;
+            // A redraw for another cause (a widget coming or going) can show before a Tab is taken: the match
+            // counts once the screen is still, with no Tab left on its way.
+            if (std::regex_search(Selected(), wanted) && (Settle(), std::regex_search(Selected(), wanted)))
+                return true;
             if (!Tab()) return false;
         }
         return false;
+    }
+    // Until nothing new is drawn for a moment (within a few seconds).
+    void Settle() {
+        size_t seen = m_out.size();
+        Clock::time_point still = Clock::now();
+        StepUntil(
+            [&] {
+                if (m_out.size() != seen) seen = m_out.size(), still = Clock::now();
+                return Clock::now() - still > std::chrono::milliseconds(400);
+            },
+            [&] { Pump(50); }, std::chrono::seconds(3));
     }
     // The exit status once it ends within the deadline; -1 otherwise.
     int Exit(std::chrono::seconds within) {
