@@ -125,8 +125,7 @@ public:
             StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(5));
             // A redraw for another cause (a widget coming or going) can show before a Tab is taken: the match
             // counts once the screen is still, with no Tab left on its way.
-            if (std::regex_search(Selected(), wanted) && (Settle(), std::regex_search(Selected(), wanted)))
-                return true;
+            if (std::regex_search(Selected(), wanted) && (Settle(), std::regex_search(Selected(), wanted))) return true;
             if (!Tab()) return false;
         }
         return false;
