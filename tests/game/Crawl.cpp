@@ -200,7 +200,13 @@ bool Crawler::Settle(const std::string& where) {
     // A story read through may lead to another (a guide's next dialogue step); a few, then the screen must settle.
     constexpr int kMostStories = 4;
     for (int stories = 0; m_run.RunUntil(steady, m_options.settle); ++stories) {
-        if (!story) return true;
+        // Settled frames are not answered requests: what the press asked comes in first, then the screen settles
+        // again on what it brought.
+        if (!story && m_run.AnswersIn(m_options.settle)) {
+            quiet = 0;
+            if (m_run.RunUntil(steady, m_options.settle) && !story) return true;
+        }
+        if (!story) break;
         if (stories == kMostStories) break;
         story = false;
         quiet = 0;

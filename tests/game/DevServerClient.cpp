@@ -27,6 +27,7 @@
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "level/Level.h"
+#include "net/Session.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/Touches.h"
@@ -84,6 +85,27 @@ void ClientRun::Frame() {
     else engine::HttpClient::Main().Wait(2);
     eng.Tick(1.0f / 30);
     playedNanoseconds.fetch_add(1'000'000'000 / 30);
+}
+
+bool ClientRun::AnswersIn(std::chrono::steady_clock::duration limit) {
+    const auto session = net::Session::instance();
+    if (!session || !session->connected() || session->pingInterval() <= 0) return true;
+    // An answer sets the wait for the next ping back to the interval, and frames count it down: sent once the
+    // session's own ping is answered (its answer would be taken for this one) and a few frames have counted, this
+    // one's answer is the wait going up.
+    constexpr float kFramesCounted = 0.1f;
+    if (!RunUntil(
+            [&] {
+                return !session->connected() ||
+                       (session->waitPing() > 0 && session->waitPing() < session->pingInterval() - kFramesCounted);
+            },
+            limit))
+        return false;
+    if (!session->connected()) return true;
+    session->SendPing();
+    const float sent = session->waitPing();
+    const engine::AwaitedReply held;  // the frames wait for it rather than run ahead
+    return RunUntil([&] { return !session->connected() || session->waitPing() > sent; }, limit);
 }
 
 std::chrono::nanoseconds ClientRun::PlayedTime() { return std::chrono::nanoseconds(playedNanoseconds.load()); }

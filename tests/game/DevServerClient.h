@@ -46,6 +46,10 @@ public:
     void Frame();
     // Frames until `done` holds, or false once `limit` of wall-clock time has passed.
     bool RunUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration limit = kBackgroundWorkLimit);
+    // Until every answer to what the game has sent so far has come and been handled: a ping of the game session
+    // goes out, and the server, which answers one connection's messages in order, answers it after them. True at
+    // once without a connected session; false once `limit` has passed.
+    bool AnswersIn(std::chrono::steady_clock::duration limit = kBackgroundWorkLimit);
     // The login level, then the auto-login until the game is entered and no level loads, or until it gives up
     // (its reason in `failure`); a role created in this run (`created`) first plays its tutorial stage, which
     // sends it home.
