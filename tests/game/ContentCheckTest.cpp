@@ -661,8 +661,7 @@ protected:
     void FirstGuide(ClientRun& run, Crawler& crawler) {
         const auto guide = guide::Module_Guide::instance();
         const auto panel = [&]() -> std::shared_ptr<guide::GuideBase> {
-            const auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
-            return it == guide->guideComponentDic().end() ? nullptr : it->second;
+            return guide->guidePanel(guide::EnumGuideType::NormalGuide);
         };
         const auto step = [&](int32_t index) {
             return run.RunUntil([&] {
@@ -800,8 +799,8 @@ protected:
         // Ended, and its panel gone with it: the mask holds no finger.
         const auto guide = guide::Module_Guide::instance();
         const auto faded = [&] {
-            const auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
-            return it == guide->guideComponentDic().end() || !it->second || !it->second->active();
+            const auto panel = guide->guidePanel(guide::EnumGuideType::NormalGuide);
+            return !panel || !panel->active();
         };
         if (!run.RunUntil([&] { return guide->HasFinishGuide(kDungeonsGuide) && !guide->currentGuide() && faded(); }))
             Note("window_home", "dungeons/labyrinth", "the dungeons panel's guide does not end at the labyrinth");

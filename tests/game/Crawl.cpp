@@ -171,6 +171,14 @@ bool Crawler::Same(const Screen& base, const Screen& now) {
 
 namespace {
 
+// The names of the windows shown, each after a space.
+std::string ShownNames() {
+    std::string shown;
+    for (const auto& w : ui::Window::windows())
+        if (WindowShown(w)) shown += " " + w->name;
+    return shown;
+}
+
 bool StoryPlays() {
     const auto stories = story::Module_Story::instance();
     const auto guide = guide::Module_Guide::instance();
@@ -189,9 +197,7 @@ bool Crawler::Settle(const std::string& where) {
     const auto steady = [&] {
         if (m_options.readStory && StoryPlays()) return story = true;
         const auto top = ui::Window::current();
-        std::string shown = top ? top->name : "";
-        for (const auto& w : ui::Window::windows())
-            if (WindowShown(w)) shown += " " + w->name;
+        const std::string shown = (top ? top->name : "") + ShownNames();
         const bool settled = !level::Level::loading && Settled(top);
         quiet = settled && shown == last ? quiet + 1 : 0;
         last = shown;
@@ -261,9 +267,7 @@ bool Crawler::ToHome() {
         if (!top || returns >= kMostReturns || ++frames % kFramesApart != 0 || level::Level::loading ||
             top->animating() || engine::AwaitedReply::pending() > 0)
             return false;
-        std::string shown;
-        for (const auto& w : ui::Window::windows())
-            if (WindowShown(w)) shown += " " + w->name;
+        const std::string shown = ShownNames();
         const auto now = std::chrono::steady_clock::now();
         if (returns > 0 && shown == shownAtReturn && now - returnedAt < kUnansweredGap) return false;
         shownAtReturn = shown;

@@ -189,9 +189,8 @@ bool ClientRun::FollowTheFirstGuide() {
         const auto top = ui::Window::current();
         if (!guide->currentGuide()) {
             // Finished, its panel faded out (the mask no longer holds the finger), and the home on top again.
-            const auto& panels = guide->guideComponentDic();
-            const auto panel = panels.find(guide::EnumGuideType::NormalGuide);
-            const bool faded = panel == panels.end() || !panel->second || !panel->second->active();
+            const auto panel = guide->guidePanel(guide::EnumGuideType::NormalGuide);
+            const bool faded = !panel || !panel->active();
             if (guide->HasFinishGuide(kFirstGuide) && faded && top && top == Menu()) return true;
         } else if (const auto asks = tools::GuideAsks()) {
             tools::TouchObject(asks);

@@ -894,8 +894,7 @@ TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
     auto guide = guide::Module_Guide::instance();
     ASSERT_TRUE(guide);
     const auto panel = [&]() -> std::shared_ptr<guide::GuideBase> {
-        auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
-        return it == guide->guideComponentDic().end() ? nullptr : it->second;
+        return guide->guidePanel(guide::EnumGuideType::NormalGuide);
     };
     ASSERT_TRUE(run.RunUntil(
         [&] { return guide->currentGuide() && guide->currentGuide()->ID == 1 && panel() && panel()->hotAreaFound(); }));

@@ -212,7 +212,11 @@ public:
     static bool inCheckConditionTime();
     bool afterPause() const;
     void DispatchCheckGuideEnable(BaseRestrain* c);
-    const std::map<EnumGuideType, std::shared_ptr<GuideBase>>& guideComponentDic() const { return m_guideComponentDic; }
+    // The panel that shows the steps of that type (the forced guide's: NormalGuide); null before one is made.
+    std::shared_ptr<GuideBase> guidePanel(EnumGuideType type) const {
+        const auto it = m_guideComponentDic.find(type);
+        return it == m_guideComponentDic.end() ? nullptr : it->second;
+    }
     const std::pair<float, float>& targetPos() const { return m_targetPos; }
     // The armed range of a position step holds x, both ends included.
     bool PositionReached(double x) const;

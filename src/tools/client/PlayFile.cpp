@@ -609,10 +609,9 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             if (guide->resumePending() || guide->loadingGuide()) return false;
             const auto& item = guide->currentGuideItem();
             if (!guide->currentGuide() || !item || item->type != guide::EnumGuideType::NormalGuide) return true;
-            const auto& panels = guide->guideComponentDic();
-            const auto panel = panels.find(guide::EnumGuideType::NormalGuide);
-            if (panel == panels.end() || !panel->second) return true;
-            if (!panel->second->active()) {
+            const auto panel = guide->guidePanel(guide::EnumGuideType::NormalGuide);
+            if (!panel) return true;
+            if (!panel->active()) {
                 // Hidden while another window is shown over the step's own: the play goes on there.
                 const auto top = ui::Window::current();
                 return top && top->name != item->hotWindow() && top->actived() && !top->animating();

@@ -107,9 +107,7 @@ std::shared_ptr<engine::GameObject> CatcherOf(const std::shared_ptr<engine::Game
 std::shared_ptr<engine::GameObject> GuideAsks() {
     const auto guide = guide::Module_Guide::instance();
     if (!guide || !guide->currentGuide()) return nullptr;
-    const auto& panels = guide->guideComponentDic();
-    const auto it = panels.find(guide::EnumGuideType::NormalGuide);
-    const auto panel = it == panels.end() ? nullptr : it->second;
+    const auto panel = guide->guidePanel(guide::EnumGuideType::NormalGuide);
     const auto& item = panel ? panel->currentItem() : nullptr;
     if (!panel || !panel->active() || !item || item->hasCondition()) return nullptr;
     if (panel->hotAreaFound() && panel->findedHotTrans())

@@ -67,8 +67,7 @@ protected:
     }
     bool m_loaded = false;
     std::shared_ptr<guide::GuideBase> Panel(EnumGuideType type = EnumGuideType::NormalGuide) const {
-        auto it = guide->guideComponentDic().find(type);
-        return it == guide->guideComponentDic().end() ? nullptr : it->second;
+        return guide->guidePanel(type);
     }
     std::shared_ptr<engine::GameObject> At(const std::string& path) const { return window->gameObject()->Find(path); }
     static void Click(const std::shared_ptr<engine::GameObject>& go) {
