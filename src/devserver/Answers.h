@@ -2,6 +2,7 @@
 // The features' answers on the development game server, each registered from its own file (Answers.def).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,13 +104,19 @@ constexpr int32_t kGunSubType = 100;
 uint16_t WornWeapon(GameServer& server, Client& c);
 // The item type of the gun the role wears, 0 without one.
 uint16_t WornGun(GameServer& server, Client& c);
-// The fixed attributes (attribute, value) of the equipment the role wears, summed; empty without the bag's answers.
-std::vector<std::pair<uint16_t, double>> WornAttributes(GameServer& server, Client& c);
+// What the role's worn gear adds to its attributes, by attribute ID: fixed values, and shares of the role's own
+// value (a rune suit's percentage bonus). Empty without the bag's answers.
+struct GearAttributes {
+    std::map<uint16_t, double> flat, share;
+};
+// The worn equipment with its growth and the worn runes with their suits, summed (the bag's answers keep them).
+GearAttributes WornGear(GameServer& server, Client& c);
 // The worn weapon's attack per power point as a share of the settings' rate: its `powerCovertRate`, raised by the
 // share its grade names while a higher grade remains; 0 without a weapon.
 double WornWeaponPowerRate(GameServer& server, Client& c);
-// Tells the entered role its combat power (the role's answers compute it), after its attributes or gear changed.
-void SendFight(GameServer& server, Client& c);
+// After the role's gear or points changed: tells the entered role each attribute whose value in force changed since
+// it was last told (`ScRoleAttrChange`), then its combat power when that changed. The role's answers compute both.
+void TellRoleAttributes(GameServer& server, Client& c);
 
 // Holds a task of the task table for the role, as the campaign's answers keep it: the task's stars, or none when the
 // table has no such task.

@@ -27,6 +27,8 @@ namespace {
 
 // The packs that open (useable props of these sub kinds).
 constexpr int32_t kCoinBag = 3, kPropBag = 4;
+// The attribute an insoul level raises.
+constexpr uint16_t kElementAttack = 18;
 
 // One held item as the server keeps it.
 struct Held {
@@ -69,6 +71,7 @@ struct ItemRow {
     std::vector<std::pair<int32_t, int32_t>> contents;  // a pack's items (type, count), its preview list
     std::vector<Attribute> attributes;                  // a piece's own attributes
     float powerRate = 0;                                // a weapon's attack per power point, as a share
+    int32_t suite = 0;                                  // a rune's suit
 };
 struct StrengthRow {
     std::string slot;
@@ -91,6 +94,13 @@ struct Recipe {
 struct GrowRow {
     int32_t growType = 0;
     double growValue = 0;
+    uint16_t attrId = 0;  // the attribute it adds to
+};
+// A rune suit's bonus while two or more of its runes are worn: 1 a fixed value, 2 a share of the role's own value.
+struct SuitBonus {
+    uint16_t attrId = 0;
+    int32_t addType = 0;
+    double value = 0;
 };
 
 struct Tables {
@@ -101,6 +111,8 @@ struct Tables {
     std::vector<AdvanceRow> advance;
     std::map<int32_t, Recipe> compounds;
     std::map<int32_t, std::vector<double>> grades;  // weapon -> the first attribute's value of each grade
+    std::map<int32_t, SuitBonus> runeSuits;         // by suit
+    std::vector<double> insoulElement;              // the element attack of each insoul level, from level 0
 
     const ItemRow* Item(int32_t id) const {
         const auto it = items.find(id);
@@ -147,6 +159,7 @@ Tables LoadTables(const std::string& folder) {
             Members(i, "previewItems", [&](const pugi::xml_node& m) {
                 row.contents.push_back({m.attribute("itemId").as_int(), m.attribute("count").as_int()});
             });
+            row.suite = i.attribute("suite").as_int();
             t.items[i.attribute("ID").as_int()] = std::move(row);
         }
     if (ReadDocument(folder, "config_intentifyequipinfos.xml", doc))
@@ -162,7 +175,16 @@ Tables LoadTables(const std::string& folder) {
     if (ReadDocument(folder, "config_growattributeinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
             t.grows[i.attribute("ID").as_int()] = {i.attribute("growType").as_int(),
-                                                   i.attribute("growValue").as_double()};
+                                                   i.attribute("growValue").as_double(),
+                                                   static_cast<uint16_t>(i.attribute("attrId").as_uint())};
+    if (ReadDocument(folder, "config_runebuffinfos.xml", doc))
+        for (const auto& i : doc.child("config").children("item"))
+            t.runeSuits[i.attribute("ID").as_int()] = {static_cast<uint16_t>(i.attribute("attrId").as_uint()),
+                                                       i.attribute("addType").as_int(),
+                                                       i.attribute("value").as_double()};
+    if (ReadDocument(folder, "config_insouls.xml", doc))
+        for (const auto& i : doc.child("config").children("item"))
+            t.insoulElement.push_back(i.attribute("attribute").as_double());
     if (ReadDocument(folder, "config_weaponattributes.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             auto& grades = t.grades[i.attribute("ID").as_int()];
@@ -318,7 +340,8 @@ std::shared_ptr<net::PItemRandomAttr> RandomAttribute(const Tables& t, const Hel
     auto a = Make<net::PItemRandomAttr>();
     a->itemAttrType = 1;
     a->itemAttrId = static_cast<uint16_t>(rowId);
-    const auto& [growType, growValue] = row->second;
+    const double growValue = row->second.growValue;
+    const int32_t growType = row->second.growType;
     if (growType == 2) {
         a->initVal = 100 + 20 * variant;
         a->attrVal = level == 1 ? a->initVal : Kept(a->initVal * (1 + level * growValue) / (1 + growValue));
@@ -547,7 +570,6 @@ public:
         std::string listed;
         for (uint64_t id : ids) listed += (listed.empty() ? "" : ",") + std::to_string(id);
         m_server.Note(std::string(on ? "wear " : "take off ") + listed + ": " + std::to_string(result));
-        if (result == 0) SendFight(m_server, c);
         if (on) {
             auto r = Make<net::ScEquipChange>();
             r->result = result;
@@ -557,6 +579,8 @@ public:
             r->result = result;
             c.Send(*r);
         }
+        // After the answer, which moves the pieces on the client: what follows the changed attributes reads them.
+        if (result == 0) TellRoleAttributes(m_server, c);
     }
 
     // 1 no such recipe, 2 too few parts, 3 too little gold.
@@ -649,7 +673,7 @@ public:
         }
         c.Send(*reply);
         if (reply->result == 0) SendItem(c, *item);
-        if (reply->result == 0 && item->worn) SendFight(m_server, c);
+        if (reply->result == 0 && item->worn) TellRoleAttributes(m_server, c);
         m_server.Note("strengthen " + std::to_string(m.equipUid) + ": " + std::to_string(reply->result));
     }
 
@@ -685,18 +709,39 @@ public:
         }
         c.Send(*reply);
         if (reply->result == 0) SendItem(c, *item);
-        if (reply->result == 0 && item->worn) SendFight(m_server, c);
+        if (reply->result == 0 && item->worn) TellRoleAttributes(m_server, c);
         m_server.Note("advance " + std::to_string(equipUid) + ": " + std::to_string(reply->result));
     }
 
-    // The fixed attributes of the pieces the role wears (runes aside), summed by attribute.
-    std::vector<std::pair<uint16_t, double>> Worn(Client& c) {
-        std::map<uint16_t, double> sum;
-        for (const auto& h : Load(c).items)
-            if (h.worn && IsEquipment(m_tables, h.type))
+    // What the worn gear adds, summed by attribute as the client's previews show it piece by piece: each piece's
+    // fixed attributes (its own with its strengthening and advance) and the element attack of its insoul level;
+    // each rune's random attribute, and the bonus of every suit with two or more runes worn (twice for six).
+    GearAttributes Gear(Client& c) {
+        GearAttributes gear;
+        std::map<int32_t, int32_t> suits;
+        for (const auto& h : Load(c).items) {
+            if (!h.worn) continue;
+            if (IsEquipment(m_tables, h.type)) {
                 for (const auto& a : FixedAttributes(m_tables, h))
-                    if (a->type == 1) sum[a->id] += a->value;
-        return {sum.begin(), sum.end()};
+                    if (a->type == 1) gear.flat[a->id] += a->value;
+                if (h.level > 0 && h.level < m_tables.insoulElement.size() && m_tables.insoulElement[h.level] != 0)
+                    gear.flat[kElementAttack] += m_tables.insoulElement[h.level];
+            } else if (IsRune(m_tables, h.type)) {
+                const auto a = RandomAttribute(m_tables, h);
+                const auto row = a ? m_tables.grows.find(a->itemAttrId) : m_tables.grows.end();
+                if (row != m_tables.grows.end() && row->second.attrId != 0) gear.flat[row->second.attrId] += a->attrVal;
+                ++suits[m_tables.Item(h.type)->suite];
+            }
+        }
+        for (const auto& [suit, count] : suits) {
+            const auto bonus = m_tables.runeSuits.find(suit);
+            if (suit == 0 || count < 2 || bonus == m_tables.runeSuits.end()) continue;
+            const double times = count == 6 ? 2.0 : 1.0;
+            const auto& [attrId, addType, value] = bonus->second;
+            if (addType == 1) gear.flat[attrId] += times * value;
+            else if (addType == 2) gear.share[attrId] += times * value;
+        }
+        return gear;
     }
     // The attack a power point gives, as a share of the settings' rate: the worn weapon's rate, raised by the share
     // its grade (its star) names while a higher grade remains, as the attribute window previews it.
@@ -810,6 +855,7 @@ public:
         rune->star = grown.star;
         Save(c, bag);
         SendItem(c, *rune);
+        if (rune->worn) TellRoleAttributes(m_server, c);
         return true;
     }
 
@@ -856,9 +902,9 @@ uint16_t WornWeapon(GameServer& server, Client& c) {
     return items && c.role ? items->Worn(c, "Weapon") : 0;
 }
 
-std::vector<std::pair<uint16_t, double>> WornAttributes(GameServer& server, Client& c) {
+GearAttributes WornGear(GameServer& server, Client& c) {
     auto items = RunningItems(server);
-    return items && c.role ? items->Worn(c) : std::vector<std::pair<uint16_t, double>>{};
+    return items && c.role ? items->Gear(c) : GearAttributes{};
 }
 
 double WornWeaponPowerRate(GameServer& server, Client& c) {
@@ -924,6 +970,7 @@ bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool t
     h->suit = item.suit;
     items->Save(c, bag);
     if (tell) items->SendItem(c, *h);
+    if (h->worn) TellRoleAttributes(server, c);
     return true;
 }
 

@@ -2,8 +2,10 @@
 // the first), spent on power, technique and energy and reset for diamonds, with the attributes that follow from
 // them; the daily gold and sweep ticket purchases at the announced prices; and the empty buff and experience-effect
 // lists. The spent points, the resets and the day's purchases are kept per role, so a second run finds them.
-// Experience raises the level by the level table. A power point adds attack by the worn weapon's rate. The combat
-// power the home shows is a plain sum (Fight below) of the role's attributes and its worn gear's.
+// Experience raises the level by the level table. A power point adds attack by the worn weapon's rate. The value in
+// force of each attribute is the role's own with what its worn gear adds, computed afresh from the stored points
+// and bag; the combat power the home shows is a plain sum of them (Fight below). After every change the client is
+// told the attributes that changed and the new combat power.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -66,49 +68,90 @@ uint16_t Unspent(const Role& r, const Growth& g) {
     return static_cast<uint16_t>(earned > g.spent() ? earned - g.spent() : 0);
 }
 
-// An attribute's three values: the value in force, then the role's own value twice (the rune window's percentage
-// suit bonuses multiply the third). The development server adds nothing worn to them, so the three agree.
-std::vector<double> Values(double v) { return {v, v, v}; }
+// The attribute IDs of the role's record (those of the attribute changes), each with its field.
+using Field = std::vector<double> net::PRoleAttr::*;
+const std::pair<uint16_t, Field> kFields[] = {
+    {2, &net::PRoleAttr::power},
+    {3, &net::PRoleAttr::tenacious},
+    {4, &net::PRoleAttr::energy},
+    {5, &net::PRoleAttr::maxHp},
+    {6, &net::PRoleAttr::maxMp},
+    {7, &net::PRoleAttr::attack},
+    {8, &net::PRoleAttr::defense},
+    {9, &net::PRoleAttr::knock},
+    {10, &net::PRoleAttr::knockRate},
+    {11, &net::PRoleAttr::artifice},
+    {12, &net::PRoleAttr::attackSpeed},
+    {13, &net::PRoleAttr::moveSpeed},
+    {14, &net::PRoleAttr::bone},
+    {15, &net::PRoleAttr::brutal},
+    {16, &net::PRoleAttr::angerSec},
+    {17, &net::PRoleAttr::gunAttack},
+    {18, &net::PRoleAttr::elementAttack},
+    {19, &net::PRoleAttr::elementDefenseWind},
+    {20, &net::PRoleAttr::elementDefenseFire},
+    {21, &net::PRoleAttr::elementDefenseWater},
+    {22, &net::PRoleAttr::elementDefenseThunder},
+    {23, &net::PRoleAttr::elementDefenseIce},
+};
 
-std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g, double weaponRate) {
+// The role's own value of each attribute, by ID: the class's base and what the spent points add.
+std::map<uint16_t, double> Own(const Growth& g, double weaponRate) {
+    return {{2, kBasePower + g.power},
+            {3, kBaseTenacious + g.tenacious},
+            {4, kBaseEnergy + g.energy},
+            {5, kBaseHp + g.energy * kEnergyToHp},
+            {6, 0},
+            {7, kBaseAttack + g.power * kPowerToAttack * weaponRate},
+            {8, kBaseDefense + g.tenacious},
+            {9, 1.5},
+            {10, 0.1},
+            {11, 0.05},
+            {12, 1},
+            {13, 1},
+            {14, kBaseBone + g.tenacious},
+            {15, kBaseBrutal + g.tenacious * kTenaciousToBrutal},
+            {16, 1},
+            {17, kGunAttack},
+            {18, kElementAttack},
+            {19, 5},
+            {20, 10},
+            {21, 5},
+            {22, 5},
+            {23, 5}};
+}
+
+double At(const std::map<uint16_t, double>& values, uint16_t id) {
+    const auto it = values.find(id);
+    return it == values.end() ? 0.0 : it->second;
+}
+
+// An attribute's three values: the value in force (the role's own value with what its gear adds), then the role's
+// own value twice (the rune window's percentage suit bonuses multiply the third).
+std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g, double weaponRate, const GearAttributes& gear) {
     auto a = Make<net::PRoleAttr>();
-    a->power = Values(kBasePower + g.power);
-    a->tenacious = Values(kBaseTenacious + g.tenacious);
-    a->energy = Values(kBaseEnergy + g.energy);
-    a->maxHp = Values(kBaseHp + g.energy * kEnergyToHp);
-    a->maxMp = Values(0);
-    a->attack = Values(kBaseAttack + g.power * kPowerToAttack * weaponRate);
-    a->defense = Values(kBaseDefense + g.tenacious);
-    a->knock = Values(1.5);
-    a->knockRate = Values(0.1);
-    a->artifice = Values(0.05);
-    a->attackSpeed = Values(1);
-    a->moveSpeed = Values(1);
-    a->bone = Values(kBaseBone + g.tenacious);
-    a->brutal = Values(kBaseBrutal + g.tenacious * kTenaciousToBrutal);
-    a->angerSec = Values(1);
-    a->gunAttack = Values(kGunAttack);
-    a->elementAttack = Values(kElementAttack);
-    a->elementDefenseWind = Values(5);
-    a->elementDefenseFire = Values(10);
-    a->elementDefenseWater = Values(5);
-    a->elementDefenseThunder = Values(5);
-    a->elementDefenseIce = Values(5);
+    const auto own = Own(g, weaponRate);
+    for (const auto& [id, field] : kFields) {
+        const double v = At(own, id);
+        (*a).*field = {v + At(gear.flat, id) + v * At(gear.share, id), v, v};
+    }
     return a;
 }
 
+std::shared_ptr<net::PRoleAttr> RoleAttributes(GameServer& server, Client& c) {
+    return Attributes(LoadGrowth(server, c.role->roleId), WornWeaponPowerRate(server, c), WornGear(server, c));
+}
+
 // The combat power: attack, gun attack, element attack, defense, firmness and brutality, and a tenth of the health,
-// each the role's own value and what its worn gear adds, summed and truncated. The home shows it; it grows with
-// the points spent and with every piece worn, strengthened or advanced.
-uint32_t Fight(const net::PRoleAttr& a, const std::vector<std::pair<uint16_t, double>>& worn) {
-    const std::pair<uint16_t, double> own[] = {{7, a.attack[0]},  {17, a.gunAttack[0]}, {18, a.elementAttack[0]},
-                                               {8, a.defense[0]}, {14, a.bone[0]},      {15, a.brutal[0]},
-                                               {5, a.maxHp[0]}};
+// each its value in force (worn gear included), summed and truncated. The home shows it; it grows with the points
+// spent and with every piece worn, strengthened or advanced.
+uint32_t Fight(const net::PRoleAttr& a) {
+    const std::pair<uint16_t, const std::vector<double>*> counted[] = {
+        {7, &a.attack}, {17, &a.gunAttack}, {18, &a.elementAttack}, {8, &a.defense},
+        {14, &a.bone},  {15, &a.brutal},    {5, &a.maxHp}};
     double sum = 0;
-    for (const auto& [id, value] : own) {
-        double v = value;
-        for (const auto& [wornId, add] : worn)
-            if (wornId == id) v += add;
+    for (const auto& [id, values] : counted) {
+        const double v = values->empty() ? 0.0 : values->front();
         sum += id == 5 ? v / 10 : v;
     }
     return static_cast<uint32_t>(std::clamp(sum, 0.0, 4e9));
@@ -187,14 +230,42 @@ std::map<const GameServer*, LevelTable>& Levels() {
     return levels;
 }
 
+// The attributes each role's client was last told, by server and role: a change tells what differs from them.
+// Computed again from the stored growth and bag whenever they are needed, so nothing of it is stored.
+using Told = std::map<std::pair<const GameServer*, uint64_t>, std::shared_ptr<net::PRoleAttr>>;
+Told& LastTold() {
+    static Told told;
+    return told;
+}
+
+// The client now holds `now` (a whole record, or the changes an answer carried): remembered, and the combat power
+// told when it changed. `list` sends the attributes that changed first.
+void Tell(GameServer& server, Client& c, const std::shared_ptr<net::PRoleAttr>& now, bool list) {
+    auto& told = LastTold()[{&server, c.role->roleId}];
+    if (list) {
+        auto change = Make<net::ScRoleAttrChange>();
+        for (const auto& [id, field] : kFields) {
+            if (told && (*told).*field == (*now).*field) continue;
+            auto item = Make<net::PRoleAttrItem>();
+            item->id = id;
+            item->value = (*now).*field;
+            change->changeAttrs.push_back(item);
+        }
+        if (!change->changeAttrs.empty()) c.Send(*change);
+    }
+    const bool fightChanged = !told || Fight(*told) != Fight(*now);
+    told = now;
+    if (!fightChanged) return;
+    auto m = Make<net::ScItemFightChange>();
+    m->fight = Fight(*now);
+    c.Send(*m);
+}
+
 }  // namespace
 
-void SendFight(GameServer& server, Client& c) {
+void TellRoleAttributes(GameServer& server, Client& c) {
     if (!c.entered || !c.role) return;
-    auto m = Make<net::ScItemFightChange>();
-    m->fight = Fight(*Attributes(LoadGrowth(server, c.role->roleId), WornWeaponPowerRate(server, c)),
-                     WornAttributes(server, c));
-    c.Send(*m);
+    Tell(server, c, RoleAttributes(server, c), true);
 }
 
 void GiveRoleExp(GameServer& server, Client& c, int64_t exp) {
@@ -236,8 +307,9 @@ void RegisterPlayerAnswers(GameServer& server) {
     server.OnRoleInfo([&server](Client& c, net::ScRoleInfo& info) {
         if (!c.role || !info.role) return;
         const auto g = LoadGrowth(server, c.role->roleId);
-        info.attr = Attributes(g, WornWeaponPowerRate(server, c));
-        info.role->fight = Fight(*info.attr, WornAttributes(server, c));
+        info.attr = RoleAttributes(server, c);
+        info.role->fight = Fight(*info.attr);
+        LastTold()[{&server, c.role->roleId}] = info.attr->Clone();
         info.role->attrPoint = Unspent(*c.role, g);
         info.role->resetTimes = g.resets;
         const auto bought = PurchasesToday(server, c.role->roleId);
@@ -251,6 +323,7 @@ void RegisterPlayerAnswers(GameServer& server) {
         auto g = LoadGrowth(server, c.role->roleId);
         const uint32_t sum = uint32_t{m.power} + m.tenacious + m.energy;
         auto r = Make<net::ScAddCustomAttr>();
+        std::shared_ptr<net::PRoleAttr> now;
         if (sum == 0 || sum > Unspent(*c.role, g)) {
             r->result = kShort;
         } else {
@@ -259,12 +332,14 @@ void RegisterPlayerAnswers(GameServer& server) {
             g.energy += m.energy;
             SaveGrowth(server, c.role->roleId, g);
             r->result = kOk;
-            r->changeAttrs = Changes(*Attributes(g, WornWeaponPowerRate(server, c)));
+            now = RoleAttributes(server, c);
+            r->changeAttrs = Changes(*now);
         }
         server.Note("role " + std::to_string(c.role->roleId) + " spends " + std::to_string(sum) +
                     " points: " + std::to_string(r->result));
         c.Send(*r);
-        if (r->result == kOk) SendFight(server, c);
+        // The answer carried every attribute the points change.
+        if (now) Tell(server, c, now, false);
     });
 
     // Resetting gives every spent point back for the diamonds of the next reset.
@@ -286,11 +361,11 @@ void RegisterPlayerAnswers(GameServer& server) {
             SendDiamonds(c);
             r->result = kOk;
             r->attrPoint = Unspent(*c.role, g);
-            r->roleAttrs = Attributes(g, WornWeaponPowerRate(server, c));
+            r->roleAttrs = RoleAttributes(server, c);
         }
         server.Note("role " + std::to_string(c.role->roleId) + " resets its points: " + std::to_string(r->result));
         c.Send(*r);
-        if (r->result == kOk) SendFight(server, c);
+        if (r->result == kOk) Tell(server, c, r->roleAttrs->Clone(), false);
     });
 
     // Gold for diamonds, a few times a day, by the settings the server announced. The client offers a purchase while

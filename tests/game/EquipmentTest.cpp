@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "StepUntil.h"
 #include "TapTabs.h"
+#include "combat/action/AttackInfo.h"
+#include "combat/damage/DamageInfo.h"
+#include "combat/monster/MonsterCreature.h"
+#include "features/battleui/AutoFight.h"
+#include "stage/levels/Level_PVE.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
@@ -105,6 +111,92 @@ protected:
         return toasts;
     }
 };
+
+// The first campaign stage played by the thumbs to its end, home again: the fighter's attack, and the first amount
+// of each move on each kind of monster that was not critical, before the victim's reduction.
+struct Fought {
+    double attack = -1;
+    std::map<std::pair<int32_t, int32_t>, int32_t> hits;  // (attack, monster) -> damage
+};
+
+class GearInFight : public EquipmentAgainstDevServer {
+protected:
+    Fought FightTheFirstStage() {
+        Fought fought;
+        battleui::AutoFight fight({});
+        std::shared_ptr<combat::Creature> watched;
+        const bool home = StepUntil(
+            [&] {
+                const auto pve = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+                if (pve && pve->player() && pve->player() != watched) {
+                    watched = pve->player();
+                    fought.attack = watched->GetField(combat::CreatureFields::Attack);
+                    watched->AddEventListener("OnCreatureDealDamage",
+                                              core::Handler::BindEvent<core::Event_>(this, &fought, [&fought](core::Event_& e) {
+                                                  const auto* victim =
+                                                      std::any_cast<std::shared_ptr<combat::Creature>>(&e.param1);
+                                                  const auto* d =
+                                                      std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
+                                                  const auto* monster =
+                                                      victim ? dynamic_cast<combat::MonsterCreature*>(victim->get())
+                                                             : nullptr;
+                                                  if (!monster || !d || !*d || (*d)->crit || !(*d)->attackInfo) return;
+                                                  fought.hits.emplace(
+                                                      std::pair{(*d)->attackInfo->ID, monster->monsterId},
+                                                      (*d)->damage);
+                                              }));
+                }
+                fight.Step();
+                return fight.done() && Menu() != nullptr;
+            },
+            [this] { Frame(); }, std::chrono::seconds(240));
+        if (watched) watched->RemoveEventListener(this);
+        EXPECT_TRUE(home && fight.won()) << fight.failure();
+        return fought;
+    }
+};
+
+// The same stage fought with the role's first sword (attack 40) and, in the next login, with the spare one (attack
+// 60), worn through the equipment window: the fighter's attack is the role's own 120 with the worn sword's, and every move
+// that hit the same kind of monster in both fights hit harder with the heavier sword.
+TEST_F(GearInFight, AHeavierSwordWornHitsHarderInTheSameStage) {
+    ASSERT_TRUE(LogIn());
+    const Fought light = FightTheFirstStage();
+    EXPECT_DOUBLE_EQ(light.attack, 160);
+
+    // The next login, as a player comes back to change the sword.
+    client.reset();
+    client.emplace(server.Url("/"));
+    ASSERT_TRUE(LogIn());
+    const auto w = OpenEquipment();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Tap(w, "equip_Panel/weapon_btn"));
+    const auto detail = w->detailPanel();
+    ASSERT_TRUE(RunUntil(
+        [&] { return detail->m_replaceBtn->button->gameObject()->GetComponent<engine::Image>()->raycastTarget; }));
+    ASSERT_TRUE(Tap(w, "middlecentre/preview_panel/right/change_btn"));
+    const auto change = w->changePanel();
+    ASSERT_TRUE(RunUntil([&] { return change->m_selectData != nullptr; }));
+    PressCell(change->m_scroll, 1);
+    ASSERT_TRUE(change->m_selectData && change->m_selectData->itemTypeId == kSpareSword);
+    const auto spare = change->m_selectData;
+    ASSERT_TRUE(Tap(w, "middlecentre/change_panel/right/equip"));
+    ASSERT_TRUE(RunUntil([&] { return Bag()->GetDressedProp(EquipType::Weapon) == spare; })) << ServedLog("wear");
+    global::Module_Global::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(RunUntil([&] { return !w->actived() && Menu() != nullptr; }));
+
+    const Fought heavy = FightTheFirstStage();
+    EXPECT_DOUBLE_EQ(heavy.attack, 180);
+    int compared = 0;
+    for (const auto& [hit, damage] : light.hits) {
+        const auto again = heavy.hits.find(hit);
+        if (again == heavy.hits.end()) continue;
+        ++compared;
+        EXPECT_GT(again->second, damage) << "move " << hit.first << " on monster " << hit.second;
+    }
+    EXPECT_GT(compared, 0) << "no move hit the same kind of monster in both fights";
+}
 
 TEST_F(EquipmentAgainstDevServer, TheWindowFramesTheWornWeaponAndChangesItForABagSword) {
     ASSERT_TRUE(LogIn());

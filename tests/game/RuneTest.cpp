@@ -707,6 +707,45 @@ TEST_F(RunesAgainstDevServer, TheRuneCardOfTheRuneWindowShowsItsAttributeAndSuit
     EXPECT_TRUE(tip->m_noEquipRune->Find("wupin/lock/txt")->GetComponent<engine::Text>()->text().size() > 0);
 }
 
+// The attribute face open, a rune of slot One put on from its cell: the server tells the role's changed attributes,
+// and the face's totals and the role's attack in force follow the wear (its random attribute, attack 10).
+TEST_F(RunesAgainstDevServer, TheAttributeFaceAndTheRolesAttackFollowARunePutOn) {
+    MakeRole();
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto runes = Module_Rune::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return !runes->allRuneDic().empty() && !runes->starInfo().empty(); }));
+    ASSERT_TRUE(runes->currentEquip().empty());
+    const auto attack = [] {
+        const auto& a = player::Module_Attribute::instance()->attrInfo();
+        return a && !a->attack.empty() ? a->attack[0] : -1.0;
+    };
+    ASSERT_DOUBLE_EQ(attack(), 160) << "the role's own 120 and the sword's 40";
+
+    ASSERT_TRUE(run.Tap(run.Shown<home::Window_Home>(), "main/bottom_right/icons/rune"));
+    auto window = run.Shown<rune::Window_Rune>();
+    ASSERT_TRUE(window);
+    ClientRun::Press(window->rightBtn);
+    ASSERT_TRUE(window->attributePanel->activeSelf());
+    ASSERT_EQ(window->attributeValues.size(), 10u);
+    EXPECT_EQ(window->attributeValues[1]->text(), "+0");
+
+    const auto& shown = window->shownRunes();
+    const auto at = std::find_if(shown.begin(), shown.end(), [](const auto& r) { return r->itemTypeId == 40101; });
+    ASSERT_NE(at, shown.end());
+    const std::string cell = "left/ScrollView/Content/" + std::to_string(at - shown.begin()) + "/0";
+    ASSERT_TRUE(run.RunUntil([&] { return window->gameObject()->Find(cell) != nullptr; }));
+    ASSERT_TRUE(run.Tap(window, cell.c_str()));
+    auto tip = run.Shown<global::Window_Global>();
+    ASSERT_TRUE(tip && tip->m_newRuneEquip);
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneEquip->gameObject()->activeInHierarchy(); }));
+    ClientRun::Press(tip->m_newRuneEquip);
+    ASSERT_TRUE(run.RunUntil([&] { return attack() != 160; })) << ServedLog("wear");
+    EXPECT_DOUBLE_EQ(attack(), 170);
+    EXPECT_TRUE(window->attributePanel->activeSelf());
+    EXPECT_EQ(window->attributeValues[1]->text(), "+10") << "the face redrawn on the attribute change";
+}
+
 // Six worn runes as the server gives them: four of the embers (slots 1, 3, 4, 5) and two of the tide (2 and 6), all
 // at level 1. The attribute face adds their random attributes by their growth rows (attack on the odd slots, health
 // on the even ones), the embers' flat attack and the tide's percentage of the role's own health; a worn card names
@@ -746,6 +785,9 @@ TEST_F(RunesAgainstDevServer, TheAttributeFaceTotalsSixWornRunesAndTheirSuitsAsT
     // Health 100 + 140 + 100 and a tenth of the role's; attack 10 + 20 + 15 and the embers' 40; the rest nothing.
     const std::string health = "+" + std::to_string(static_cast<int64_t>(340 + 0.1 * roleHealth));
     EXPECT_EQ(shown, (std::vector<std::string>{health, "+85", "+0", "+0%", "+0%", "+0%", "+0%", "+0%", "+0", "+0"}));
+    // The role's attributes in force hold the same totals over its own values (and the worn sword's attack 40).
+    EXPECT_DOUBLE_EQ(attrs->attack[0], attrs->attack[2] + 40 + 85);
+    EXPECT_DOUBLE_EQ(attrs->maxHp[0], roleHealth + 340 + 0.1 * roleHealth);
 
     // The worn card of slot 1: its suit's two-piece line names attack, its four-piece line the buff, both lit.
     ASSERT_TRUE(run.Tap(window, "right/equipbackground/equip/1frame/wupin"));

@@ -151,10 +151,18 @@ TEST_F(ServerValues, TheHomeShowsACombatPowerThatGrowsWithTheGearAndTheEquipment
     for (uint64_t id = 1; id < 20 && !spare; ++id)
         if (const auto p = bag->GetProp(id); p && p->itemTypeId == 1006) spare = p;
     ASSERT_TRUE(spare);
+    // The role window's attack: the role's own 120 with the worn sword's.
+    const auto roleAttack = [&run] {
+        Press(HomeIcons::Role);
+        const auto role = run.Shown<player::Window_Attribute>();
+        const std::string shown = role ? TextOf(role->m_attack) : "<no role window>";
+        EXPECT_TRUE(run.Close(role));
+        return shown;
+    };
+    EXPECT_EQ(roleAttack(), "164") << "with the strengthened sword's 44";
     bag->SendChangeClothes({spare->itemId});
     ASSERT_TRUE(run.RunUntil([&] { return fight() == 420; })) << fight() << ServedLog("wear");
-    Press(HomeIcons::Role);
-    ASSERT_TRUE(run.Close(run.Shown<player::Window_Attribute>()));
+    EXPECT_EQ(roleAttack(), "180") << "with the spare sword's 60";
     ASSERT_TRUE(run.RunUntil([&] { return TextOf(menu->m_combatValue) == "420"; })) << TextOf(menu->m_combatValue);
 
     // The fight panel names the ranked hours.
@@ -164,7 +172,7 @@ TEST_F(ServerValues, TheHomeShowsACombatPowerThatGrowsWithTheGearAndTheEquipment
 }
 
 // A power point's preview is the attack the save gives: two attack a point by the settings, times the sword's rate
-// of 1 and its first grade's eighth more.
+// of 1 and its first grade's eighth more, on the role's own 120 and the worn sword's 40.
 TEST_F(ServerValues, APowerPointsPreviewIsTheAttackTheServerGives) {
     MakeRole(0);
     ClientRun run(server.Url("/"));
@@ -173,19 +181,19 @@ TEST_F(ServerValues, APowerPointsPreviewIsTheAttackTheServerGives) {
     Press(HomeIcons::Role);
     const auto attribute = run.Shown<player::Window_Attribute>();
     ASSERT_TRUE(attribute);
-    ASSERT_TRUE(run.RunUntil([&] { return TextOf(attribute->m_attack) == "120"; })) << TextOf(attribute->m_attack);
+    ASSERT_TRUE(run.RunUntil([&] { return TextOf(attribute->m_attack) == "160"; })) << TextOf(attribute->m_attack);
     auto& power = attribute->m_rows[player::Window_Attribute::Power];
     ASSERT_TRUE(power.plus && power.plus->Click());
-    EXPECT_EQ(TextOf(attribute->m_attack), "122") << "the preview";
+    EXPECT_EQ(TextOf(attribute->m_attack), "162") << "the preview";
     ASSERT_TRUE(attribute->m_saveBtn->Click());
     ASSERT_TRUE(attribute->m_saveConfirm->Click());
     const auto attack = [] {
         const auto& a = player::Module_Attribute::instance()->attrInfo();
         return a && !a->attack.empty() ? a->attack[0] : -1.0;
     };
-    ASSERT_TRUE(run.RunUntil([&] { return attack() != 120; })) << ServedLog("role");
-    EXPECT_DOUBLE_EQ(attack(), 122.25);
-    EXPECT_TRUE(run.RunUntil([&] { return TextOf(attribute->m_attack) == "122"; })) << TextOf(attribute->m_attack);
+    ASSERT_TRUE(run.RunUntil([&] { return attack() != 160; })) << ServedLog("role");
+    EXPECT_DOUBLE_EQ(attack(), 162.25);
+    EXPECT_TRUE(run.RunUntil([&] { return TextOf(attribute->m_attack) == "162"; })) << TextOf(attribute->m_attack);
 }
 
 // The Ranked entry opens within the ranked hours and refuses with its sentence outside them.
