@@ -146,9 +146,10 @@ std::shared_ptr<net::PRoleAttr> RoleAttributes(GameServer& server, Client& c) {
 // each its value in force (worn gear included), summed and truncated. The home shows it; it grows with the points
 // spent and with every piece worn, strengthened or advanced.
 uint32_t Fight(const net::PRoleAttr& a) {
-    const std::pair<uint16_t, const std::vector<double>*> counted[] = {
-        {7, &a.attack}, {17, &a.gunAttack}, {18, &a.elementAttack}, {8, &a.defense},
-        {14, &a.bone},  {15, &a.brutal},    {5, &a.maxHp}};
+    const std::pair<uint16_t, const std::vector<double>*> counted[] = {{7, &a.attack},         {17, &a.gunAttack},
+                                                                       {18, &a.elementAttack}, {8, &a.defense},
+                                                                       {14, &a.bone},          {15, &a.brutal},
+                                                                       {5, &a.maxHp}};
     double sum = 0;
     for (const auto& [id, values] : counted) {
         const double v = values->empty() ? 0.0 : values->front();

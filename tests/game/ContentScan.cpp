@@ -24,6 +24,11 @@
 #include "features/growth/SkillInfo.h"
 #include "features/growth/Window_Skill.h"
 #include "features/guide/BaseRestrain.h"
+#include "features/items/Module_Equip.h"
+#include "features/player/Module_Attribute.h"
+#include "features/player/Module_Player.h"
+#include "features/rune/Module_Rune.h"
+#include "net/messages/Records.h"
 #include "level/Level.h"
 #include "tools/client/Navigation.h"
 #include "ui/UIAtlasTarget.h"
@@ -353,7 +358,35 @@ void ContentScanner::TakeLog(const std::string& where, const std::string& trail)
     for (const auto& line : MissingContent(text)) Note(Kind::Log, where, "log", line, trail);
 }
 
+void ContentScanner::CheckWornTotals(const std::string& trail) {
+    const auto bag = items::Module_Equip::instance();
+    const auto runes = rune::Module_Rune::instance();
+    const auto attribute = player::Module_Attribute::instance();
+    const auto role = player::Module_Player::instance();
+    const auto attrs = attribute ? attribute->attrInfo() : nullptr;
+    if (!bag || !runes || !attrs || !role || !role->roleInfo()) return m_worn.reset();
+    // A piece's fixed attributes by their IDs, a rune's random ones apart by their growth rows.
+    std::map<int32_t, double> worn;
+    for (const auto& item : bag->currentDressClothes())
+        if (item && item->growAttr && item->growAttr->equipAttr)
+            for (const auto& a : item->growAttr->equipAttr->fixedAttrs)
+                if (a) worn[a->id] += a->value;
+    for (const auto& item : runes->currentEquip())
+        if (item && item->growAttr && item->growAttr->runeAttr)
+            for (const auto& a : item->growAttr->runeAttr->randAttrs)
+                if (a) worn[-int32_t{a->itemAttrId}] += a->attrVal;
+    std::vector<double> totals{static_cast<double>(role->roleInfo()->fight)};
+    for (uint16_t id = 2; id <= 23; ++id)
+        if (const auto* values = player::Module_Attribute::Field(*attrs, id); values && !values->empty())
+            totals.push_back(values->front());
+    if (m_worn && m_worn->first != worn && m_worn->second == totals)
+        Note(Kind::Value, "role", "worn gear",
+             "a change of the worn pieces left the role's attributes and combat power as they were", trail);
+    m_worn.emplace(std::move(worn), std::move(totals));
+}
+
 void ContentScanner::Scan(const std::string& trail) {
+    CheckWornTotals(trail);
     for (const auto& w : ui::Window::windows())
         if (WindowShown(w)) ScanWindow(w, trail);
     // What a player can press reads as what it does on the terminal: a shown text that says more than a number,

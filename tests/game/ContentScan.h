@@ -93,6 +93,9 @@ private:
     // Sibling cells each showing one character of a longer text.
     void ScanCells(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
                    const std::vector<const engine::GameObject*>& templates, const std::string& trail);
+    // A press that changed what the worn pieces add (by their own records) must change the role's attributes in
+    // force or its combat power too.
+    void CheckWornTotals(const std::string& trail);
     // A shown caption's value: below zero, over a cap of 0, or a zero share of what its record holds.
     void CheckValue(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<engine::GameObject>& text,
                     const std::string& window, const std::string& path, const std::string& plain,
@@ -103,6 +106,8 @@ private:
     std::string LongerEntry(const std::string& start, std::string* where) const;
     void IndexTexts() const;
 
+    // The worn pieces' attributes by their records, and the role's totals, at the last scan.
+    std::optional<std::pair<std::map<int32_t, double>, std::vector<double>>> m_worn;
     std::optional<engine::LogCapture> m_log;
     std::shared_ptr<std::vector<std::string>> m_toasts;
     // kind, then "window path: what" → the first trail that met it.

@@ -131,20 +131,16 @@ protected:
                 if (pve && pve->player() && pve->player() != watched) {
                     watched = pve->player();
                     fought.attack = watched->GetField(combat::CreatureFields::Attack);
-                    watched->AddEventListener("OnCreatureDealDamage",
-                                              core::Handler::BindEvent<core::Event_>(this, &fought, [&fought](core::Event_& e) {
-                                                  const auto* victim =
-                                                      std::any_cast<std::shared_ptr<combat::Creature>>(&e.param1);
-                                                  const auto* d =
-                                                      std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
-                                                  const auto* monster =
-                                                      victim ? dynamic_cast<combat::MonsterCreature*>(victim->get())
-                                                             : nullptr;
-                                                  if (!monster || !d || !*d || (*d)->crit || !(*d)->attackInfo) return;
-                                                  fought.hits.emplace(
-                                                      std::pair{(*d)->attackInfo->ID, monster->monsterId},
-                                                      (*d)->damage);
-                                              }));
+                    watched->AddEventListener(
+                        "OnCreatureDealDamage",
+                        core::Handler::BindEvent<core::Event_>(this, &fought, [&fought](core::Event_& e) {
+                            const auto* victim = std::any_cast<std::shared_ptr<combat::Creature>>(&e.param1);
+                            const auto* d = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
+                            const auto* monster =
+                                victim ? dynamic_cast<combat::MonsterCreature*>(victim->get()) : nullptr;
+                            if (!monster || !d || !*d || (*d)->crit || !(*d)->attackInfo) return;
+                            fought.hits.emplace(std::pair{(*d)->attackInfo->ID, monster->monsterId}, (*d)->damage);
+                        }));
                 }
                 fight.Step();
                 return fight.done() && Menu() != nullptr;
