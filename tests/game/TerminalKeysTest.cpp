@@ -75,7 +75,8 @@ protected:
     bool Press(const std::string& window, const std::string& what) {
         return Until([&] {
             for (const auto& w : tools::PressableWidgets())
-                if (w.window == window && (w.path == window + "/" + what || std::regex_match(w.label, std::regex(what))))
+                if (w.window == window &&
+                    (w.path == window + "/" + what || std::regex_match(w.label, std::regex(what))))
                     return tools::PressWidget(w.object);
             return false;
         });
@@ -174,8 +175,8 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
     struct Case {
         const char* what;
         std::vector<Tap> presses;  // from the home
-        const char* over;            // the object shown on top, which Escape closes
-        const char* under;           // the window left on top
+        const char* over;          // the object shown on top, which Escape closes
+        const char* under;         // the window left on top
     };
     const Case cases[] = {
         {"the daily sign-in's reward tip over the welfare",
@@ -228,11 +229,12 @@ TEST_F(TerminalKeysAgainstDevServer, TheKeysAndThePlayFilesReachEveryRowOfALongL
     EXPECT_NE(Screen().find("Recharge today for a reward."), std::string::npos) << Screen();
 
     std::string error;
-    auto file = tools::PlayFile::Parse("scroll window_welfare/checkBox \"Recharge rewards\" 20\n"
-                                       "tap \"Recharge rewards\"\n"
-                                       "expect \"Rewards for all you recharge.\"\n"
-                                       "scroll window_welfare/checkBox 1\n",
-                                       error);
+    auto file = tools::PlayFile::Parse(
+        "scroll window_welfare/checkBox \"Recharge rewards\" 20\n"
+        "tap \"Recharge rewards\"\n"
+        "expect \"Rewards for all you recharge.\"\n"
+        "scroll window_welfare/checkBox 1\n",
+        error);
     ASSERT_TRUE(file) << error;
     tools::PlayRunner play(std::move(*file), client->eng.input());
     EXPECT_TRUE(Until([&] {

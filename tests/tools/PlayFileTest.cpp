@@ -142,9 +142,10 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
 
 // A scroll names its list and either the text a row in view shows or the row (from 1), each with a deadline.
 TEST(PlayFile, AScrollNamesItsListAndARowOrItsText) {
-    const auto file = Parsed("scroll window_welfare/checkBox \"Recharge 30\" 20\n"
-                             "scroll window_welfare/checkBox 9\n"
-                             "scroll window_friend/panel/back (1)/list 2 15\n");
+    const auto file = Parsed(
+        "scroll window_welfare/checkBox \"Recharge 30\" 20\n"
+        "scroll window_welfare/checkBox 9\n"
+        "scroll window_friend/panel/back (1)/list 2 15\n");
     ASSERT_EQ(file.steps.size(), 3u);
     EXPECT_EQ(file.steps[0].kind, PlayStep::Kind::Scroll);
     EXPECT_EQ(file.steps[0].text, "window_welfare/checkBox");

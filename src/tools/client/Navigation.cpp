@@ -87,8 +87,8 @@ bool Chosen(const engine::GameObject& go) {
     if (!own || own->alpha() <= 0 || !parent) return false;
     const auto& siblings = parent->children();
     return std::any_of(siblings.begin(), siblings.end(), [&](const std::shared_ptr<engine::GameObject>& other) {
-        const auto group = other.get() != &go && other->activeInHierarchy() ? other->GetComponent<engine::CanvasGroup>()
-                                                                           : nullptr;
+        const auto group =
+            other.get() != &go && other->activeInHierarchy() ? other->GetComponent<engine::CanvasGroup>() : nullptr;
         return group && group->alpha() <= 0 && other->GetComponent<engine::Button>();
     });
 }
@@ -294,11 +294,13 @@ std::vector<Widget> PressableWidgets() {
     return out;
 }
 
+int RowsInView(const ui::ScrollView& list) {
+    return std::max(1, static_cast<int>(std::floor((list.pageSize() + list.padding()) / list.itemSize())));
+}
+
 bool ScrollListTo(ui::ScrollView& list, int row) {
     if (row < 0 || row >= list.itemCount()) return false;
-    // The rows wholly in view: as many as the view holds, one at least.
-    const float page = list.pageSize();
-    const int shown = std::max(1, static_cast<int>(std::floor((page + list.padding()) / list.itemSize())));
+    const int shown = RowsInView(list);
     const int first = list.currentIndex();
     if (row >= first && row < first + shown) return false;
     list.ScrollToIndex(row < first ? row : row - shown + 1, 0.0f);
@@ -357,7 +359,8 @@ Closing CloseTop() {
                                            [&](const Widget& x) { return x.object->IsChildOf(**part); });
             if (!takes) continue;
             if (auto closed = press(OwnClose(widgets, **part)); closed.closed) return closed;
-            return {false, "the " + (*part)->name() + " over the window has no close of its own: its buttons answer it"};
+            return {false,
+                    "the " + (*part)->name() + " over the window has no close of its own: its buttons answer it"};
         }
     }
     const auto top = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return !IsOverlay(*w); });
@@ -470,8 +473,9 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
 bool KeyboardNavigation::MoveSlider(const Widget& w, bool up) {
     const auto slider = w.object->GetComponent<engine::Slider>();
     if (!slider) return false;
-    const float step = slider->wholeNumbers() ? std::max(1.0f, std::round((slider->maxValue() - slider->minValue()) / 10))
-                                              : (slider->maxValue() - slider->minValue()) / 10;
+    const float step = slider->wholeNumbers()
+                           ? std::max(1.0f, std::round((slider->maxValue() - slider->minValue()) / 10))
+                           : (slider->maxValue() - slider->minValue()) / 10;
     slider->SetValue(slider->value() + (up ? step : -step));
     m_lines.push_back("moved " + Label(w.object) + " (" + w.path + ")");
     return true;

@@ -25,7 +25,7 @@ class Selectable;
 namespace ui {
 class ScrollView;
 class Window;
-}
+}  // namespace ui
 
 namespace tools {
 
@@ -47,6 +47,8 @@ struct Widget {
 
 // Scrolls the widget's list so that its row is in view; true when it scrolled.
 bool RevealRow(const Widget& widget);
+// The rows of the recycling list wholly in its view, from its current index on: one at least.
+int RowsInView(const ui::ScrollView& list);
 // Scrolls the recycling list at once so that its row `row` (of its items) is in view; false when it has no such row.
 bool ScrollListTo(ui::ScrollView& list, int row);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -190,7 +189,7 @@ bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& t
 bool ScrollToText(ui::ScrollView& list, const std::string& text) {
     std::vector<ui::ScrollView::Rect> items;
     list.GetPoolItems(items);
-    const int shown = std::max(1, static_cast<int>(std::floor((list.pageSize() + list.padding()) / list.itemSize())));
+    const int shown = RowsInView(list);
     for (size_t p = 0; p < items.size(); ++p) {
         const int index = list.poolStart() + static_cast<int>(p);
         const auto go = items[p] ? items[p]->gameObject() : nullptr;
