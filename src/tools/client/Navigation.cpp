@@ -20,6 +20,7 @@
 #include "engine/ui/NodeLabel.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "features/global/Module_Global.h"
 #include "features/growth/AwakeChart.h"
 #include "features/guide/GuidePanels.h"
@@ -45,9 +46,10 @@ bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
     if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
-    // A slider the game listens to (a volume); a list's bare scroll bar is none.
+    // A slider the game listens to (a volume); a list's scroll bar, which follows the list, is none.
     if (auto s = go->GetComponent<engine::Slider>())
-        return s->isActiveAndEnabled() && s->interactable() && s->onValueChanged.listenerCount() > 0;
+        return s->isActiveAndEnabled() && s->interactable() && s->onValueChanged.listenerCount() > 0 &&
+               !go->GetComponentInParent<engine::ScrollRect>();
     // A tap area of its own (a guide's hot area and mask, a cell that listens for clicks).
     auto l = go->GetComponent<ui::EventTriggerListener>();
     return l && l->isActiveAndEnabled() && l->onClick;
