@@ -18,8 +18,10 @@
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
 #include "tools/client/Navigation.h"
+#include "tools/client/PlayFile.h"
 #include "tools/client/TerminalKeys.h"
 #include "tools/client/TerminalScreen.h"
+#include "ui/toolkit/ScrollView.h"
 
 namespace {
 
@@ -68,6 +70,20 @@ protected:
         const std::string line = keys->navigation().Line(100000);
         std::smatch m;
         return std::regex_search(line, m, marked) ? m.str(1) : std::string();
+    }
+    // A press on the shown widget whose label matches, else at that path from the window's root, once it comes.
+    bool Press(const std::string& window, const std::string& what) {
+        return Until([&] {
+            for (const auto& w : tools::PressableWidgets())
+                if (w.window == window &&
+                    (w.path == window + "/" + what || std::regex_match(w.label, std::regex(what))))
+                    return tools::PressWidget(w.object);
+            return false;
+        });
+    }
+    static bool OnTop(const std::string& window) {
+        const auto top = tools::ShownWindows();
+        return !top.empty() && top.front()->name == window && !top.front()->animating();
     }
     // Tab until the selected widget's label matches.
     bool TabTo(const std::string& pattern) {
@@ -145,6 +161,104 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesEveryWindowAndPanelOpenedFromTh
     Type("\x1b");
     EXPECT_NE(Said().find("no window to close here"), std::string::npos) << Said();
     EXPECT_TRUE(AtHomeMain());
+}
+
+// Escape closes only what is on top of a window (a tip, a panel over its page) and leaves the window under it.
+TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowUnderIt) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    struct Tap {
+        const char* window;
+        const char* what;  // a path from the window's root, or the label
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tap> presses;  // from the home
+        const char* over;          // the object shown on top, which Escape closes
+        const char* under;         // the window left on top
+    };
+    const Case cases[] = {
+        {"the daily sign-in's reward tip over the welfare",
+         {{"window_home", "main/top_left/icons/welfare"},
+          {"window_welfare", "Daily sign-in"},
+          {"window_welfare", "sign_Panel/scrollView/Content/0/0"}},
+         "window_itemTip",
+         "window_welfare"},
+        {"a skill's detail panel over the skill window",
+         {{"window_home", "main/bottom_right/icons/skill"},
+          {"window_skill", "sword/position_01/frame_01/skill_slot(Clone)"}},
+         "window_skill/skillDetail",
+         "window_skill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& p : c.presses) {
+            ASSERT_TRUE(Until([&] { return OnTop(p.window); })) << p.window << "\n" << Screen();
+            ASSERT_TRUE(Press(p.window, p.what)) << p.what << "\n" << Screen();
+        }
+        ASSERT_TRUE(Until([&] { return tools::FindShown(c.over) != nullptr; })) << Screen();
+        for (int i = 0; i < 30; ++i) KeyFrame();
+        said.clear();
+        Type("\x1b");
+        EXPECT_TRUE(Until([&] { return !tools::FindShown(c.over) && OnTop(c.under); })) << Said() << Screen();
+        for (int i = 0; i < 30; ++i) KeyFrame();
+        EXPECT_TRUE(OnTop(c.under)) << Said() << Screen();
+        // The window under it closes with the next one.
+        Type("\x1b");
+        EXPECT_TRUE(Until(AtHomeMain)) << Said() << Screen();
+    }
+}
+
+// The welfare's label list shows one entry of its nine at a time: Tab walks down it, each row scrolled into view,
+// to its last one; after a press the selection stays there; a play file's scroll brings a row by its text or its
+// number into view.
+TEST_F(TerminalKeysAgainstDevServer, TheKeysAndThePlayFilesReachEveryRowOfALongList) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    ASSERT_TRUE(Press("window_home", "main/top_left/icons/welfare")) << Screen();
+    ASSERT_TRUE(Until([] { return OnTop("window_welfare"); })) << Screen();
+    const auto list = tools::FindShown("window_welfare/checkBox")->GetComponent<ui::ScrollView>();
+    ASSERT_TRUE(Until([&] { return list && list->dataCount() == 9; })) << Screen();
+    ASSERT_TRUE(TabTo("^Today's recharge$")) << Screen();
+    EXPECT_EQ(list->currentIndex(), 8);
+    Type("\r");
+    for (int i = 0; i < 10; ++i) KeyFrame();
+    EXPECT_EQ(Selected(), "Today's recharge") << Said() << Screen();
+    EXPECT_NE(Screen().find("Recharge today for a reward."), std::string::npos) << Screen();
+
+    std::string error;
+    auto file = tools::PlayFile::Parse(
+        "scroll window_welfare/checkBox \"Recharge rewards\" 20\n"
+        "tap \"Recharge rewards\"\n"
+        "expect \"Rewards for all you recharge.\"\n"
+        "scroll window_welfare/checkBox 1\n",
+        error);
+    ASSERT_TRUE(file) << error;
+    tools::PlayRunner play(std::move(*file), client->eng.input());
+    EXPECT_TRUE(Until([&] {
+        play.Step(now, now);
+        return play.done();
+    })) << Screen();
+    EXPECT_TRUE(play.passed()) << play.failure();
+    EXPECT_EQ(list->currentIndex(), 0);
+}
+
+// A toast that answers a press stays as a line; a one-of choice folded to its chosen button says which it is.
+TEST_F(TerminalKeysAgainstDevServer, AToastStaysAsALineAndTheChosenDifficultyIsMarked) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    ASSERT_TRUE(TabTo("^Campaign$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Story campaign$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Easy \\(chosen\\)$")) << Screen();
+    ASSERT_TRUE(TabTo("^Hard$")) << Screen();
+    said.clear();
+    Type("\r");
+    EXPECT_TRUE(Until([&] { return Said().find("the game's toast: ") != std::string::npos; }, 10s)) << Said();
 }
 
 // Buttons that show pictures only read as what they do, in the selection line and the widget list, and numbers

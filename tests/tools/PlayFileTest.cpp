@@ -140,6 +140,30 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+// A scroll names its list and either the text a row in view shows or the row (from 1), each with a deadline.
+TEST(PlayFile, AScrollNamesItsListAndARowOrItsText) {
+    const auto file = Parsed(
+        "scroll window_welfare/checkBox \"Recharge 30\" 20\n"
+        "scroll window_welfare/checkBox 9\n"
+        "scroll window_friend/panel/back (1)/list 2 15\n");
+    ASSERT_EQ(file.steps.size(), 3u);
+    EXPECT_EQ(file.steps[0].kind, PlayStep::Kind::Scroll);
+    EXPECT_EQ(file.steps[0].text, "window_welfare/checkBox");
+    EXPECT_EQ(file.steps[0].shows, "Recharge 30");
+    EXPECT_EQ(file.steps[0].seconds, 20);
+    EXPECT_EQ(file.steps[1].row, 8);
+    EXPECT_EQ(file.steps[1].seconds, -1);
+    EXPECT_EQ(file.steps[2].text, "window_friend/panel/back (1)/list");
+    EXPECT_EQ(file.steps[2].row, 1);
+    EXPECT_EQ(file.steps[2].seconds, 15);
+    for (const char* bad : {"scroll", "scroll list", "scroll list 0", "scroll list \"a", "scroll list \"\"",
+                            "scroll list \"a\" soon", "scroll 3", "scroll \"a\""}) {
+        std::string error;
+        EXPECT_FALSE(PlayFile::Parse(bad, error)) << bad;
+        EXPECT_NE(error.find("line 1: "), std::string::npos) << bad << ": " << error;
+    }
+}
+
 TEST(PlayFile, ARepeatNeedsItsPeriodItsQuotedTextAndOneEnd) {
     const auto file = Parsed("repeat 3 until \"B is here\" 90\ntap a/b\nend\nrepeat 0.5 until \"x\"\nend\n");
     ASSERT_EQ(file.steps.size(), 5u);

@@ -19,8 +19,13 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/NodeLabel.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "features/global/Module_Global.h"
+#include "features/growth/AwakeChart.h"
+#include "features/guide/GuidePanels.h"
 #include "features/home/Window_Home.h"
+#include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
@@ -41,6 +46,10 @@ bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
     if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
+    // A slider the game listens to (a volume); a list's scroll bar, which follows the list, is none.
+    if (auto s = go->GetComponent<engine::Slider>())
+        return s->isActiveAndEnabled() && s->interactable() && s->onValueChanged.listenerCount() > 0 &&
+               !go->GetComponentInParent<engine::ScrollRect>();
     // A tap area of its own (a guide's hot area and mask, a cell that listens for clicks).
     auto l = go->GetComponent<ui::EventTriggerListener>();
     return l && l->isActiveAndEnabled() && l->onClick;
@@ -72,9 +81,39 @@ std::string Trimmed(const std::string& text) {
     return out;
 }
 
+// A button of a one-of choice that folds the others away (their own canvas groups at alpha 0): the chosen one is
+// the one still shown.
+bool Chosen(const engine::GameObject& go) {
+    const auto own = go.GetComponent<engine::CanvasGroup>();
+    const auto parent = go.parent();
+    if (!own || own->alpha() <= 0 || !parent) return false;
+    const auto& siblings = parent->children();
+    return std::any_of(siblings.begin(), siblings.end(), [&](const std::shared_ptr<engine::GameObject>& other) {
+        const auto group =
+            other.get() != &go && other->activeInHierarchy() ? other->GetComponent<engine::CanvasGroup>() : nullptr;
+        return group && group->alpha() <= 0 && other->GetComponent<engine::Button>();
+    });
+}
+
+// A slider's value as a share of its range.
+std::string Percent(const engine::Slider& slider) {
+    return std::to_string(static_cast<int>(std::lround(slider.normalizedValue() * 100))) + "%";
+}
+
 std::string Label(const std::shared_ptr<engine::GameObject>& go) {
     const std::string layout = engine::LabelOf(*go);
     const std::string named = layout.empty() ? go->name() : layout;
+    // A slider reads as the caption beside it (its parent's first text) and its value.
+    if (const auto slider = go->GetComponent<engine::Slider>()) {
+        std::string caption = layout;
+        if (const auto parent = go->parent(); caption.empty() && parent)
+            for (const auto& text : parent->GetComponentsInChildren<engine::Text>()) {
+                if (!text->isActiveAndEnabled() || text->gameObject()->IsChildOf(*go)) continue;
+                caption = Trimmed(OneLine(engine::MarkupToTerminal(text->text(), false)));
+                if (!caption.empty()) break;
+            }
+        return (caption.empty() ? go->name() : caption) + " " + Percent(*slider) + " (Left, Right)";
+    }
     if (const auto field = go->GetComponent<engine::InputField>())
         return named + " [" + OneLine(engine::MarkupToTerminal(field->text(), false)) + "]";
     // Its first shown text; a number with its layout's label before it ("Room 1", "Start ×6").
@@ -88,23 +127,41 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go) {
     }
     if (label.empty()) label = named;
     if (const auto toggle = go->GetComponent<engine::Toggle>()) label += toggle->isOn() ? " (on)" : " (off)";
+    else if (Chosen(*go)) label += " (chosen)";
     return label;
 }
 
-// A window's own way out: its close or cancel button ("close", "close_btn", "CloseButton", "btnClose", "cancel",
-// "return", "back"), or its mask, which a tap outside the window's panel reaches.
-bool ClosesItsWindow(const std::string& name) {
-    static const std::regex close(R"(^((btn_?)?(close|cancel|return|back)(_?(btn|button))?|mask)$)", std::regex::icase);
-    return std::regex_match(name, close);
+// A way out by its name ("close", "close_btn", "CloseButton", "btnClose", "cancel", "no_btn", "return", "back",
+// "back (1)") where its layout's label, if it has one, says so too ("Close", "Cancel", "Back"): a "cancel_btn" that
+// takes a material out is no way out. A widget labelled so is one whatever its name.
+bool ClosesItsWindow(const Widget& w) {
+    static const std::regex name(R"(^(btn_?)?(close|cancel|return|back|no)(_?(btn|button))?( \(\d+\))?$)",
+                                 std::regex::icase);
+    static const std::regex label(R"(^(close|cancel|back|return)$)", std::regex::icase);
+    const std::string layout = engine::LabelOf(*w.object);
+    if (!layout.empty()) return std::regex_match(layout, label);
+    return std::regex_match(w.object->name(), name);
 }
 
-// The last of the window's own ways out in the order of its tree: a panel shown over the window's page comes later
-// in it.
-const Widget* OwnClose(const std::vector<Widget>& widgets, const std::string& window) {
-    const Widget* found = nullptr;
-    for (const auto& w : widgets)
-        if (w.window == window && ClosesItsWindow(w.object->name())) found = &w;
-    return found;
+// The way out of what `inside` holds (a window's root, a part of the overlay): the last close in the order of its
+// tree (a panel shown over the page comes later in it), else the object itself where a tap anywhere on it closes it
+// (an item tip), else its mask, else its one button when that is an OK (a message box's).
+const Widget* OwnClose(const std::vector<Widget>& widgets, const engine::GameObject& inside) {
+    const Widget *close = nullptr, *itself = nullptr, *mask = nullptr, *only = nullptr;
+    int count = 0;
+    for (const auto& w : widgets) {
+        if (w.object.get() != &inside && !w.object->IsChildOf(inside)) continue;
+        ++count;
+        only = &w;
+        if (w.object.get() == &inside) itself = &w;
+        else if (w.object->name() == "mask") mask = &w;
+        else if (ClosesItsWindow(w)) close = &w;
+    }
+    if (close) return close;
+    if (itself) return itself;
+    if (mask) return mask;
+    static const std::regex ok(R"(^(btn_?)?ok(_?(btn|button))?$)", std::regex::icase);
+    return count == 1 && std::regex_match(only->object->name(), ok) ? only : nullptr;
 }
 
 // Where the keys are: the shown dialog, else the window on top; it changing starts the selection again.
@@ -172,26 +229,97 @@ std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engi
     return path;
 }
 
+namespace {
+
+// The recycling list whose content `node` is, if any.
+std::shared_ptr<ui::ScrollView> ListOf(const engine::GameObject& node) {
+    const auto parent = node.parent();
+    const auto list = parent ? parent->GetComponentInParent<ui::ScrollView>() : nullptr;
+    const auto content = list ? list->content() : nullptr;
+    return content && content->gameObject().get() == &node ? list : nullptr;
+}
+
+// The pressable widgets of `node` and below, in the order of the tree; a list's rows in the order of their data,
+// whatever the order its recycled views have in the tree.
+void Collect(const std::shared_ptr<engine::GameObject>& node, const std::string& window, const engine::GameObject* root,
+             std::weak_ptr<ui::ScrollView> list, int row, std::vector<Widget>& out) {
+    if (!node->activeInHierarchy()) return;
+    if (Pressable(node)) out.push_back({node, window, PathOf(node, root), Label(node), list, row});
+    const auto own = ListOf(*node);
+    if (!own) {
+        for (const auto& child : std::vector<std::shared_ptr<engine::GameObject>>(node->children()))
+            Collect(child, window, root, list, row, out);
+        return;
+    }
+    std::vector<ui::ScrollView::Rect> items;
+    own->GetPoolItems(items);
+    std::vector<std::pair<int, std::shared_ptr<engine::GameObject>>> rows;
+    for (const auto& child : node->children()) {
+        const auto at = std::find_if(items.begin(), items.end(),
+                                     [&](const auto& item) { return item && item->gameObject() == child; });
+        rows.emplace_back(at == items.end() ? -1 : own->poolStart() + static_cast<int>(at - items.begin()), child);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, child] : rows) Collect(child, window, root, own, index, out);
+}
+
+// The awakening chart's points, layer by layer from the bottom, of the layers a drag reaches.
+void ChartPoints(const std::string& window, std::vector<Widget>& out) {
+    const auto chart = growth::AwakeHandle::current();
+    if (!chart) return;
+    const float lowest = chart->controller ? chart->controller->range.x : 0.0f;
+    const int reached = static_cast<int>(std::lround(-lowest / growth::AwakeHandle::DistanceLayer));
+    for (const auto& [layer, points] : chart->Points) {
+        if (!points || layer < 0 || layer > reached) continue;
+        for (const auto& point : points->Points) {
+            const auto go = point ? point->gameObject() : nullptr;
+            if (!go || !Pressable(go)) continue;
+            Widget w{go, window, PathOf(go), Label(go), {}, -1, layer};
+            w.label = "point " + w.label + " (layer " + std::to_string(layer + 1) + ")";
+            out.push_back(std::move(w));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<Widget> PressableWidgets() {
     std::vector<Widget> out;
-    for (const auto& dialog : ShownDialogs())
-        dialog->Walk(
-            [&](const std::shared_ptr<engine::GameObject>& go) {
-                if (Pressable(go)) out.push_back({go, dialog->name(), PathOf(go, dialog.get()), Label(go)});
-                return true;
-            },
-            false);
-    for (const auto& w : ShownWindows()) {
+    for (const auto& dialog : ShownDialogs()) Collect(dialog, dialog->name(), dialog.get(), {}, -1, out);
+    const auto windows = ShownWindows();
+    for (const auto& w : windows) {
         const auto root = w->gameObject();
         if (!root->activeInHierarchy()) continue;
-        root->Walk(
-            [&](const std::shared_ptr<engine::GameObject>& go) {
-                if (Pressable(go)) out.push_back({go, w->name, PathOf(go, root.get()), Label(go)});
-                return true;
-            },
-            false);
+        Collect(root, w->name, root.get(), {}, -1, out);
+        if (w == windows.front() && !IsOverlay(*w)) ChartPoints(w->name, out);
     }
     return out;
+}
+
+int RowsInView(const ui::ScrollView& list) {
+    return std::max(1, static_cast<int>(std::floor((list.pageSize() + list.padding()) / list.itemSize())));
+}
+
+bool ScrollListTo(ui::ScrollView& list, int row) {
+    if (row < 0 || row >= list.itemCount()) return false;
+    const int shown = RowsInView(list);
+    const int first = list.currentIndex();
+    if (row >= first && row < first + shown) return false;
+    list.ScrollToIndex(row < first ? row : row - shown + 1, 0.0f);
+    return list.currentIndex() != first;
+}
+
+bool RevealRow(const Widget& widget) {
+    if (widget.chartLayer >= 0) {
+        // A point of another layer: that layer brought into view, as a drag brings it.
+        const auto chart = growth::AwakeHandle::current();
+        if (!chart || chart->FocusLayer() == widget.chartLayer) return false;
+        chart->FocusLayer(widget.chartLayer);
+        chart->Watch(false);
+        return true;
+    }
+    const auto list = widget.list.lock();
+    return list && widget.row >= 0 && ScrollListTo(*list, widget.row);
 }
 
 bool PressWidget(const std::shared_ptr<engine::GameObject>& object, std::shared_ptr<engine::GameObject>* caughtBy) {
@@ -215,30 +343,52 @@ bool PressWidget(const std::shared_ptr<engine::GameObject>& object, std::shared_
 Closing CloseTop() {
     if (!ShownDialogs().empty()) return {};
     const auto windows = ShownWindows();
-    const auto top = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return !IsOverlay(*w); });
-    if (top == windows.end()) return {};
     const auto widgets = PressableWidgets();
     const auto press = [&](const Widget* w) -> Closing {
         if (!w || !PressWidget(w->object)) return {};
         return {true, "pressed " + w->label + " (" + w->path + ")"};
     };
+    // A part of the overlay over the windows that takes a finger: the last one shown, drawn over the others.
+    for (const auto& w : windows) {
+        if (!IsOverlay(*w)) continue;
+        const auto& parts = w->gameObject()->children();
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+            // A guide's panel is led by its guide, which Escape does not answer.
+            if ((*part)->name() == kOverlayTopBar || !(*part)->activeInHierarchy() ||
+                (*part)->GetComponentInChildren<guide::GuideBase>())
+                continue;
+            const bool takes = std::any_of(widgets.begin(), widgets.end(),
+                                           [&](const Widget& x) { return x.object->IsChildOf(**part); });
+            if (!takes) continue;
+            if (auto closed = press(OwnClose(widgets, **part)); closed.closed) return closed;
+            return {false,
+                    "the " + (*part)->name() + " over the window has no close of its own: its buttons answer it"};
+        }
+    }
+    const auto top = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return !IsOverlay(*w); });
+    if (top == windows.end()) return {};
     const auto returned = [] {
         global::Module_Global::OnGlobalReturnButton();
         return Closing{true, "the game's return"};
     };
     const auto current = ui::Window::current();
+    const auto& root = *(*top)->gameObject();
     // A window over the current one (an alert, a tip): its own way out, else the return.
     if (*top != current) {
-        if (auto closed = press(OwnClose(widgets, (*top)->name)); closed.closed) return closed;
+        if (auto closed = press(OwnClose(widgets, root)); closed.closed) return closed;
         return returned();
     }
+    // A full-screen window: its own close first (a panel over its page), then the overlay's return button.
+    const Widget* own = OwnClose(widgets, root);
+    if (own && own->object.get() != &root && ClosesItsWindow(*own))
+        if (auto closed = press(own); closed.closed) return closed;
     const auto back =
         std::find_if(widgets.begin(), widgets.end(), [](const Widget& w) { return w.path == kReturnButton; });
     if (auto closed = press(back == widgets.end() ? nullptr : &*back); closed.closed) {
         closed.how = "pressed the return button (" + back->path + ")";
         return closed;
     }
-    if (auto closed = press(OwnClose(widgets, (*top)->name)); closed.closed) return closed;
+    if (auto closed = press(own); closed.closed) return closed;
     // The home's panels answer the return while it is not drawn yet (its button comes in with the panel); the
     // main panel is where the returns end, and a fight leaves only by its pause menu.
     const auto home = std::dynamic_pointer_cast<home::Window_Home>(current);
@@ -250,9 +400,13 @@ KeyboardNavigation::KeyboardNavigation() {
     core::EventManager::AddEventListener(
         core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kNoticeKey, [this](core::Event_& e) {
             auto* m = dynamic_cast<core::ModuleEvent*>(&e);
-            if (!m || m->moduleEvent != global::Module_Global::EventGlobalShowGlobalNotice) return;
+            if (!m) return;
+            const bool notice = m->moduleEvent == global::Module_Global::EventGlobalShowGlobalNotice;
+            // A toast fades within moments: its line stays.
+            if (!notice && m->moduleEvent != global::Module_Global::EventShowMessage) return;
             if (const auto* text = std::any_cast<std::string>(&m->param1))
-                m_lines.push_back("the game's notice: " + engine::MarkupToTerminal(*text, false));
+                m_lines.push_back(std::string(notice ? "the game's notice: " : "the game's toast: ") +
+                                  engine::MarkupToTerminal(*text, false));
         }));
 }
 
@@ -263,49 +417,76 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     m_widgets = PressableWidgets();
     const std::string window = FocusName();
     if (window != m_window) {
+        // Each window's selection kept for when it comes on top again (after a panel or a fight over it).
+        if (!m_window.empty()) m_chosen[m_window] = m_selected;
         m_window = window;
-        m_selected.reset();
+        const auto kept = m_chosen.find(window);
+        m_selected = kept == m_chosen.end() ? std::weak_ptr<engine::GameObject>() : kept->second;
     }
     // The widget the person moved to, where it is now; none chosen, the first one. One chosen that cannot be
-    // pressed for the moment (its window is busy) stays chosen, and Enter presses nothing meanwhile.
+    // pressed while the game waits for the server stays chosen, and Enter presses nothing meanwhile; one gone for
+    // good (hidden, or no longer pressable) leaves the selection on the widget that took its place.
     const auto selected = m_selected.lock();
-    if (selected && !selected->activeInHierarchy()) m_selected.reset();
     const auto at = std::find_if(m_widgets.begin(), m_widgets.end(),
                                  [&](const Widget& w) { return selected && w.object == selected; });
-    m_waiting = m_selected.lock() && at == m_widgets.end();
+    m_waiting = selected && at == m_widgets.end() && selected->activeInHierarchy() && global::Module_Global::isLocked();
     if (m_widgets.empty()) {
         m_index = 0;
         return;
     }
-    m_index = at != m_widgets.end() ? static_cast<size_t>(at - m_widgets.begin()) : 0;
     if (m_waiting) return;
+    if (at != m_widgets.end()) m_index = static_cast<size_t>(at - m_widgets.begin());
+    else if (selected) {
+        m_index = std::min(m_index, m_widgets.size() - 1);
+        m_selected = m_widgets[m_index].object;
+    } else m_index = 0;
     // In a fight the arrows move the fighter, whatever shows over the combat window.
     const auto current = ui::Window::current();
     const bool arrows = !current || current->name != kCombatWindow;
     const size_t n = m_widgets.size();
-    const bool next =
-        input.GetKeyDown(K::Tab) || (arrows && (input.GetKeyDown(K::DownArrow) || input.GetKeyDown(K::RightArrow)));
-    const bool back = arrows && (input.GetKeyDown(K::UpArrow) || input.GetKeyDown(K::LeftArrow));
+    const bool left = arrows && input.GetKeyDown(K::LeftArrow), right = arrows && input.GetKeyDown(K::RightArrow);
+    const bool slid = (left || right) && MoveSlider(m_widgets[m_index], right);
+    const bool next = input.GetKeyDown(K::Tab) || (arrows && input.GetKeyDown(K::DownArrow)) || (right && !slid);
+    const bool back = (arrows && input.GetKeyDown(K::UpArrow)) || (left && !slid);
     if (next || back) {
         m_index = next ? (m_index + 1) % n : (m_index + n - 1) % n;
         m_selected = m_widgets[m_index].object;
+        // A row off its list's view comes into view; the list's views hold other rows then.
+        if (RevealRow(m_widgets[m_index])) {
+            m_widgets = PressableWidgets();
+            const auto now = std::find_if(m_widgets.begin(), m_widgets.end(),
+                                          [&](const Widget& w) { return w.object == m_selected.lock(); });
+            m_index = now != m_widgets.end() ? static_cast<size_t>(now - m_widgets.begin()) : 0;
+            m_selected = m_widgets[m_index].object;
+        }
     }
     if (input.GetKeyDown(K::Return) || input.GetKeyDown(K::KeypadEnter) || input.GetKeyDown(K::Space)) {
         const Widget& w = m_widgets[m_index];
-        // What the press opens or changes starts again from its first widget.
+        // The selection stays on what was pressed; what the press opens on top starts from its own first widget.
+        m_selected = w.object;
         std::shared_ptr<engine::GameObject> caught;
         if (PressWidget(w.object, &caught)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
         else if (caught)
             m_lines.push_back("the tap on " + w.label + " (" + w.path + ") reached " + PathOf(caught) +
                               ", which lies in front of it");
-        m_selected.reset();
     }
 }
 
+bool KeyboardNavigation::MoveSlider(const Widget& w, bool up) {
+    const auto slider = w.object->GetComponent<engine::Slider>();
+    if (!slider) return false;
+    const float step = slider->wholeNumbers()
+                           ? std::max(1.0f, std::round((slider->maxValue() - slider->minValue()) / 10))
+                           : (slider->maxValue() - slider->minValue()) / 10;
+    slider->SetValue(slider->value() + (up ? step : -step));
+    m_lines.push_back("moved " + Label(w.object) + " (" + w.path + ")");
+    return true;
+}
+
 void KeyboardNavigation::Close() {
-    if (const auto closed = CloseTop(); closed.closed) {
+    const auto closed = CloseTop();
+    if (closed.closed || !closed.how.empty()) {
         m_lines.push_back(closed.how);
-        m_selected.reset();
         return;
     }
     m_lines.push_back("no window to close here; Backspace is the phone's back key (twice quits the game)");

@@ -4,8 +4,13 @@
 // Space presses it; a selected text field takes the typed text instead, and Enter ends its editing as the phone's
 // keyboard's Done does. Escape closes what is on top (CloseTop; Backspace is the phone's back key, which the game
 // itself handles: it warns, and a second press quits). The widgets of the window on top come first, then those of
-// the other shown windows (ShownWindows), each in the order of its tree. The selection follows its widget while
-// that stays pressable and starts again at the first one when another window comes on top.
+// the other shown windows (ShownWindows), each in the order of its tree, a list's rows in the order of their data.
+// The selection follows its widget while that stays pressable, a press included; when another window comes on top
+// it starts at that window's first widget, or where it was when that window was last on top. A list row off its
+// list's view comes into view when selected, as a finger scrolls it there; the awakening chart's points follow the
+// window's widgets, layer by layer, and a point of another layer brings its layer into view when selected. Left and
+// Right move a selected slider instead.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +23,9 @@ class InputField;
 class Selectable;
 }  // namespace engine
 namespace ui {
+class ScrollView;
 class Window;
-}
+}  // namespace ui
 
 namespace tools {
 
@@ -32,7 +38,19 @@ struct Widget {
     // object's name; a number with its layout's label ("Attack 120"); a toggle "(on)" or "(off)" after it; a text
     // field its label and the text typed into it.
     std::string label;
+    // A row of a recycling list: the list and the row's index in it.
+    std::weak_ptr<ui::ScrollView> list;
+    int row = -1;
+    // A point of the awakening chart: its layer.
+    int chartLayer = -1;
 };
+
+// Scrolls the widget's list so that its row is in view; true when it scrolled.
+bool RevealRow(const Widget& widget);
+// The rows of the recycling list wholly in its view, from its current index on: one at least.
+int RowsInView(const ui::ScrollView& list);
+// Scrolls the recycling list at once so that its row `row` (of its items) is in view; false when it has no such row.
+bool ScrollListTo(ui::ScrollView& list, int row);
 
 // The dialogs shown under the UI root that are not windows (the launch's update dialog): above every window while
 // they are up, so the screen draws them and the keys reach them first.
@@ -53,12 +71,16 @@ std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engi
 bool PressWidget(const std::shared_ptr<engine::GameObject>& object,
                  std::shared_ptr<engine::GameObject>* caughtBy = nullptr);
 
-// What is on top closed as a player closes it on the phone: a window over the current one by its own close button
-// (or its mask, a tap outside it), else by the return; a full-screen window by the overlay's return button while
-// it shows, else by its own close button, else, on a panel of the home, by the game's return. Nothing at the home's
-// main panel, in a fight without a way out but its pause menu, or under a dialog above the windows (the launch's,
-// which wants its answer). `how` says what it pressed; empty when it closed nothing. Escape and the content check's
-// walk back both go this way.
+// What is on top closed as a player closes it on the phone. On top is a part of the game's overlay that takes a
+// finger (a tip, a purchase panel, a message box), else the top window. Each closes by its own way out: its close
+// or cancel button (by name, or by its layout's label), else a tap on itself where it closes on a tap anywhere (an
+// item tip), else its mask, else, where it holds one button only, that one (an alert's OK). An overlay part with
+// none of them is never passed by to the window under it. A window over the current one closes by its own way out,
+// else by the return; a full-screen window by its own close (a panel shown over its page comes later in its tree),
+// else by the overlay's return button while it shows, else, on a panel of the home, by the game's return. Nothing
+// at the home's main panel, in a fight without a way out but its pause menu, or under a dialog above the windows
+// (the launch's, which wants its answer). `how` says what it pressed; when it closed nothing, why, or empty. Escape
+// and the content check's walk back both go this way.
 struct Closing {
     bool closed = false;
     std::string how;
@@ -92,8 +114,12 @@ public:
     static KeyboardNavigation* shown;  // the one whose line the screen draws
 
 private:
+    // Left or Right on a selected slider: its value a tenth of its range along; true when it was one.
+    bool MoveSlider(const Widget& w, bool up);
+
     std::vector<Widget> m_widgets;
     std::weak_ptr<engine::GameObject> m_selected;
+    std::map<std::string, std::weak_ptr<engine::GameObject>> m_chosen;  // each window's selection, when it left
     size_t m_index = 0;
     bool m_waiting = false;  // the chosen widget cannot be pressed for the moment
     std::string m_window;

@@ -30,6 +30,7 @@
 #include "tools/client/Navigation.h"
 #include "tools/client/RoomFighters.h"
 #include "ui/text/Chathyperlink.h"
+#include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
@@ -183,6 +184,36 @@ bool TapLink(const std::shared_ptr<engine::GameObject>& go, const std::string& t
     return false;
 }
 
+// The rows of the list wholly in view show the text: true. Else the list is scrolled one row on (from the end,
+// back to its start), as a finger scrolls it, for the next frame to look again.
+bool ScrollToText(ui::ScrollView& list, const std::string& text) {
+    std::vector<ui::ScrollView::Rect> items;
+    list.GetPoolItems(items);
+    const int shown = RowsInView(list);
+    for (size_t p = 0; p < items.size(); ++p) {
+        const int index = list.poolStart() + static_cast<int>(p);
+        const auto go = items[p] ? items[p]->gameObject() : nullptr;
+        if (!go || !go->activeInHierarchy() || index < list.currentIndex() || index >= list.currentIndex() + shown)
+            continue;
+        for (const auto& t : go->GetComponentsInChildren<engine::Text>())
+            if (t->isActiveAndEnabled() && AsRead(t->text()).find(text) != std::string::npos) return true;
+    }
+    const int next = list.currentIndex() + shown;
+    if (!ScrollListTo(list, next < list.itemCount() ? next : 0) && list.currentIndex() != 0) list.ScrollToIndex(0, 0);
+    return false;
+}
+
+bool ScrollRow(const PlayStep& step) {
+    const auto go = FindShown(step.text);
+    auto list = go ? go->GetComponent<ui::ScrollView>() : nullptr;
+    if (!list && go) list = go->GetComponentInChildren<ui::ScrollView>();
+    if (!list || !list->poolCreated()) return false;
+    if (!step.shows.empty()) return ScrollToText(*list, step.shows);
+    if (step.row >= list->itemCount()) return false;  // not yet so many rows
+    ScrollListTo(*list, step.row);
+    return true;
+}
+
 }  // namespace
 
 std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& error) {
@@ -321,6 +352,35 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             step.kind = PlayStep::Kind::Guide;
             TakeDeadline(words, 1, step.seconds);
             if (words.size() != 1) return fail("guide takes at most a deadline");
+        } else if (verb == "scroll") {
+            step.kind = PlayStep::Kind::Scroll;
+            const size_t quote = line.find('"');
+            if (quote != std::string_view::npos) {
+                std::string_view after;
+                bool closed = false;
+                if (!Quoted(line.substr(quote), step.shows, after, closed) || !closed || step.shows.empty())
+                    return fail("scroll wants a path and a quoted text with its closing quote");
+                const auto tail = Words(after);
+                if (tail.size() > 1 || (tail.size() == 1 && !Seconds(tail[0], step.seconds)))
+                    return fail("scroll wants at most a deadline after the text");
+                step.text = PathOf(Words(line.substr(verb.size(), quote - verb.size())), 0);
+            } else {
+                // A row, and a deadline when a second number follows it.
+                double first = 0, second = 0;
+                if (words.size() >= 4 && Seconds(words[words.size() - 2], first) && Seconds(words.back(), second)) {
+                    step.seconds = second;
+                    words.pop_back();
+                }
+                int row = 0;
+                const auto last = words.back();
+                auto [ptr, ec] = std::from_chars(last.data(), last.data() + last.size(), row);
+                if (words.size() < 3 || ec != std::errc() || ptr != last.data() + last.size() || row < 1)
+                    return fail("scroll wants a path and a row from 1, or a quoted text");
+                step.row = row - 1;
+                words.pop_back();
+                step.text = PathOf(words, 1);
+            }
+            if (step.text.empty()) return fail("scroll wants the path of a list");
         } else if (verb == "widgets") {
             step.kind = PlayStep::Kind::Widgets;
             if (words.size() != 1) return fail("widgets takes nothing after it");
@@ -621,6 +681,7 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             m_lines.push_back("line " + std::to_string(step.line) + ": the guide asks for a tap on " + PathOf(asks));
             return false;
         }
+        case Kind::Scroll: return ScrollRow(step);
         case Kind::Widgets:
             for (const auto& w : PressableWidgets()) m_lines.push_back("widget " + w.path + " \"" + w.label + "\"");
             return true;

@@ -42,6 +42,11 @@
 //                                  tells); done once no forced step shows its panel (at once when none does;
 //                                  a step whose panel waits hidden while another window is shown comes back
 //                                  when that window is closed: a later 'guide' follows it)
+//   scroll window_welfare/checkBox "Recharge 30" [S]
+//                                  the recycling list at that path scrolled, a row at a time as a finger
+//                                  scrolls it, until a row in its view shows the text
+//   scroll window_welfare/checkBox 9 [S]
+//                                  the same list scrolled so that its row 9 (from 1) is in view
 //   widgets                        lists the pressable widgets of the shown windows with their paths
 //   repeat 3 until "B is here" [S] the steps up to the next `end`, played again every 3 wall seconds until a
 //   ...                            shown text contains the quoted text (passed over when it shows at once); the
@@ -78,7 +83,7 @@ namespace tools {
 struct PlayStep {
     // clang-format off
     enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets,
-                      Type, Repeat, End, FightByAI, Guide };
+                      Type, Repeat, End, FightByAI, Guide, Scroll };
     // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
@@ -94,6 +99,8 @@ struct PlayStep {
     bool byText = false;        // tap "text": the widget by what it shows
     double period = 0;          // repeat: the wall seconds between the starts of its rounds
     size_t partner = 0;         // repeat: the index of its end; end: the index of its repeat
+    std::string shows;          // scroll: the text a row in view shows
+    int row = -1;               // scroll: the row to bring into view, from 0
 };
 
 struct PlayFile {
