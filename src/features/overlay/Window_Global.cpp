@@ -316,11 +316,24 @@ void Window_Global::OnOpen() {
             "OnAdd");
         Listen(
             m_maxBtn, this, [this] { SetUseCount(m_useOwned); }, "OnMax");
+        // Each tip and purchase panel closes by hand; the window under it stays.
+        for (const char* close : {"tip/tip_nouse/top/global_tip_button", "tip/tip_canuse/top/global_tip_button",
+                                  "tip/tip_comp/tip_nouse/top/global_tip_button", "tip/tip_rune/top/global_tip_button",
+                                  "charge/exChangePanel/top/global_tip_button"})
+            Listen(
+                Find<engine::Button>(m_globalTip, close), this, [this] { HideTipLayer(); }, "CloseTip");
         static const int kSceneKey = 0;
         core::EventManager::AddEventListener("OnSceneLoadStart",
                                              core::Handler::BindEvent<core::Event_>(
                                                  this, &kSceneKey, [this](core::Event_&) { HideTipLayer(); },
                                                  "OnSceneLoadStart"));
+        // A tip belongs to the window it was opened over: it goes with that window, and never stays over the
+        // window the player goes to next.
+        static const int kWindowHideKey = 0;
+        core::EventManager::AddEventListener("UI_WINDOW_HIDE",
+                                             core::Handler::BindEvent<core::Event_>(
+                                                 this, &kWindowHideKey, [this](core::Event_& e) { OnWindowHidden(e); },
+                                                 "OnWindowHidden"));
     }
 
     m_messBoxPlane = AddTemplate("global_message", "message", true);
@@ -941,12 +954,21 @@ void Window_Global::SetTipPanels(TipType type) {
 }
 
 void Window_Global::SetActivePanel(TipType type) {
+    m_tipOwner = ui::Window::current();
     SetShown(m_globalTip, true);
     SetShown(m_dropPlane, false);
     SetTipPanels(type);
 }
 
-void Window_Global::HideTipLayer() { SetShown(m_globalTip, false); }
+void Window_Global::HideTipLayer() {
+    SetShown(m_globalTip, false);
+    m_tipOwner.reset();
+}
+
+void Window_Global::OnWindowHidden(core::Event_& e) {
+    const auto owner = m_tipOwner.lock();
+    if (owner && e.sender == owner.get() && IsShown(m_globalTip)) HideTipLayer();
+}
 
 std::shared_ptr<items::ExpTipItem> Window_Global::TipContent(const std::shared_ptr<engine::GameObject>& panel) {
     return panel ? panel->GetOrAddComponent<items::ExpTipItem>() : nullptr;
@@ -1478,6 +1500,7 @@ void Window_Global::PoolReset() {
     m_fightShown = m_fightTarget = 0;
     m_expBuffTapped = false;
     m_tipItem = m_useOwned = 0;
+    m_tipOwner.reset();
     m_dropSource.reset();
     onDecomposeInfoHide.clear();
     ui::Window::PoolReset();
