@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "PlaceSteps.h"
 #include "devserver/Answers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/NodeLabel.h"
@@ -17,6 +18,9 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Window_Cangku.h"
+#include "features/labyrinth/Level_Labyrinth.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/labyrinth/Window_Labyrinth.h"
 #include "features/login/Module_Login.h"
 #include "features/mail/Module_Mailbox.h"
 #include "features/mail/Window_Mailbox.h"
@@ -242,6 +246,37 @@ TEST_F(PanelsAgainstDevServer, PressesAndWhatTheyShow) {
         EXPECT_EQ(engine::LabelOf(*shop->gameObject()->Find("left/_jiahao")), "Zoom in");
         EXPECT_EQ(engine::LabelOf(*shop->gameObject()->Find("left/_jianhao")), "Zoom out");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelsAgainstDevServer, TheLabyrinthsRewardsButtonShowsItsAreasRewardsUntilClosed) {
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    const auto m = labyrinth::Module_Labyrinth::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(clienttest::EnterLabyrinth(run, map, window));
+    EXPECT_FALSE(Shown(window, "preview_panel")) << "hidden at opening";
+    std::shared_ptr<engine::GameObject> rewards;
+    ASSERT_TRUE(run.RunUntil([&] {
+        window->gameObject()->Walk(
+            [&](const std::shared_ptr<engine::GameObject>& go) {
+                if (!rewards && go->name() == "reward_Btn" && go->activeInHierarchy()) rewards = go;
+                return !rewards;
+            },
+            false);
+        return rewards != nullptr;
+    })) << "an area's title offers its rewards";
+    ASSERT_TRUE(run.TapOn(rewards));
+    ASSERT_TRUE(run.RunUntil([&] { return Shown(window, "preview_panel"); }));
+    EXPECT_NE(Text(window, "preview_panel/stateReward_Text"), "") << "the area's title";
+    ASSERT_TRUE(run.TapOn(window->gameObject()->Find("preview_panel/bg/equip_prop/top/close_button")));
+    EXPECT_FALSE(Shown(window, "preview_panel"));
+    EXPECT_TRUE(window->actived());
 }
 
 }  // namespace

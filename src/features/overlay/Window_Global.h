@@ -99,7 +99,7 @@ public:
     std::shared_ptr<engine::GameObject> m_useArea, m_decompose;
     std::shared_ptr<engine::Button> m_useBtn, m_minusBtn, m_addBtn, m_maxBtn, m_compBtn, m_noUseDrop, m_canUseDrop;
     std::shared_ptr<engine::Text> m_useBtnText, m_useCount, m_compBtnText;
-    int32_t m_tipItem = 0;  // the item the tip shows
+    int32_t m_tipItem = 0;                 // the item the tip shows
     std::weak_ptr<ui::Window> m_tipOwner;  // the window current when the tip layer opened
     // The compose panel: the material cell with its owned and needed counts, the product cell and name, the button.
     std::shared_ptr<engine::Button> m_compMaterial, m_compSure;
