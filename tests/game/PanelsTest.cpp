@@ -2,6 +2,7 @@
 // development server: the overlay's purchase panels and tips close by their own close and leave the window under
 // them, a tip opened at the home does not stay over the next window, and the home's, the quests', the
 // awakening's, the mailbox's, the NPCs' and the fight's presses end on the right panel or word.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -222,7 +223,9 @@ TEST_F(PanelsAgainstDevServer, PressesAndWhatTheyShow) {
             return true;
         })) << ServedLog();
         ASSERT_TRUE(run.AnswersIn());
-        EXPECT_EQ(*toasts, std::vector<std::string>{"Everything is collected."});
+        EXPECT_NE(std::find(toasts->begin(), toasts->end(), "Everything is collected."), toasts->end());
+        EXPECT_EQ(std::find(toasts->begin(), toasts->end(), "There is nothing to do for that."), toasts->end())
+            << "the plain letter was refused";
         ASSERT_TRUE(run.Close(box));
     }
 

@@ -217,6 +217,9 @@ public:
     // The "numberdi/count" of an item cell: shown for a count above 0.
     static void SetNumber(const std::shared_ptr<engine::GameObject>& cell, int32_t count);
     void HideTipLayer();
+    // Each tip and purchase panel closes by hand and leaves the window under it. The tip content binds its close
+    // to destroying itself, which would leave the panel standing: the overlay takes the closes back after each fill.
+    void BindCloses();
     // A window hid: the tip layer goes with the window it was opened over.
     void OnWindowHidden(core::Event_& e);
     void CloseDropSources() override {
