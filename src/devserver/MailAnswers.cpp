@@ -181,10 +181,15 @@ void Collect(GameServer& server, Client& c, const std::vector<uint64_t>& asked) 
         auto r = Make<net::ScSystemMailReward>();
         r->mailId = id;
         StoredMail* m = Find(box, id);
-        if (!m || m->items.empty()) {
+        if (!m) {
             r->result = kNothingToCollect;
         } else if (m->got) {
             r->result = kCollectedAlready;
+        } else if (m->items.empty()) {
+            // A plain letter among the mails of a collect-all: nothing to give, and it is done with.
+            m->got = true;
+            m->read = true;
+            r->result = kOk;
         } else {
             Give(server, c, m->items);
             m->got = true;

@@ -67,6 +67,7 @@ void StateMachine::OnInitialize() {
     m_pendingTime = m_nextPendingTime = 0;
     m_passiveMask = 0;
     m_freezing = false;
+    m_toldCode = m_toldKey = 0;
     if (!info) info = StateMachineInfo::empty();
 }
 
@@ -299,11 +300,18 @@ bool StateMachine::UpdateTransitions() {
     }
     if ((best & 0xFF) != 0) {
         const int32_t code = best & 0xFF;
-        if (code >= 1 && code <= 254 && m_creature)
+        // A refused key stays queued and is checked again every frame: the player is told once per refusal. The
+        // memory only gates this notice, so the fight goes the same on every client.
+        if (code >= 1 && code <= 254 && m_creature && (code != m_toldCode || saved != m_toldKey)) {
+            m_toldCode = code;
+            m_toldKey = saved;
             m_creature->DispatchEvent("OnCreatureBattleUIInfo", core::Event_::Pop(code, 0), true);
+        }
+        if (saved == 0) m_toldCode = m_toldKey = 0;
         SetParam(P::key, static_cast<int64_t>(saved));
         return CheckLateTransition();
     }
+    m_toldCode = m_toldKey = 0;
     if (((best >> 8) & 0xFF) == 1) SetParam(P::key, static_cast<int64_t>(saved));
     return true;
 }

@@ -146,6 +146,8 @@ private:
     int32_t m_pendingTime = 0;
     int32_t m_nextPendingTime = 0;
     int32_t m_passiveMask = 0;
+    // The refusal last told to the player and the queued key it refused; cleared when a check passes.
+    int32_t m_toldCode = 0, m_toldKey = 0;
     bool m_preventShake = false;
     StateMachineOwner* m_creature = nullptr;
     std::shared_ptr<StateMachineState> m_laydown;

@@ -187,6 +187,8 @@ std::vector<std::shared_ptr<PropItemInfo>> SpriteTip::GetAllAward(const std::vec
     auto player = player::Module_Player::instance();
     const int32_t proto = player ? player->proto() : 0;
     for (int32_t id : ids) {
+        // A later -1 ends the stage's short list, which is what the panel shows; it is no missing item.
+        if (id == -1) break;
         const auto info = PropItemInfo::Find(id);
         if (!info) {
             core::Logger::LogError("{0}this propitem can not find in config", id);

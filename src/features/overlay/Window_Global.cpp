@@ -316,11 +316,19 @@ void Window_Global::OnOpen() {
             "OnAdd");
         Listen(
             m_maxBtn, this, [this] { SetUseCount(m_useOwned); }, "OnMax");
+        BindCloses();
         static const int kSceneKey = 0;
         core::EventManager::AddEventListener("OnSceneLoadStart",
                                              core::Handler::BindEvent<core::Event_>(
                                                  this, &kSceneKey, [this](core::Event_&) { HideTipLayer(); },
                                                  "OnSceneLoadStart"));
+        // A tip belongs to the window it was opened over: it goes with that window, and never stays over the
+        // window the player goes to next.
+        static const int kWindowHideKey = 0;
+        core::EventManager::AddEventListener("UI_WINDOW_HIDE",
+                                             core::Handler::BindEvent<core::Event_>(
+                                                 this, &kWindowHideKey, [this](core::Event_& e) { OnWindowHidden(e); },
+                                                 "OnWindowHidden"));
     }
 
     m_messBoxPlane = AddTemplate("global_message", "message", true);
@@ -732,6 +740,7 @@ void Window_Global::UpdateExpBuff(bool haveExp, const net::PEffect* effect) {
         content->RefreshTip(
             static_cast<uint16_t>(ExpBuffItem(effect->id)), static_cast<uint32_t>(effect->remainTime),
             [this](int32_t id) { SetjumpInfo(id); }, true);
+    BindCloses();
 }
 
 void Window_Global::UpdateMonthCard(int32_t itemTypeId, double remain) {
@@ -740,6 +749,7 @@ void Window_Global::UpdateMonthCard(int32_t itemTypeId, double remain) {
         content->RefreshTip(
             static_cast<uint16_t>(itemTypeId), static_cast<int32_t>(remain), [this](int32_t id) { SetjumpInfo(id); },
             true);
+    BindCloses();
 }
 
 void Window_Global::SetCombatFight(int32_t news, int32_t olds) {
@@ -941,12 +951,29 @@ void Window_Global::SetTipPanels(TipType type) {
 }
 
 void Window_Global::SetActivePanel(TipType type) {
+    m_tipOwner = ui::Window::current();
     SetShown(m_globalTip, true);
     SetShown(m_dropPlane, false);
     SetTipPanels(type);
 }
 
-void Window_Global::HideTipLayer() { SetShown(m_globalTip, false); }
+void Window_Global::BindCloses() {
+    for (const char* close : {"tip/tip_nouse/top/global_tip_button", "tip/tip_canuse/top/global_tip_button",
+                              "tip/tip_comp/tip_nouse/top/global_tip_button", "tip/tip_rune/top/global_tip_button",
+                              "charge/exChangePanel/top/global_tip_button"})
+        Listen(
+            Find<engine::Button>(m_globalTip, close), this, [this] { HideTipLayer(); }, "CloseTip");
+}
+
+void Window_Global::HideTipLayer() {
+    SetShown(m_globalTip, false);
+    m_tipOwner.reset();
+}
+
+void Window_Global::OnWindowHidden(core::Event_& e) {
+    const auto owner = m_tipOwner.lock();
+    if (owner && e.sender == owner.get() && IsShown(m_globalTip)) HideTipLayer();
+}
 
 std::shared_ptr<items::ExpTipItem> Window_Global::TipContent(const std::shared_ptr<engine::GameObject>& panel) {
     return panel ? panel->GetOrAddComponent<items::ExpTipItem>() : nullptr;
@@ -965,6 +992,7 @@ void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bo
     if (!isContainsBtn) {
         SetActivePanel(TipType::NoUseTip);
         if (auto content = TipContent(m_noUseTipPanel)) content->RefreshTip(id, item, jump, drop);
+        BindCloses();
         return;
     }
     SetActivePanel(TipType::CanUseTip);
@@ -972,6 +1000,7 @@ void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bo
     const int32_t owned = !ware ? 0 : item ? ware->GetItemCount(item->itemId) : ware->GetItemCount(itemTypeId);
     PrepareUse(owned);
     if (auto content = TipContent(m_usePlane)) content->RefreshTip(id, item, jump, drop);
+    BindCloses();
     SetShown(m_compBtn ? m_compBtn->gameObject() : nullptr, false);
     if (record->itemType == items::PropType::UseableProp) {
         SetShown(m_useArea, owned >= 1);
@@ -992,6 +1021,7 @@ void Window_Global::UpdateRewardTip(const std::shared_ptr<net::PItem2>& item, bo
     if (!item || !boot::ConfigManager::Get<items::PropItemInfo>(item->itemTypeId)) return;
     UpdateAvalibleTip(item->itemTypeId, isContainsBtn, drop, nullptr);
     if (auto content = TipContent(isContainsBtn ? m_usePlane : m_noUseTipPanel)) content->RefreshTip(item, {}, drop);
+    BindCloses();
 }
 
 void Window_Global::UpdateSkillTip(const std::shared_ptr<const pet::PetSkill::Skill>& skill, int32_t level) {
@@ -1478,6 +1508,7 @@ void Window_Global::PoolReset() {
     m_fightShown = m_fightTarget = 0;
     m_expBuffTapped = false;
     m_tipItem = m_useOwned = 0;
+    m_tipOwner.reset();
     m_dropSource.reset();
     onDecomposeInfoHide.clear();
     ui::Window::PoolReset();

@@ -99,7 +99,8 @@ public:
     std::shared_ptr<engine::GameObject> m_useArea, m_decompose;
     std::shared_ptr<engine::Button> m_useBtn, m_minusBtn, m_addBtn, m_maxBtn, m_compBtn, m_noUseDrop, m_canUseDrop;
     std::shared_ptr<engine::Text> m_useBtnText, m_useCount, m_compBtnText;
-    int32_t m_tipItem = 0;  // the item the tip shows
+    int32_t m_tipItem = 0;                 // the item the tip shows
+    std::weak_ptr<ui::Window> m_tipOwner;  // the window current when the tip layer opened
     // The compose panel: the material cell with its owned and needed counts, the product cell and name, the button.
     std::shared_ptr<engine::Button> m_compMaterial, m_compSure;
     std::shared_ptr<engine::GameObject> m_compProduct;
@@ -216,6 +217,11 @@ public:
     // The "numberdi/count" of an item cell: shown for a count above 0.
     static void SetNumber(const std::shared_ptr<engine::GameObject>& cell, int32_t count);
     void HideTipLayer();
+    // Each tip and purchase panel closes by hand and leaves the window under it. The tip content binds its close
+    // to destroying itself, which would leave the panel standing: the overlay takes the closes back after each fill.
+    void BindCloses();
+    // A window hid: the tip layer goes with the window it was opened over.
+    void OnWindowHidden(core::Event_& e);
     void CloseDropSources() override {
         if (m_dropPlane) m_dropPlane->SetActive(false);
         HideTipLayer();

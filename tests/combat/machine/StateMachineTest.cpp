@@ -37,6 +37,9 @@ TEST_F(MachineTest, TheKeyQueueIsTriedKeyByKeyAndRestoredWhenNothingIsTaken) {
     EXPECT_EQ(m.currentState->name, "idle");
     EXPECT_EQ(m.GetLong(P::key), five);
     EXPECT_EQ(Take("OnCreatureBattleUI"), (Lines{"OnCreatureBattleUIInfo 1"}));
+    // The refused keys stay queued and are checked again the next frame: the player was told already.
+    EXPECT_FALSE(m.UpdateTransitions());
+    EXPECT_TRUE(Take("OnCreatureBattleUI").empty());
 
     // The held key that is taken stays as the one slot.
     m.SetParam(P::key, Queue({2, 0x21}));
