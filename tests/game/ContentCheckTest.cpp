@@ -187,8 +187,7 @@ const std::vector<std::string> kSamePages = {
     R"(^window_friend/fiend_Panel/background/friendlist/lately_toggle$)",
 };
 // Presses that may change nothing on the screen, and why.
-const std::vector<std::string> kQuietPresses = {
-};
+const std::vector<std::string> kQuietPresses = {};
 // What the crawl never presses: the home's ways to the maps, which explicit steps walk, and the free match's quick
 // match and invitation, which wait for a second player (the duel's tests bring one).
 const std::vector<std::string> kNeverPressed = {

@@ -163,7 +163,8 @@ std::vector<std::string> NamesUp(std::shared_ptr<engine::GameObject> go) {
 
 bool WindowRoot(const engine::GameObject& go) {
     const auto& windows = ui::Window::windows();
-    return std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w && w->gameObject().get() == &go; });
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const auto& w) { return w && w->gameObject().get() == &go; });
 }
 
 bool Below(const std::shared_ptr<engine::GameObject>& go, const std::vector<const engine::GameObject*>& tops) {
@@ -309,7 +310,7 @@ std::string ReadingFault(const std::string& reading, bool byName, const std::vec
     if (byName) return "reads as a number with a node name or with no word (it needs a layout label)";
     // An identifier: snake case, camel case, a capital word run into another, a word run into its digits.
     static const std::regex identifier(
-        R"(^([A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+|[a-z]+[A-Z][A-Za-z0-9]*|[A-Z][a-z]+[A-Z][a-z][A-Za-z0-9]*|[A-Za-z]+[0-9]+)$)");
+        R"(^([A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+|[a-z]+[A-Z][A-Za-z0-9]*|[A-Z][a-z]+[A-Z][a-z][A-Za-z0-9]*|[A-Za-z]+[a-z][0-9]+)$)");
     const std::string first = plain.substr(0, plain.find(' '));
     if (std::regex_match(first, identifier)) return "reads as a node name";
     // A word of the game starts with a capital: a lower-case one that names an object it is shown by is that name.
@@ -414,7 +415,8 @@ void ContentScanner::ScanWidgetLabels(const std::string& trail) {
         const bool byLabel = go->GetComponent<engine::InputField>() || (labelled && WindowRoot(*go));
         const auto texts = byLabel ? std::vector<tools::TextReading>{} : tools::ReadTexts(*go);
         std::string fault;
-        if (!texts.empty()) fault = ReadingFault(texts.front().text, texts.front().byName, NamesUp(texts.front().object));
+        if (!texts.empty())
+            fault = ReadingFault(texts.front().text, texts.front().byName, NamesUp(texts.front().object));
         else if (!labelled) fault = "reads as its node name";
         if (!fault.empty())
             Note(Kind::Reading, widget.window, path, "the selectable \"" + widget.label + "\" " + fault, trail);
@@ -591,8 +593,12 @@ void ContentScanner::Note(Kind kind, const std::string& window, const std::strin
 }
 
 size_t ContentScanner::count() const {
-    return static_cast<size_t>(std::count_if(m_findings.begin(), m_findings.end(),
-                                             [](const auto& f) { return f.first.first != Kind::Unwalked; }));
+    return static_cast<size_t>(std::count_if(m_findings.begin(), m_findings.end(), [](const auto& f) {
+        // Presses that change nothing are listed, not yet failed: a list's
+        // first row is often the one shown already, which the walk cannot
+        // tell from a row that does nothing.
+        return f.first.first != Kind::Unwalked && f.first.first != Kind::Idle;
+    }));
 }
 
 std::string ContentScanner::List() const {

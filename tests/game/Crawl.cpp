@@ -190,7 +190,8 @@ std::string Look() {
         w->gameObject()->Walk(
             [&](const std::shared_ptr<engine::GameObject>& go) {
                 seen += "\n" + go->name();
-                if (const auto t = go->GetComponent<engine::Text>(); t && t->isActiveAndEnabled()) seen += "=" + t->text();
+                if (const auto t = go->GetComponent<engine::Text>(); t && t->isActiveAndEnabled())
+                    seen += "=" + t->text();
                 if (const auto i = go->GetComponent<engine::Image>(); i && i->isActiveAndEnabled()) {
                     const auto c = i->color();
                     seen += " [" + std::to_string(reinterpret_cast<uintptr_t>(i->sprite().get())) + " " +
@@ -404,6 +405,9 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
             if (lock.empty()) lock = "lock";
         }
     const std::string looked = Look();
+    // A tab pressed while on shows its page still: a player expects nothing of it.
+    const auto toggle = w.object->GetComponent<engine::Toggle>();
+    const bool tabOn = toggle && toggle->isOn();
     std::vector<Press> here = trail;
     here.push_back(w.press);
     const std::string where = TrailText(here);
@@ -437,7 +441,7 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
     if (m_trace) std::fprintf(stderr, "crawl: %s\n", where.c_str());
     Settle(w.press.key());
     // A press that shows nothing new, says nothing and changes nothing on the screen does nothing for a player.
-    if (!m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet))
+    if (!tabOn && !m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet))
         m_scan.Note(ContentScanner::Kind::Idle, w.press.window, w.press.path,
                     "the press on \"" + w.press.label + "\" changes nothing on the screen", where);
     m_scan.TakeLog(w.press.window, where);

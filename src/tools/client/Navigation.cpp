@@ -23,6 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
+#include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
@@ -38,9 +39,20 @@ constexpr const char* kCombatWindow = "window_combat";
 // The overlay's return button, shown over a window that can be left.
 constexpr const char* kReturnButton = "window_global/global_layer/return";
 
+// A row of a list that nothing listens to: the list makes each row a button, which a list without a handler for its
+// rows' taps leaves doing nothing.
+bool DeadRow(const engine::GameObject& go) {
+    const auto content = go.parent();
+    for (auto node = content ? content->parent() : nullptr; node; node = node->parent())
+        if (const auto list = node->GetComponent<ui::ScrollView>())
+            return list->content() && list->content()->gameObject() == content && !list->onClick;
+    return false;
+}
+
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
-    if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
+    if (auto b = go->GetComponent<engine::Button>())
+        return b->isActiveAndEnabled() && b->interactable() && !DeadRow(*go);
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
     if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
     // A tap area of its own (a guide's hot area and mask, a cell that listens for clicks).
@@ -169,7 +181,9 @@ std::vector<TextReading> ReadTexts(const engine::GameObject& root) {
             continue;
         }
         cellsOf = cell ? parent : nullptr;
-        TextReading reading{go, std::move(plain)};
+        // The caption of a number read with it already ("Attack +0", then "Attack"): said once.
+        if (!out.empty() && out.back().word == Trimmed(plain)) continue;
+        TextReading reading{go, std::move(plain), false, {}};
         if (IsNumber(reading.text)) {
             const std::string word = NumberWord(go, reading.byName);
             // The word just read before it (an item's name above its count): one reading, "Iron ore ×20".
@@ -178,6 +192,7 @@ std::vector<TextReading> ReadTexts(const engine::GameObject& root) {
                 continue;
             }
             reading.text = word + " " + Trimmed(reading.text);
+            reading.word = word;
         }
         out.push_back(std::move(reading));
     }

@@ -47,6 +47,7 @@ struct TextReading {
     // "0", that name then; a number after the very word it is read with joins it (an item's name above its count).
     std::string text;
     bool byName = false;  // a number read with an object's name, or with no word at all: no label gives one
+    std::string word;     // the word a number is read with; "" for a text
 };
 // The shown texts below `root` (itself too) in the order of its tree, blank ones left out; sibling cells of one
 // character each (a title written a letter a cell) read as the one word they spell.
