@@ -186,6 +186,8 @@ const std::vector<std::string> kNoTabs = {
 const std::vector<std::string> kSamePages = {
     R"(^window_friend/fiend_Panel/background/friendlist/lately_toggle$)",
 };
+// Presses that may change nothing on the screen, and why.
+const std::vector<std::string> kQuietPresses = {};
 // What the crawl never presses: the home's ways to the maps, which explicit steps walk, and the free match's quick
 // match and invitation, which wait for a second player (the duel's tests bring one).
 const std::vector<std::string> kNeverPressed = {
@@ -1200,6 +1202,7 @@ void ContentCheckAgainstDevServer::CrawlAll(const std::string& role, bool rich) 
                      .never = kNeverPressed,
                      .notTabs = kNoTabs,
                      .samePages = kSamePages,
+                     .quiet = kQuietPresses,
                      .readStory = [this, &run](const std::string& where) { ReadStory(run, where); }});
     DungeonsGuide(run);
     if (rich) NpcPlaces(run, crawler);
@@ -1261,6 +1264,7 @@ TEST_F(ContentCheckAgainstDevServer, EveryWindowANewPlayerMeetsShowsItsContent) 
                      .never = kNeverPressed,
                      .notTabs = kNoTabs,
                      .samePages = kSamePages,
+                     .quiet = kQuietPresses,
                      .readStory = [this, &run](const std::string& where) { ReadStory(run, where); }});
     FirstGuide(run, crawler);
     PlayedStage(run);

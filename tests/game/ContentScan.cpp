@@ -1,6 +1,7 @@
 #include "ContentScan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -145,15 +146,30 @@ const char* KindTitle(ContentScanner::Kind kind) {
     switch (kind) {
         case ContentScanner::Kind::Log: return "missing content in the log";
         case ContentScanner::Kind::Caption: return "captions";
+        case ContentScanner::Kind::Reading: return "node names and bare numbers on the terminal";
         case ContentScanner::Kind::Value: return "values no game shows";
         case ContentScanner::Kind::Picture: return "pictures";
         case ContentScanner::Kind::CutWord: return "words cut across cells";
         case ContentScanner::Kind::Lock: return "lock labels over open functions";
         case ContentScanner::Kind::Tab: return "tabs";
+        case ContentScanner::Kind::Idle: return "pressables that do nothing";
         case ContentScanner::Kind::Walk: return "the walk (a window not reached or not left)";
         case ContentScanner::Kind::Unwalked: return "not walked further, no fault (a press changed what led there)";
     }
     return "";
+}
+
+// The names of the object and the objects above it.
+std::vector<std::string> NamesUp(std::shared_ptr<engine::GameObject> go) {
+    std::vector<std::string> names;
+    for (; go; go = go->parent()) names.push_back(go->name());
+    return names;
+}
+
+bool WindowRoot(const engine::GameObject& go) {
+    const auto& windows = ui::Window::windows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const auto& w) { return w && w->gameObject().get() == &go; });
 }
 
 bool Below(const std::shared_ptr<engine::GameObject>& go, const std::vector<const engine::GameObject*>& tops) {
@@ -294,6 +310,21 @@ std::string ValueFault(const std::string& text) {
     return {};
 }
 
+std::string ReadingFault(const std::string& reading, bool byName, const std::vector<std::string>& names) {
+    const std::string plain = Plain(reading);
+    if (byName) return "reads as a number with a node name or with no word (it needs a layout label)";
+    // An identifier: snake case, camel case, a capital word run into another, a word run into its digits.
+    static const std::regex identifier(
+        R"(^([A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+|[a-z]+[A-Z][A-Za-z0-9]*|[A-Z][a-z]+[A-Z][a-z][A-Za-z0-9]*|[A-Za-z]+[a-z][0-9]+)$)");
+    const std::string first = plain.substr(0, plain.find(' '));
+    if (std::regex_match(first, identifier)) return "reads as a node name";
+    // A word of the game starts with a capital: a lower-case one that names an object it is shown by is that name.
+    if (!first.empty() && std::islower(static_cast<unsigned char>(first[0])) &&
+        std::find(names.begin(), names.end(), first) != names.end())
+        return "reads as a node name";
+    return {};
+}
+
 std::string ZeroShareFault(const std::string& text, bool held) {
     static const std::regex zero(R"((^|[^0-9.])0+(\.0+)?\s*%)");
     const std::string plain = Plain(text);
@@ -389,20 +420,7 @@ void ContentScanner::Scan(const std::string& trail) {
     CheckWornTotals(trail);
     for (const auto& w : ui::Window::windows())
         if (WindowShown(w)) ScanWindow(w, trail);
-    // What a player can press reads as what it does on the terminal: a shown text that says more than a number,
-    // or its layout's label, never its bare node name or a number alone.
-    for (const auto& widget : tools::PressableWidgets()) {
-        if (!engine::LabelOf(*widget.object).empty()) continue;
-        std::string shown;
-        if (!widget.object->GetComponent<engine::InputField>())
-            for (const auto& t : widget.object->GetComponentsInChildren<engine::Text>())
-                if (t->isActiveAndEnabled() && !(shown = Plain(t->text())).empty()) break;
-        if (std::any_of(shown.begin(), shown.end(), [](char c) { return !std::strchr("0123456789 +-/%.,x:", c); }))
-            continue;
-        const size_t slash = widget.path.find('/');
-        Note(Kind::Caption, widget.window, slash == std::string::npos ? "" : widget.path.substr(slash + 1),
-             "the selectable reads as its node name or a number only (it needs a layout label)", trail);
-    }
+    ScanWidgetLabels(trail);
     if (!m_toasts) return;
     const auto top = ui::Window::current();
     for (const auto& toast : *m_toasts) {
@@ -416,6 +434,37 @@ void ContentScanner::Scan(const std::string& trail) {
             Note(Kind::Value, top ? top->name : "", "toast", "the toast " + value, trail);
     }
     m_toasts->clear();
+}
+
+void ContentScanner::ScanWidgetLabels(const std::string& trail) {
+    // What a player can press reads as what it does: its layout's label, or a shown text that says more than a
+    // number, never its bare node name.
+    for (const auto& widget : tools::PressableWidgets()) {
+        const size_t slash = widget.path.find('/');
+        const std::string path = slash == std::string::npos ? "" : widget.path.substr(slash + 1);
+        const auto& go = widget.object;
+        const bool labelled = !engine::LabelOf(*go).empty();
+        // A text field and a window that is its own button read as their labels.
+        const bool byLabel = go->GetComponent<engine::InputField>() || (labelled && WindowRoot(*go));
+        const auto texts = byLabel ? std::vector<tools::TextReading>{} : tools::ReadTexts(*go);
+        std::string fault;
+        if (!texts.empty())
+            fault = ReadingFault(texts.front().text, texts.front().byName, NamesUp(texts.front().object));
+        else if (!labelled) fault = "reads as its node name";
+        if (!fault.empty())
+            Note(Kind::Reading, widget.window, path, "the selectable \"" + widget.label + "\" " + fault, trail);
+    }
+}
+
+void ContentScanner::ScanReadings(const std::shared_ptr<ui::Window>& w,
+                                  const std::vector<const engine::GameObject*>& templates, const std::string& trail) {
+    const auto root = w->gameObject();
+    for (const auto& reading : tools::ReadTexts(*root)) {
+        if (Below(reading.object, templates)) continue;
+        const std::string path = PathBelow(reading.object, root.get());
+        const std::string fault = ReadingFault(reading.text, reading.byName, NamesUp(reading.object));
+        if (!fault.empty()) Note(Kind::Reading, w->name, path, "the text \"" + reading.text + "\" " + fault, trail);
+    }
 }
 
 void ContentScanner::Caption(const std::string& window, const std::string& path, const std::string& text,
@@ -468,6 +517,7 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
     for (const auto& pair : SameCaptionFaults(shown, entries))
         if (!SameMeant(w->name, pair))
             Note(Kind::Value, w->name, pair, "the same caption reads on two widgets of different meanings", trail);
+    ScanReadings(w, templates, trail);
     ScanPictures(w->name, root, templates, trail);
     ScanCells(w->name, root, templates, trail);
 }
@@ -576,8 +626,12 @@ void ContentScanner::Note(Kind kind, const std::string& window, const std::strin
 }
 
 size_t ContentScanner::count() const {
-    return static_cast<size_t>(std::count_if(m_findings.begin(), m_findings.end(),
-                                             [](const auto& f) { return f.first.first != Kind::Unwalked; }));
+    return static_cast<size_t>(std::count_if(m_findings.begin(), m_findings.end(), [](const auto& f) {
+        // Presses that change nothing are listed, not yet failed: a list's
+        // first row is often the one shown already, which the walk cannot
+        // tell from a row that does nothing.
+        return f.first.first != Kind::Unwalked && f.first.first != Kind::Idle;
+    }));
 }
 
 std::string ContentScanner::List() const {

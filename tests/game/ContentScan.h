@@ -30,6 +30,11 @@ std::string CaptionFault(const std::string& text);
 // What is wrong with a value a caption shows, or "" when nothing is: a time or a count below zero ("-09:-35",
 // "-3"), a value over a cap of 0 ("10/0").
 std::string ValueFault(const std::string& text);
+// What is wrong with a shown text or a widget's label as the terminal reads it (tools::ReadTexts), or "" when nothing
+// is: a number read with only an object's name or with no word (`byName`: "time_text 2027/1/2", "number 3"), or a
+// text that is an identifier ("auto_battle_on", "returnToLoginBtn", "TickOut", "Text1") or one of the names of the
+// objects it is shown by (`names`: "xidian", "refuse").
+std::string ReadingFault(const std::string& reading, bool byName, const std::vector<std::string>& names);
 // A zero percentage ("0.00 %") shown where the record behind it holds something (`held`), or "" when it is not.
 std::string ZeroShareFault(const std::string& text, bool held);
 
@@ -61,7 +66,7 @@ class ContentScanner {
 public:
     // The kinds of finding, in the order the list prints them.
     // Unwalked is no fault: a press changed the server's state (a reward taken), so the screen it led to is gone.
-    enum class Kind { Log, Caption, Value, Picture, CutWord, Lock, Tab, Walk, Unwalked };
+    enum class Kind { Log, Caption, Reading, Value, Picture, CutWord, Lock, Tab, Idle, Walk, Unwalked };
 
     // Listens to the log and the toasts from now on: after the client run has started, which turns the output off.
     void Listen(const void* owner);
@@ -74,6 +79,9 @@ public:
     // A caption of a window that is not one (a story's lines), checked and put on the sheet.
     void Caption(const std::string& window, const std::string& path, const std::string& text,
                  const std::string& trail = {});
+
+    // A toast shown since the last scan.
+    bool Toasted() const { return m_toasts && !m_toasts->empty(); }
 
     void Note(Kind kind, const std::string& window, const std::string& path, const std::string& what,
               const std::string& trail = {});
@@ -88,6 +96,10 @@ public:
 
 private:
     void ScanWindow(const std::shared_ptr<ui::Window>& w, const std::string& trail);
+    // The window's texts and the shown widgets' labels as the terminal reads them: none a node name or a bare number.
+    void ScanReadings(const std::shared_ptr<ui::Window>& w, const std::vector<const engine::GameObject*>& templates,
+                      const std::string& trail);
+    void ScanWidgetLabels(const std::string& trail);
     void ScanPictures(const std::string& window, const std::shared_ptr<engine::GameObject>& root,
                       const std::vector<const engine::GameObject*>& templates, const std::string& trail);
     // Sibling cells each showing one character of a longer text.

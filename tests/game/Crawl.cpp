@@ -1,6 +1,7 @@
 #include "Crawl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -124,6 +125,7 @@ Crawler::Crawler(ClientRun& run, ContentScanner& scan, Options options)
     for (const auto& p : m_options.never) m_never.emplace_back(p);
     for (const auto& p : m_options.notTabs) m_notTabs.emplace_back(p);
     for (const auto& p : m_options.samePages) m_samePages.emplace_back(p);
+    for (const auto& p : m_options.quiet) m_quiet.emplace_back(p);
     const char* trace = std::getenv("GAME_CRAWL_TRACE");
     m_trace = trace && *trace;
 }
@@ -179,6 +181,31 @@ std::string ShownNames() {
     return shown;
 }
 
+// What the shown windows show: each shown object, its text, picture and colour, whether it can be pressed and is on.
+std::string Look() {
+    std::string seen = std::to_string(level::Level::currentLevel());
+    for (const auto& w : ui::Window::windows()) {
+        if (!WindowShown(w)) continue;
+        seen += "\n" + w->name;
+        w->gameObject()->Walk(
+            [&](const std::shared_ptr<engine::GameObject>& go) {
+                seen += "\n" + go->name();
+                if (const auto t = go->GetComponent<engine::Text>(); t && t->isActiveAndEnabled())
+                    seen += "=" + t->text();
+                if (const auto i = go->GetComponent<engine::Image>(); i && i->isActiveAndEnabled()) {
+                    const auto c = i->color();
+                    seen += " [" + std::to_string(reinterpret_cast<uintptr_t>(i->sprite().get())) + " " +
+                            std::to_string(c.r) + " " + std::to_string(c.a) + "]";
+                }
+                if (const auto b = go->GetComponent<engine::Selectable>()) seen += b->interactable() ? " +" : " -";
+                if (const auto t = go->GetComponent<engine::Toggle>()) seen += t->isOn() ? " on" : " off";
+                return true;
+            },
+            false);
+    }
+    return seen;
+}
+
 bool StoryPlays() {
     const auto stories = story::Module_Story::instance();
     const auto guide = guide::Module_Guide::instance();
@@ -228,6 +255,7 @@ bool Crawler::Matches(const std::string& key, const std::vector<std::string>& pa
     const auto& list = &patterns == &m_options.last      ? m_last
                        : &patterns == &m_options.never   ? m_never
                        : &patterns == &m_options.notTabs ? m_notTabs
+                       : &patterns == &m_options.quiet   ? m_quiet
                                                          : m_samePages;
     return std::any_of(list.begin(), list.end(), [&](const std::regex& r) { return std::regex_search(key, r); });
 }
@@ -376,6 +404,10 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
                 if (t->isActiveAndEnabled() && !t->text().empty()) lock = t->text();
             if (lock.empty()) lock = "lock";
         }
+    const std::string looked = Look();
+    // A tab pressed while on shows its page still: a player expects nothing of it.
+    const auto toggle = w.object->GetComponent<engine::Toggle>();
+    const bool tabOn = toggle && toggle->isOn();
     std::vector<Press> here = trail;
     here.push_back(w.press);
     const std::string where = TrailText(here);
@@ -408,6 +440,10 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
     ++m_presses;
     if (m_trace) std::fprintf(stderr, "crawl: %s\n", where.c_str());
     Settle(w.press.key());
+    // A press that shows nothing new, says nothing and changes nothing on the screen does nothing for a player.
+    if (!tabOn && !m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet))
+        m_scan.Note(ContentScanner::Kind::Idle, w.press.window, w.press.path,
+                    "the press on \"" + w.press.label + "\" changes nothing on the screen", where);
     m_scan.TakeLog(w.press.window, where);
     m_scan.Scan(where);
     const Screen after = Take();

@@ -58,6 +58,8 @@ public:
         // Patterns of tab keys whose page may be the same as another tab's of its set: lists filtered by the tab
         // that are both empty for the role.
         std::vector<std::string> samePages;
+        // Patterns of widget keys whose press may change nothing on the screen, each with its reason in the list.
+        std::vector<std::string> quiet;
         std::chrono::steady_clock::duration settle = std::chrono::seconds(8);
         // A story that a guide starts on the way covers the screen (its dialogue step hides the window shown under
         // it until the story ends): read through by this, as a player reads it, before the walk goes on. Whether it
@@ -117,7 +119,7 @@ private:
     ClientRun& m_run;
     ContentScanner& m_scan;
     Options m_options;
-    std::vector<std::regex> m_last, m_never, m_notTabs, m_samePages;
+    std::vector<std::regex> m_last, m_never, m_notTabs, m_samePages, m_quiet;
     std::function<bool()> m_open;
     std::string m_place;
     std::set<std::string> m_visited;

@@ -15,6 +15,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/items/ItemCells.h"
+#include "features/records/PropItemInfo.h"
 #include "game/Composition.h"
 #include "tools/client/Navigation.h"
 #include "ui/window/Window.h"
@@ -54,6 +56,7 @@ protected:
         ui::RegisterWindow<Window_ScreenPopup>("window_tip");
         ui::RegisterWindow<Window_ScreenOverlay>("window_hud");
         ui::RegisterWindow<Window_ScreenPage>("window_labels");
+        ui::RegisterWindow<Window_ScreenPopup>("window_closetip");
         core::Game::RegisterTypes();
 
         auto overlay = engine::GameObject::Create("overlay");
@@ -219,6 +222,55 @@ TEST_F(TerminalScreenTest, ALayoutsLabelsNameTextlessButtonsAndNumbersAndToggles
     for (const auto& w : tools::PressableWidgets())
         if (w.window == "window_labels") labels.push_back(w.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Add power", "High (on)", "Post-processing (off)", "Buy 10", "bare"}));
+}
+
+// What the terminal itself reads right where a layout's word alone would not: a title written a letter a cell reads
+// as its word, an item cell's count with the name of the item it shows (its name written above the count, or only
+// its picture), and a tip that closes by a tap anywhere on it as its label, not as the first letter of its title.
+TEST_F(TerminalScreenTest, LetterCellsReadAsAWordItemCountsWithTheirItemAndATipsCloseByItsLabel) {
+    std::string error;
+    const auto node = engine::ParseTemplate(R"(<node name="tip" label="Close"><rect/><component type="Button"/>
+  <node name="title"><rect/>
+    <node name="up_1"><rect/><component type="Text"><f n="text">M</f></component></node>
+    <node name="up_2"><rect/><component type="Text"><f n="text">a</f></component></node>
+    <node name="up_3"><rect/><component type="Text"><f n="text">i</f></component></node>
+    <node name="up_4"><rect/><component type="Text"><f n="text">l</f></component></node></node>
+  <node name="stars"><rect/>
+    <node name="1"><rect/><component type="Text"><f n="text">1</f></component></node>
+    <node name="2"><rect/><component type="Text"><f n="text">5</f></component></node></node>
+  <node name="cell_01" label="Reward 1"><rect/><component type="Image"/><component type="Button"/>
+    <node name="numberdi"><rect/><node name="count"><rect/><component type="Text"/></node></node></node>
+  <node name="wupin"><rect/><component type="Image"/><component type="Button"/>
+    <node name="name"><rect/><component type="Text"/></node>
+    <node name="numberdi"><rect/><node name="count"><rect/><component type="Text"/></node></node></node>
+</node>)",
+                                            &error);
+    ASSERT_TRUE(node) << error;
+    const auto tip = engine::GameObject::Instantiate(engine::BuildTemplateObject(*node));
+    items::PropItemInfo gold, ore;
+    gold.itemName = "Gold";
+    ore.itemName = "Iron ore";
+    util::ItemCellFunctions::SetItemInfo(tip->Find("cell_01"), &gold, 0, 1000);
+    util::ItemCellFunctions::SetItemInfo(tip->Find("wupin"), &ore, 0, 20);
+    ASSERT_TRUE(ui::Window::ShowImmediately("window_closetip", tip));
+
+    EXPECT_EQ(Block(tools::TerminalScreen::Compose(200), "window_closetip"),
+              std::vector<std::string>{"  window_closetip: Mail | stars 1 | stars 5 | Gold ×1000 | "
+                                       "Iron ore ×20"});
+    std::vector<std::string> labels;
+    for (const auto& w : tools::PressableWidgets())
+        if (w.window == "window_closetip") labels.push_back(w.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Close", "Gold ×1000", "Iron ore ×20"}));
+    // What the readings say of themselves: the stars' digits are read with a node's name, the rest with words.
+    std::vector<bool> byName;
+    for (const auto& r : tools::ReadTexts(*tip)) byName.push_back(r.byName);
+    EXPECT_EQ(byName, (std::vector<bool>{false, true, true, false, false}));
+
+    // The cell given another item, then none: it reads with what it shows now, then by its layout's word.
+    util::ItemCellFunctions::SetItemInfo(tip->Find("cell_01"), &ore, 0, 3);
+    EXPECT_EQ(tools::ReadTexts(*tip->Find("cell_01")).front().text, "Iron ore ×3");
+    util::ItemCellFunctions::SetItemInfo(tip->Find("cell_01"), items::PropItemInfo::empty().get(), 0, 3);
+    EXPECT_EQ(tools::ReadTexts(*tip->Find("cell_01")).front().text, "Reward 1 ×3");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/text/Format.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/NodeLabel.h"
 #include "ui/AtlasHelper.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
@@ -79,6 +80,8 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
 
     auto countLabel = TextAt(Child(o, "numberdi/count"));
     if (countLabel) UiTextFunctions::SetText(countLabel, TextSource::Ask(kCellText, &texts, 0), count);
+    // The phone shows the item by its picture; the terminal reads its name (with the count it shows).
+    engine::SetShownName(*o, info.itemName);
     if (auto name = TextAt(Child(o, "name"))) {
         if (count < 1 || countLabel)
             UiTextFunctions::SetText(name, TextSource::Ask(kCellText, &texts, 1), info.itemName);

@@ -3,7 +3,9 @@
 #include "tools/client/Touches.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <regex>
 
 #include "boot/launch/Updater.h"
@@ -41,9 +43,20 @@ constexpr const char* kCombatWindow = "window_combat";
 // The overlay's return button, shown over a window that can be left.
 constexpr const char* kReturnButton = "window_global/global_layer/return";
 
+// A row of a list that nothing listens to: the list makes each row a button, which a list without a handler for its
+// rows' taps leaves doing nothing.
+bool DeadRow(const engine::GameObject& go) {
+    const auto content = go.parent();
+    for (auto node = content ? content->parent() : nullptr; node; node = node->parent())
+        if (const auto list = node->GetComponent<ui::ScrollView>())
+            return list->content() && list->content()->gameObject() == content && !list->onClick;
+    return false;
+}
+
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
-    if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
+    if (auto b = go->GetComponent<engine::Button>())
+        return b->isActiveAndEnabled() && b->interactable() && !DeadRow(*go);
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
     if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
     // A slider the game listens to (a volume); a list's scroll bar, which follows the list, is none.
@@ -59,17 +72,6 @@ std::string OneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     return text;
-}
-
-// Digits with signs and separators only ("120", "3/5", "+10%", "(×6)").
-bool Numeric(std::string text) {
-    for (size_t at = 0; (at = text.find("\xC3\x97", at)) != std::string::npos;) text.replace(at, 2, "x");
-    bool digit = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (!std::strchr(" +-/%.,x:()", c)) return false;
-    }
-    return digit;
 }
 
 // Without the spaces around it, and one space for a run of them (a picture's room in a caption).
@@ -100,7 +102,38 @@ std::string Percent(const engine::Slider& slider) {
     return std::to_string(static_cast<int>(std::lround(slider.normalizedValue() * 100))) + "%";
 }
 
-std::string Label(const std::shared_ptr<engine::GameObject>& go) {
+// The word a number shown by `go` is read with: the label of the nearest object up its tree that has one, or that
+// object's name where it says more than "Text" or "0" (`byName`: a name, no word of the game).
+std::string NumberWord(std::shared_ptr<engine::GameObject> go, bool& byName) {
+    static const char* const kPlain[] = {"text", "label", "num", "number", "value", "txt", "count", "numberdi"};
+    byName = true;
+    for (; go; go = go->parent()) {
+        if (std::string label = engine::LabelOf(*go); !label.empty()) {
+            byName = false;
+            return label;
+        }
+        std::string lower;
+        for (const char c : go->name()) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool plain =
+            lower.empty() ||
+            std::all_of(lower.begin(), lower.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }) ||
+            std::find(std::begin(kPlain), std::end(kPlain), lower) != std::end(kPlain);
+        if (!plain) return go->name();
+    }
+    return "number";
+}
+
+// One letter, as a cell of a word written a letter a cell holds (digits side by side are values of their own).
+bool OneLetter(const std::string& text) {
+    if (text.empty()) return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return text.size() == 1 && std::isalpha(lead);
+    const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return text.size() == n;
+}
+
+std::string Label(const std::shared_ptr<engine::GameObject>& go, bool windowRoot) {
     const std::string layout = engine::LabelOf(*go);
     const std::string named = layout.empty() ? go->name() : layout;
     // A slider reads as the caption beside it (its parent's first text) and its value.
@@ -116,15 +149,11 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go) {
     }
     if (const auto field = go->GetComponent<engine::InputField>())
         return named + " [" + OneLine(engine::MarkupToTerminal(field->text(), false)) + "]";
-    // Its first shown text; a number with its layout's label before it ("Room 1", "Start ×6").
+    // Its first shown text; a number with its label before it ("Room 1", "Start ×6"). A window that is its own
+    // button (a tap anywhere closes it) shows the window's texts, not the button's.
     std::string label;
-    for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
-        if (!text->isActiveAndEnabled()) continue;
-        const std::string plain = Trimmed(OneLine(engine::MarkupToTerminal(text->text(), false)));
-        if (plain.empty()) continue;
-        label = !layout.empty() && Numeric(plain) ? layout + " " + plain : plain;
-        break;
-    }
+    if (!windowRoot || layout.empty())
+        if (const auto texts = ReadTexts(*go); !texts.empty()) label = Trimmed(OneLine(texts.front().text));
     if (label.empty()) label = named;
     if (const auto toggle = go->GetComponent<engine::Toggle>()) label += toggle->isOn() ? " (on)" : " (off)";
     else if (Chosen(*go)) label += " (chosen)";
@@ -180,6 +209,51 @@ bool Above(const ui::Window& w, const ui::Window* under) {
 }
 
 }  // namespace
+
+bool IsNumber(const std::string& shown) {
+    std::string text = shown;
+    for (size_t at = 0; (at = text.find("\xC3\x97", at)) != std::string::npos;) text.replace(at, 2, "x");
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (!std::strchr(" +-/%.,x:()", c)) return false;
+    }
+    return digit;
+}
+
+std::vector<TextReading> ReadTexts(const engine::GameObject& root) {
+    std::vector<TextReading> out;
+    std::shared_ptr<engine::GameObject> cellsOf;  // the parent of the cells the last reading spells
+    for (const auto& text : root.GetComponentsInChildren<engine::Text>()) {
+        if (!text->isActiveAndEnabled()) continue;
+        std::string plain = engine::MarkupToTerminal(text->text(), false);
+        if (plain.find_first_not_of(" \n\r\t") == std::string::npos) continue;
+        const auto go = text->gameObject();
+        // A cell of one character beside the one before: the next letter of its word.
+        const auto parent = go->parent();
+        const bool cell = OneLetter(plain) && parent;
+        if (cell && !out.empty() && cellsOf == parent && out.back().object->parent() == parent) {
+            out.back().text += plain;
+            continue;
+        }
+        cellsOf = cell ? parent : nullptr;
+        // The caption of a number read with it already ("Attack +0", then "Attack"): said once.
+        if (!out.empty() && out.back().word == Trimmed(plain)) continue;
+        TextReading reading{go, std::move(plain), false, {}};
+        if (IsNumber(reading.text)) {
+            const std::string word = NumberWord(go, reading.byName);
+            // The word just read before it (an item's name above its count): one reading, "Iron ore ×20".
+            if (!out.empty() && out.back().text == word) {
+                out.back().text += " " + Trimmed(reading.text);
+                continue;
+            }
+            reading.text = word + " " + Trimmed(reading.text);
+            reading.word = word;
+        }
+        out.push_back(std::move(reading));
+    }
+    return out;
+}
 
 bool IsOverlay(const ui::Window& window) {
     const auto& root = window.gameObject();
@@ -244,7 +318,7 @@ std::shared_ptr<ui::ScrollView> ListOf(const engine::GameObject& node) {
 void Collect(const std::shared_ptr<engine::GameObject>& node, const std::string& window, const engine::GameObject* root,
              std::weak_ptr<ui::ScrollView> list, int row, std::vector<Widget>& out) {
     if (!node->activeInHierarchy()) return;
-    if (Pressable(node)) out.push_back({node, window, PathOf(node, root), Label(node), list, row});
+    if (Pressable(node)) out.push_back({node, window, PathOf(node, root), Label(node, node.get() == root), list, row});
     const auto own = ListOf(*node);
     if (!own) {
         for (const auto& child : std::vector<std::shared_ptr<engine::GameObject>>(node->children()))
@@ -274,7 +348,7 @@ void ChartPoints(const std::string& window, std::vector<Widget>& out) {
         for (const auto& point : points->Points) {
             const auto go = point ? point->gameObject() : nullptr;
             if (!go || !Pressable(go)) continue;
-            Widget w{go, window, PathOf(go), Label(go), {}, -1, layer};
+            Widget w{go, window, PathOf(go), Label(go, false), {}, -1, layer};
             w.label = "point " + w.label + " (layer " + std::to_string(layer + 1) + ")";
             out.push_back(std::move(w));
         }
@@ -479,7 +553,7 @@ bool KeyboardNavigation::MoveSlider(const Widget& w, bool up) {
                            ? std::max(1.0f, std::round((slider->maxValue() - slider->minValue()) / 10))
                            : (slider->maxValue() - slider->minValue()) / 10;
     slider->SetValue(slider->value() + (up ? step : -step));
-    m_lines.push_back("moved " + Label(w.object) + " (" + w.path + ")");
+    m_lines.push_back("moved " + Label(w.object, false) + " (" + w.path + ")");
     return true;
 }
 

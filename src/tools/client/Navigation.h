@@ -34,9 +34,10 @@ struct Widget {
     std::shared_ptr<engine::GameObject> object;
     std::string window;
     std::string path;  // "window_name/child/..." from the window's root object, as a play file's tap names it
-    // What it reads as: its first shown text; without one, its layout's label (engine::NodeLabel), else its
-    // object's name; a number with its layout's label ("Attack 120"); a toggle "(on)" or "(off)" after it; a text
-    // field its label and the text typed into it.
+    // What it reads as: its first shown text (ReadTexts); without one, or where that is the window's own (a tip
+    // that closes by a tap anywhere on it), its layout's label (engine::NodeLabel), else its object's name; a number
+    // with its label ("Attack 120"); a toggle "(on)" or "(off)" after it; a text field its label and the text typed
+    // into it.
     std::string label;
     // A row of a recycling list: the list and the row's index in it.
     std::weak_ptr<ui::ScrollView> list;
@@ -51,6 +52,24 @@ bool RevealRow(const Widget& widget);
 int RowsInView(const ui::ScrollView& list);
 // Scrolls the recycling list at once so that its row `row` (of its items) is in view; false when it has no such row.
 bool ScrollListTo(ui::ScrollView& list, int row);
+
+// Digits with signs and separators only ("120", "3/5", "+10%", "(×6)"): a number, which says nothing on a terminal
+// without the word of what it counts.
+bool IsNumber(const std::string& text);
+
+// A shown text as the terminal reads it.
+struct TextReading {
+    std::shared_ptr<engine::GameObject> object;  // the text's (a word written a letter a cell: its first cell's)
+    // Plain; a number with the word of what it counts before it ("Gold ×1000", "Friends 3/30"): the label
+    // (engine::NodeLabel) of the nearest object up its tree that has one or a name that says more than "Text" or
+    // "0", that name then; a number after the very word it is read with joins it (an item's name above its count).
+    std::string text;
+    bool byName = false;  // a number read with an object's name, or with no word at all: no label gives one
+    std::string word;     // the word a number is read with; "" for a text
+};
+// The shown texts below `root` (itself too) in the order of its tree, blank ones left out; sibling cells of one
+// character each (a title written a letter a cell) read as the one word they spell.
+std::vector<TextReading> ReadTexts(const engine::GameObject& root);
 
 // The dialogs shown under the UI root that are not windows (the launch's update dialog): above every window while
 // they are up, so the screen draws them and the keys reach them first.

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cctype>
-#include <cstring>
-#include <iterator>
 #include <limits>
 
 #include <sys/ioctl.h>
@@ -22,7 +19,6 @@
 #include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/NodeLabel.h"
 #include "level/Level.h"
 #include "ui/window/Window.h"
 #include "tools/client/Navigation.h"
@@ -121,45 +117,10 @@ std::vector<std::string> Wrap(const std::string& first, const std::string& text,
     return out;
 }
 
-// A number alone says nothing on a terminal: it is shown with the name of the object that shows it.
-bool Numeric(const std::string& text) {
-    bool digit = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (!std::strchr(" +-/%.,x:", c)) return false;
-    }
-    return digit;
-}
-
-// What a number is: the layout's label of the nearest object up the tree that has one, or that object's name where
-// it says more than "Text" or "0".
-std::string NumberLabel(std::shared_ptr<engine::GameObject> go) {
-    static const char* const kPlain[] = {"text", "label", "num", "number", "value", "txt", "count"};
-    for (; go; go = go->parent()) {
-        if (std::string label = engine::LabelOf(*go); !label.empty()) return label;
-        std::string name = go->name();
-        std::string lower;
-        for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const bool plain =
-            lower.empty() ||
-            std::all_of(lower.begin(), lower.end(),
-                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }) ||
-            std::find(std::begin(kPlain), std::end(kPlain), lower) != std::end(kPlain);
-        if (!plain) return name;
-    }
-    return "number";
-}
-
-// The object's shown texts in the order of its tree, plain; blank ones left out.
+// The object's shown texts as the terminal reads them (ReadTexts), plain.
 std::vector<std::string> ShownTexts(const engine::GameObject& root) {
     std::vector<std::string> out;
-    for (const auto& text : root.GetComponentsInChildren<engine::Text>()) {
-        if (!text->isActiveAndEnabled()) continue;
-        std::string plain = engine::MarkupToTerminal(text->text(), false);
-        if (plain.find_first_not_of(" \n\r\t") == std::string::npos) continue;
-        if (Numeric(plain)) plain = NumberLabel(text->gameObject()) + " " + plain;
-        out.push_back(std::move(plain));
-    }
+    for (auto& reading : ReadTexts(root)) out.push_back(std::move(reading.text));
     return out;
 }
 
