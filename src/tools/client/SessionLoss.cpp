@@ -52,11 +52,10 @@ bool SessionLoss::Step() {
     if (session && session != m_session.lock()) {
         if (const auto old = m_session.lock()) old->RemoveEventListener(this);
         m_session = session;
-        session->AddEventListener("OnSessionLostConnection",
-                                  core::Handler::Bind(this, &kLossKey, [this] { Heard(); }, "SessionLoss"));
+        session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(
+                                                                 this, &kLossKey, [this] { Heard(); }, "SessionLoss"));
     }
-    if (session && session->connected())
-        m_server = session->host() + ":" + std::to_string(session->port());
+    if (session && session->connected()) m_server = session->host() + ":" + std::to_string(session->port());
     if (!m_heard) {
         m_returned = false;
         return false;
