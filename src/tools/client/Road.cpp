@@ -486,9 +486,7 @@ bool AtHome() {
 }
 
 bool Tap(const std::shared_ptr<engine::Button>& button) {
-    // A finger's tap: what lies in front of the button (a guide's mask, a modal's backdrop) keeps it from the button.
-    const auto go = button ? button->gameObject() : nullptr;
-    return go && go->activeInHierarchy() && button->interactable() && !CatcherOf(go) && TouchObject(go);
+    return button && button->gameObject()->activeInHierarchy() && button->interactable() && button->Click();
 }
 
 }  // namespace tools

@@ -26,7 +26,7 @@ namespace tools {
 
 // The home level is in force and loaded, with a window up.
 bool AtHome();
-// A finger's tap on the button while it is shown and takes presses, and nothing in front of it catches the finger.
+// A press on the button while it is shown and takes presses.
 bool Tap(const std::shared_ptr<engine::Button>& button);
 
 // One press on the way to a campaign stage, as a player goes: the home's campaign button, the campaign window's
