@@ -62,6 +62,7 @@
 #include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/Road.h"
+#include "tools/client/SessionLoss.h"
 #include "tools/client/TeamStage.h"
 #include "tools/client/TerminalKeys.h"
 #include "tools/client/Tutorial.h"
@@ -632,7 +633,11 @@ static int RunClient(int argc, char** argv) {
                (duel && !duel->failure().empty()) || (autoFight && !autoFight->failure().empty()) ||
                (teamStage && !teamStage->failure().empty());
     };
+    // The game session lost under the run ends it at once, with what the game shows; a person at the keys answers
+    // the game's box instead.
+    tools::SessionLoss loss;
     auto done = [&] {
+        if (loss.lost() && !options.interactive) return true;
         if (play) return play->done();
         if (playFile) return failed();  // the play file waits for the login
         if (!options.login) return reachedLogin();
@@ -688,6 +693,15 @@ static int RunClient(int argc, char** argv) {
         keys.Read(engine.input(), WallSeconds());
         engine.Tick(dt);
         const double gameTime = engine.clock().realtimeSinceStartup();
+        if (loss.Step()) {
+            screen.Print("[session] " + loss.Said() +
+                         (options.interactive ? "; its button goes back to the login" : std::string()));
+            // Nothing more is pressed: the run ends on what the game shows.
+            if (!options.interactive) {
+                screen.Frame(WallSeconds());
+                break;
+            }
+        }
         launch.Poll(screen);
         if (launch.bar && reachedLogin()) launch.Done(screen);
         // A page the game opens in the browser (the update dialog's download page): this device has none.
@@ -817,17 +831,30 @@ static int RunClient(int argc, char** argv) {
         autoLogin.reset();
         return 0;
     }
+    const auto during = [&]() -> std::string {
+        if (play) {
+            const auto* step = play->current();
+            return step ? "the play file's line " + std::to_string(step->line) + " ('" + step->source + "')"
+                        : std::string("the play file");
+        }
+        return road        ? "the road"
+               : autoFight ? "the fight"
+               : duel      ? "the duel"
+               : teamStage ? "the team stage"
+               : entered() ? "the game"
+                           : "the launch";
+    };
     if (g_stop) {
-        const char* during = play        ? "the play file"
-                             : road      ? "the road"
-                             : autoFight ? "the fight"
-                             : duel      ? "the duel"
-                             : teamStage ? "the team stage"
-                                         : "the launch";
         std::fprintf(stderr, "client: stopped by %s during %s after %.1f s (%lld frames)\n",
-                     g_stop == SIGINT ? "Ctrl-C" : "a signal", during, seconds, frame);
+                     g_stop == SIGINT ? "Ctrl-C" : "a signal", during().c_str(), seconds, frame);
         WriteSummary(options.summaryJson, {{"result", "stopped"}});
         return 128 + g_stop;
+    }
+    if (loss.lost()) {
+        const std::string failure = loss.Failure(during());
+        std::fprintf(stderr, "client: %s (after %.1f s, %lld frames)\n", failure.c_str(), seconds, frame);
+        WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", failure}});
+        return 1;
     }
     if (play) {
         const bool passed = play->passed();

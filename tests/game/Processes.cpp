@@ -89,6 +89,13 @@ void DevServerProcess::Stop() {
     m_pid = -1;
 }
 
+void DevServerProcess::Kill() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    Wait(m_pid, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    m_pid = -1;
+}
+
 namespace {
 
 std::vector<std::string> Matching(const std::string& log, const std::regex& pattern) {

@@ -43,6 +43,8 @@ public:
     ::testing::AssertionResult Start(const std::filesystem::path& dir, const std::vector<std::string>& extra = {});
     // Asked to end, and waited for.
     void Stop();
+    // Killed outright (SIGKILL, as a crash or an operator's kill -9 ends it), and waited for.
+    void Kill();
 
     const std::string& url() const { return m_url; }
 

@@ -233,11 +233,22 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
 }
 
 // The road, then the labyrinth and the bordlands entered from the home, each with the full log: no line tells of
-// content the sample lacks.
+// content the sample lacks, and the road follows the first home guide.
 TEST_F(Road, TheRoadAndTheMapsFindAllTheirContent) {
     std::string out;
     ASSERT_EQ(Client({"--log"}, out, "road"), 0) << out;
     EXPECT_EQ(MissingContent(out), std::vector<std::string>{}) << "the road";
+    // The new role's first home guide holds the home under its mask: the road follows it as a finger does (its
+    // quests, their window closed, its mask) before it goes to the campaign, and the function the guide unlocks
+    // then finds its button on the home.
+    const size_t quests = out.find("[road] the guide asks for a tap on ui/window_home/main/top_left/icons/mission");
+    const size_t closed = out.find("[road] the guide waits on window_home: closed window_active", quests);
+    const size_t mask = out.find("[road] the guide asks for a tap on ui/window_global/force_guide_panel/mask", closed);
+    ASSERT_NE(quests, std::string::npos) << out;
+    ASSERT_NE(closed, std::string::npos) << out;
+    ASSERT_NE(mask, std::string::npos) << out;
+    EXPECT_LT(mask, out.find("[road] pressed the home's campaign button")) << out;
+    EXPECT_EQ(out.find("unlock function id array"), std::string::npos) << out;
     for (const char* map : {"labyrinth", "bordlands"}) {
         const fs::path play = dir / (std::string(map) + ".play");
         std::ofstream(play) << "deadline 120\n"

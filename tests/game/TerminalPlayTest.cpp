@@ -356,6 +356,36 @@ TEST_F(TerminalPlay, EscapeClosesTheTopWindowAndBackspaceIsThePhonesBackKey) {
     EXPECT_NE(t.output().find("client: left the game by the phone's back key"), std::string::npos) << t.Screen();
 }
 
+// The server gone under a person at the keys: the game's box says so, and its OK takes the player back to the login,
+// as on the phone; the run goes on there.
+TEST_F(TerminalPlay, ALostServerShowsTheGamesBoxWhoseOkGoesBackToTheLogin) {
+    using std::chrono::seconds;
+    std::string out;
+    ASSERT_EQ(Piped({"--fast", "--no-road", "--timeout", "600"}, out, "role"), 0) << "the role is made\n" << out;
+    Terminal t(Args({"--interactive"}));
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
+    ASSERT_TRUE(t.WaitFor(R"(\n  window_home:[^\n]*\n(?:  [^\n]*\n)*? *select \(Tab, Enter\):)", seconds(60)))
+        << t.Screen();
+    // The first guide's mask lies in front of the overlay's box: followed first, so that a finger reaches the OK.
+    FollowTheFirstGuide(t);
+    if (HasFatalFailure()) return;
+    server.Kill();
+    ASSERT_TRUE(t.WaitFor(R"(\[session\] the connection to the game server at \S+ was lost: the server is gone or the )"
+                          R"(network dropped; the game shows "Notice \| The connection to the server was lost\. \| )"
+                          R"(\[OK\]"; its button goes back to the login)",
+                          seconds(30)))
+        << t.output();
+    ASSERT_TRUE(t.WaitFor(R"(The connection to the server was lost\.)", seconds(10))) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^OK$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(StepUntil([&] { return t.TopWindow() == "window_login"; }, [&] { t.Pump(50); }, seconds(60)))
+        << t.Screen();
+    EXPECT_EQ(t.Exit(seconds(2)), -1) << "the run ended at the box:\n" << t.Screen();
+    t.Type("\x04");  // Ctrl-D
+    EXPECT_EQ(t.Exit(seconds(30)), 0) << t.Screen();
+}
+
 TEST_F(TerminalPlay, ErrorsEndTheRunAtOnceCtrlCSaysItStoppedAndAPlayFileGoesOnFromTheLogin) {
     std::string out;
     // The login form's own check: said at once, not after the launch's timeout.

@@ -18,8 +18,6 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_PVP.h"
 #include "features/global/Module_Global.h"
-#include "features/guide/GuidePanels.h"
-#include "features/guide/Module_Guide.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_PVP.h"
 #include "level/Level.h"
@@ -29,6 +27,7 @@
 #include "stage/levels/Level_PveTeam.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/RoomFighters.h"
+#include "tools/client/Tutorial.h"
 #include "ui/text/Chathyperlink.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/Listeners.h"
@@ -120,22 +119,6 @@ std::string Target(std::string_view rest, std::vector<std::string_view> words, s
     TakeDeadline(words, from + 1, step.seconds);
     step.text = PathOf(words, from);
     return step.text.empty() ? "wants one path or a quoted text" : "";
-}
-
-bool TapLandsNow(const std::shared_ptr<engine::GameObject>& go) {
-    if (!go || !go->activeInHierarchy()) return false;
-    // The UI lock's mask covers the screen while a request is answered: the tap waits for it to lift.
-    if (global::Module_Global::isLocked()) return false;
-    // On entering the game the guide resumes its step once the server's data are in, and may switch the home's
-    // view then: a tap made before would be undone.
-    if (auto g = guide::Module_Guide::instance(); g && g->resumePending()) return false;
-    // A button or toggle under a canvas group that takes no input ignores the finger: the tap waits.
-    const auto pressable = [](const engine::Selectable& s) {
-        return s.IsActive() && (s.ignoreInteractable || s.IsInteractable());
-    };
-    if (auto b = go->GetComponent<engine::Button>()) return pressable(*b);
-    if (auto t = go->GetComponent<engine::Toggle>()) return pressable(*t);
-    return engine::EventExecutor::CanHandle(go, engine::EventInterfaceTypes::PointerClick);
 }
 
 // A number of the drag's direction: finite, at most a few pad extents.
@@ -663,22 +646,13 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             return true;
         case Kind::Guide: {
             // Once the guide knows where the role stands; then each forced step's tap as it comes, until no forced
-            // step shows its panel (none is current, or it waits hidden while another window is shown).
-            const auto guide = guide::Module_Guide::instance();
-            if (!guide) return true;
-            if (guide->resumePending() || guide->loadingGuide()) return false;
-            const auto& item = guide->currentGuideItem();
-            if (!guide->currentGuide() || !item || item->type != guide::EnumGuideType::NormalGuide) return true;
-            const auto panel = guide->guidePanel(guide::EnumGuideType::NormalGuide);
-            if (!panel) return true;
-            if (!panel->active()) {
-                // Hidden while another window is shown over the step's own: the play goes on there.
-                const auto top = ui::Window::current();
-                return top && top->name != item->hotWindow() && top->actived() && !top->animating();
-            }
-            const auto asks = GuideAsks();
-            if (!TapLandsNow(asks) || !TouchObject(asks)) return false;
-            m_lines.push_back("line " + std::to_string(step.line) + ": the guide asks for a tap on " + PathOf(asks));
+            // step shows its panel (none is current, or it waits hidden while another window is shown: the play
+            // goes on there).
+            const auto guide = GuideHolds();
+            if (guide.hold == ForcedGuide::Hold::None || guide.hold == ForcedGuide::Hold::Hidden) return true;
+            if (guide.hold != ForcedGuide::Hold::Asks || !TouchObject(guide.asks)) return false;
+            m_lines.push_back("line " + std::to_string(step.line) + ": the guide asks for a tap on " +
+                              PathOf(guide.asks));
             return false;
         }
         case Kind::Scroll: return ScrollRow(step);

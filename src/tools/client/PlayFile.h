@@ -136,6 +136,8 @@ public:
     bool done() const { return m_next >= m_file.steps.size() || !m_failure.empty(); }
     bool passed() const { return m_next >= m_file.steps.size() && m_failure.empty(); }
     const std::string& failure() const { return m_failure; }
+    // The step under way; null once every step passed.
+    const PlayStep* current() const { return m_next < m_file.steps.size() ? &m_file.steps[m_next] : nullptr; }
     // While the PVP lobby waits (LobbyKeepsRealTime).
     bool paced() const;
     // What the play did since the last call, one line each.

@@ -36,7 +36,10 @@
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
+#include "tools/client/Navigation.h"
 #include "tools/client/TerminalScreen.h"
+#include "tools/client/Touches.h"
+#include "tools/client/Tutorial.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window.h"
 
@@ -267,6 +270,11 @@ void Road::Step(double gameTime) {
                                "another --stage");
             // What the role holds as each try starts: a win's reward is measured from there.
             if (m_lastPress < 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            // A forced guide holds the home under its mask: followed first, as a player follows it.
+            if (FollowGuide(gameTime)) {
+                m_since = gameTime;
+                return;
+            }
             // What the road does is said before its first press.
             if (!m_announced) {
                 m_announced = true;
@@ -282,6 +290,7 @@ void Road::Step(double gameTime) {
                 m_lastPressed = pressed.back();
             }
             for (auto& line : pressed) Say(std::move(line));
+            if (!pressed.empty()) m_guideOpened = false;
             if (!started) return;
             m_since = gameTime;
             m_phase = Phase::Waiting;
@@ -374,6 +383,31 @@ void Road::Step(double gameTime) {
             return;
         case Phase::Done: return;
     }
+}
+
+bool Road::FollowGuide(double gameTime) {
+    using Hold = ForcedGuide::Hold;
+    const ForcedGuide guide = GuideHolds();
+    // A step waiting hidden under a window the road opened on its way comes back when the road returns home.
+    if (guide.hold == Hold::None || (guide.hold == Hold::Hidden && !m_guideOpened)) return false;
+    if (guide.hold == Hold::Waits || (m_lastPress >= 0 && gameTime - m_lastPress < kPressPause)) return true;
+    if (guide.hold == Hold::Hidden) {
+        // The window the guide's tap opened is closed as a player closes it, back to the step's own.
+        const auto top = ui::Window::current();
+        const std::string name = top ? top->name : std::string();
+        const Closing closing = CloseTop();
+        if (!closing.closed) return true;
+        m_lastPress = gameTime;
+        m_lastPressed = "closed " + name;
+        Say("the guide waits on " + guide.window + ": closed " + name + " (" + closing.how + ")");
+        return true;
+    }
+    if (!TouchObject(guide.asks)) return true;
+    m_lastPress = gameTime;
+    m_lastPressed = "followed the guide";
+    m_guideOpened = true;
+    Say("the guide asks for a tap on " + PathOf(guide.asks) + "; tapped it");
+    return true;
 }
 
 void Road::AwaitStart(double gameTime) {

@@ -99,6 +99,9 @@ private:
     void Refused(const std::string& shown, const std::string& goOn);
     // After the start button: the fight coming, or a purchase panel or a toast in its place.
     void AwaitStart(double gameTime);
+    // At home under a forced guide: one tap on what its step asks for, or the window its tap opened closed. True
+    // while the guide holds the home (the way waits).
+    bool FollowGuide(double gameTime);
 
     Options m_options;
     enum class Phase { Home, Waiting, Buying, Fighting, Settling, Leaving, Done } m_phase = Phase::Home;
@@ -113,6 +116,7 @@ private:
     std::string m_answer;      // the game's answer to the last of them
     int64_t m_toastsShown = 0, m_toastsRead = 0;          // toasts the overlay was asked for, and those the road read
     std::string m_lastPressed;                            // the road's last press, for a way that leads nowhere
+    bool m_guideOpened = false;                           // the window on top came from the guide's tap
     std::shared_ptr<core::EventListener> m_killListener;  // the fight's kills, heard while it is watched
     std::string m_failure;
     std::vector<std::string> m_lines;

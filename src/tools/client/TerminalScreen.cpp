@@ -19,6 +19,8 @@
 #include "engine/log/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/NodeLabel.h"
+#include "engine/ui/Selectable.h"
 #include "level/Level.h"
 #include "ui/window/Window.h"
 #include "tools/client/Navigation.h"

@@ -16,6 +16,7 @@
 #include "engine/ui/Finger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
+#include "features/global/Module_Global.h"
 #include "features/guide/GuidePanels.h"
 #include "features/guide/Module_Guide.h"
 #include "level/Level.h"
@@ -123,6 +124,22 @@ std::shared_ptr<engine::GameObject> GuideAsks() {
         mask->gameObject() && mask->gameObject()->activeInHierarchy())
         return mask->gameObject();
     return nullptr;
+}
+
+bool TapLandsNow(const std::shared_ptr<engine::GameObject>& go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    // The UI lock's mask covers the screen while a request is answered: the tap waits for it to lift.
+    if (global::Module_Global::isLocked()) return false;
+    // On entering the game the guide resumes its step once the server's data are in, and may switch the home's
+    // view then: a tap made before would be undone.
+    if (auto g = guide::Module_Guide::instance(); g && g->resumePending()) return false;
+    // A button or toggle under a canvas group that takes no input ignores the finger: the tap waits.
+    const auto pressable = [](const engine::Selectable& s) {
+        return s.IsActive() && (s.ignoreInteractable || s.IsInteractable());
+    };
+    if (auto b = go->GetComponent<engine::Button>()) return pressable(*b);
+    if (auto t = go->GetComponent<engine::Toggle>()) return pressable(*t);
+    return engine::EventExecutor::CanHandle(go, engine::EventInterfaceTypes::PointerClick);
 }
 
 Touch TouchObject(const std::shared_ptr<engine::GameObject>& object, engine::Vector2 local) {

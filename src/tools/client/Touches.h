@@ -55,6 +55,11 @@ std::shared_ptr<engine::GameObject> CatcherOf(const std::shared_ptr<engine::Game
 // no forced step waits for a tap.
 std::shared_ptr<engine::GameObject> GuideAsks();
 
+// A finger's tap on the object would be taken now: it is shown and takes a press (a button or toggle that is
+// interactable, under no canvas group that ignores the finger), no UI lock covers the screen and the guide is not
+// about to resume its step.
+bool TapLandsNow(const std::shared_ptr<engine::GameObject>& object);
+
 // A press and a lift on the object, at that point of its rectangle (local coordinates; its pivot by default): down,
 // up and click to the object that takes the click (the object or a parent). When something in front catches the
 // finger (CatcherOf), the press and lift go to that instead, as they would on a phone (Caught). Untaken, with

@@ -7,10 +7,12 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/guide/GuidePanels.h"
 #include "features/guide/Module_Guide.h"
 #include "level/Level.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
+#include "tools/client/Touches.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -43,6 +45,26 @@ bool StepTutorialStage() {
     const std::shared_ptr<engine::Button> next = settlement && settlement->actived() ? settlement->bgBtn : nullptr;
     if (next && next->gameObject()->activeInHierarchy() && next->interactable()) next->Click();
     return true;
+}
+
+ForcedGuide GuideHolds() {
+    using Hold = ForcedGuide::Hold;
+    const auto guide = guide::Module_Guide::instance();
+    if (!guide) return {};
+    if (guide->resumePending() || guide->loadingGuide()) return {Hold::Waits, nullptr, {}};
+    const auto& item = guide->currentGuideItem();
+    if (!guide->currentGuide() || !item || item->type != guide::EnumGuideType::NormalGuide) return {};
+    const auto panel = guide->guidePanel(guide::EnumGuideType::NormalGuide);
+    if (!panel) return {};
+    if (!panel->active()) {
+        const auto top = ui::Window::current();
+        if (top && top->name != item->hotWindow() && top->actived() && !top->animating())
+            return {Hold::Hidden, nullptr, item->hotWindow()};
+        return {Hold::Waits, nullptr, {}};
+    }
+    auto asks = GuideAsks();
+    if (!TapLandsNow(asks)) return {Hold::Waits, nullptr, {}};
+    return {Hold::Asks, std::move(asks), {}};
 }
 
 }  // namespace tools
