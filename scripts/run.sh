@@ -138,7 +138,8 @@ while (($#)); do
   esac
   case "$kind" in
     stage)
-      [[ ", $stages, " == *", $((10#$value)), "* ]] ||
+      # Without the content's table (a data folder of another shape), the client says it once the table is loaded.
+      [[ -z $stages || ", $stages, " == *", $((10#$value)), "* ]] ||
         refuse "there is no campaign stage $value in this content; its stages: $stages" ;;
     output)
       why=$(output_writable "$value") || refuse "$arg $value cannot be written: $why" ;;
@@ -205,7 +206,8 @@ else
   progress() {
     local line shown=0 tenth=-1 said=$SECONDS
     while IFS= read -r line; do
-      [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+      # Ninja's first line, its check of the globbed folders ([0/2]), is no part of the build's count.
+      [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\] ]] || continue
       if [[ -t 1 ]]; then
         printf '\rrun.sh: building %s/%s ' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
         shown=1

@@ -430,7 +430,8 @@ TEST_F(Scripts, TheClientRefusesAPlayFileWithNoStepAndAPathItCannotWriteBeforeTh
         {{"--summary-json", (dir / "none" / "s.json").string()}, "(--summary-json): No such file or directory"},
         {{"--snapshot", (dir / "none" / "shot.png").string()}, "(--snapshot): No such file or directory"},
         // Each with its one cause: a home that is a file, a content folder that is not there.
-        {{"--home", empty}, "the home " + empty + " is a file, not a folder (see --home)"},
+        {{"--data", clienttest::kData.string(), "--home", empty},
+         "the home " + empty + " is a file, not a folder (see --home)"},
         {{"--data", (dir / "none").string()},
          "client: the content folder " + (dir / "none").string() + " does not exist (see --data)\n"},
     };
