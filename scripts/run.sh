@@ -120,7 +120,7 @@ while (($#)); do
     --tour) tour=1; continue ;;
     --gm) continue ;;
   esac
-  [[ -n ${option_kind[$arg]+known} ]] || refuse "unknown option '$arg' (see --help)"
+  [[ -n $arg && -n ${option_kind[$arg]+known} ]] || refuse "unknown option '$arg' (see --help)"
   given+=("$arg")
   kind=${option_kind[$arg]}
   if [[ -z $kind ]]; then
