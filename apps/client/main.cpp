@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +28,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@
 #include "boot/config/ConfigManager.h"
 #include "boot/launch/ServerStatus.h"
 #include "boot/launch/Updater.h"
+#include "combat/levels/Level_Battle.h"
 #include "engine/assets/Resources.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/input/TerminalKeyboard.h"
@@ -82,6 +85,9 @@ bool g_unwritten = false;
 
 // The frames a run waits after entering for the entered level's first window.
 constexpr int kWindowFrames = 90;
+// A fast play file quiet for this long waits: each frame then pauses a little.
+constexpr double kQuietSeconds = 2;
+constexpr auto kQuietPause = std::chrono::milliseconds(4);
 
 struct Options {
     long long frames = -1;  // -1: until the launch ends
@@ -195,94 +201,134 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// The options and their rules as ClientOptions.def writes them; scripts/run.sh reads the same file.
+struct OptionRule {
+    std::string_view name, kind, shape, wants;
+};
+constexpr OptionRule kOptionRules[] = {
+#define CLIENT_FLAG(name) {name, "", "", ""},
+#define CLIENT_VALUE(name, kind, shape, wants) {name, kind, shape, wants},
+#include "ClientOptions.def"
+};
+struct OptionPair {
+    std::string_view a, b, why;
+};
+constexpr OptionPair kRuns[] = {
+#define CLIENT_RUN(name, what) {name, "", what},
+#define CLIENT_ROAD(name) {"", name, ""},
+#include "ClientOptions.def"
+};
+constexpr OptionPair kClashes[] = {
+#define CLIENT_CLASH(a, b, why) {a, b, why},
+#include "ClientOptions.def"
+};
+constexpr OptionPair kNeeds[] = {
+#define CLIENT_NEEDS(a, b, why) {a, b, why},
+#include "ClientOptions.def"
+};
+
+// Whether a value fits its option's rule; a number's shape is short, and so is any value that fits one.
+bool Fits(const OptionRule& rule, std::string_view value) {
+    if (rule.kind == "text") return true;
+    if (rule.shape.empty()) return !value.empty();
+    return value.size() <= 32 &&
+           std::regex_match(value.begin(), value.end(), std::regex(std::string(rule.shape), std::regex::extended));
+}
+
+// The options given and the rules between them: a refusal's reason, or empty.
+std::string Clash(const std::vector<std::string_view>& given) {
+    const auto has = [&](std::string_view name) { return std::find(given.begin(), given.end(), name) != given.end(); };
+    std::string_view run, what;
+    for (const auto& r : kRuns)
+        if (!r.a.empty() && has(r.a)) {
+            if (!run.empty())
+                return std::string(run) + " and " + std::string(r.a) + " are two different runs: " + std::string(run) +
+                       " " + std::string(what) + ", " + std::string(r.a) + " " + std::string(r.why);
+            run = r.a, what = r.why;
+        }
+    for (const auto& r : kRuns)
+        if (!run.empty() && !r.b.empty() && has(r.b))
+            return std::string(r.b) + " goes with the road, which " + std::string(run) +
+                   " replaces: " + std::string(run) + " " + std::string(what);
+    for (const auto& c : kClashes)
+        if (has(c.a) && has(c.b)) return std::string(c.why);
+    for (const auto& n : kNeeds) {
+        bool any = false;
+        for (std::string_view rest = n.b; !rest.empty();) {
+            const size_t bar = rest.find('|');
+            any = any || has(rest.substr(0, bar));
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+        if (has(n.a) && !any) return std::string(n.why);
+    }
+    return {};
+}
+
 int Parse(int argc, char** argv, Options& o) {
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "client: %s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
+        const auto rule = std::find_if(std::begin(kOptionRules), std::end(kOptionRules),
+                                       [&](const OptionRule& r) { return r.name == a; });
+        if (rule == std::end(kOptionRules)) {
+            std::fprintf(stderr, "client: unknown option '%s' (see --help)\n", argv[i]);
+            return 2;
+        }
+        given.push_back(rule->name);
         if (a == "--help" || a == "-h") {
             PrintHelp();
             return 1;
         } else if (a == "--version") {
             std::printf("client %s\n", boot::Updater::currentVersion.c_str());
             return 1;
-        } else if (a == "--interactive") {
-            o.interactive = true;
-        } else if (a == "--widgets") {
-            o.widgets = true;
-        } else if (a == "--texts") {
-            o.texts = true;
-        } else if (a == "--fast") {
-            o.paced = false;
-        } else if (a == "--log") {
-            o.log = true;
-        } else if (a == "--guest") {
-            o.account.clear();
-            o.playAfterLogin = true;
-        } else if (a == "--no-login") {
-            o.login = false;
-        } else if (a == "--fight") {
-            o.fight = true;
-        } else if (a == "--pvp") {
-            o.pvp = true;
-        } else if (a == "--team") {
-            o.team = true;
-        } else if (a == "--no-road") {
-            o.road = false;
-        } else if (a == "--account" || a == "--password") {
-            const char* v = value(argv[i]);
-            if (!v || !*v) {
-                if (v) std::fprintf(stderr, "client: %s needs a value\n", std::string(a).c_str());
-                return 2;
-            }
-            (a == "--account" ? o.account : o.password) = v;
-            if (a == "--account") o.playAfterLogin = true;
-        } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
-                   a == "--timeout" || a == "--stage" || a == "--attempts" || a == "--play" || a == "--snapshot" ||
-                   a == "--digest" || a == "--summary-json") {
-            const char* v = value(argv[i]);
-            if (!v) return 2;
-            bool ok = true;
-            if (a == "--frames") ok = ParseNumber(v, o.frames) && o.frames >= 0;
-            else if (a == "--fps") ok = ParseNumber(v, o.fps) && o.fps >= 1 && o.fps <= 1000;
-            else if (a == "--timeout") ok = ParseNumber(v, o.timeout) && o.timeout > 0;
-            else if (a == "--stage") ok = ParseNumber(v, o.stage) && o.stage >= 1;
-            else if (a == "--attempts") ok = ParseNumber(v, o.attempts) && o.attempts >= 1 && o.attempts <= 8;
-            else if (a == "--play") o.play = v;
-            else if (a == "--snapshot") o.snapshot = v;
-            else if (a == "--digest") o.digest = v;
-            else if (a == "--summary-json") o.summaryJson = v;
-            else if (a == "--server") o.server = v;
-            else if (a == "--data") o.data = v;
-            else o.home = v;
-            if (!ok) {
-                std::fprintf(stderr, "client: bad value for %s\n", std::string(a).c_str());
-                return 2;
-            }
-        } else {
-            std::fprintf(stderr, "client: unknown option '%s' (see --help)\n", argv[i]);
+        }
+        if (rule->kind.empty()) {
+            if (a == "--interactive") o.interactive = true;
+            else if (a == "--widgets") o.widgets = true;
+            else if (a == "--texts") o.texts = true;
+            else if (a == "--fast") o.paced = false;
+            else if (a == "--log") o.log = true;
+            else if (a == "--guest") o.playAfterLogin = true;
+            else if (a == "--no-login") o.login = false;
+            else if (a == "--fight") o.fight = true;
+            else if (a == "--pvp") o.pvp = true;
+            else if (a == "--team") o.team = true;
+            else if (a == "--no-road") o.road = false;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "client: %s needs a value\n", argv[i]);
+            return 2;
+        }
+        const char* v = argv[++i];
+        bool ok = Fits(*rule, v);
+        if (!ok) {
+        } else if (a == "--frames") ok = ParseNumber(v, o.frames);
+        else if (a == "--fps") ok = ParseNumber(v, o.fps);
+        else if (a == "--timeout") ok = ParseNumber(v, o.timeout);
+        else if (a == "--stage") ok = ParseNumber(v, o.stage);
+        else if (a == "--attempts") ok = ParseNumber(v, o.attempts);
+        else if (a == "--play") o.play = v;
+        else if (a == "--snapshot") o.snapshot = v;
+        else if (a == "--digest") o.digest = v;
+        else if (a == "--summary-json") o.summaryJson = v;
+        else if (a == "--server") o.server = v;
+        else if (a == "--data") o.data = v;
+        else if (a == "--home") o.home = v;
+        else if (a == "--account") o.account = v, o.playAfterLogin = true;
+        else if (a == "--password") o.password = v;
+        if (!ok) {
+            std::fprintf(stderr, "client: %.*s (not '%s')\n", static_cast<int>(rule->wants.size()), rule->wants.data(),
+                         v);
             return 2;
         }
     }
-    if (!o.digest.empty() && !o.pvp && !o.team) {
-        std::fprintf(stderr, "client: --digest goes with --pvp or --team\n");
-        return 2;
-    }
-    if (o.pvp && o.team) {
-        std::fprintf(stderr, "client: --pvp and --team are two different runs\n");
+    if (const std::string why = Clash(given); !why.empty()) {
+        std::fprintf(stderr, "client: %s\n", why.c_str());
         return 2;
     }
     if (o.pvp || o.team) o.road = o.fight = false;
     if (o.fight) o.road = false;
-    if (o.interactive && (o.pvp || o.team || !o.play.empty() || !o.login)) {
-        std::fprintf(stderr, "client: --interactive is a run of its own (no --pvp, --team, --play or --no-login)\n");
-        return 2;
-    }
     if (o.interactive) o.road = o.fight = false;
     if (!o.play.empty()) o.road = o.fight = o.pvp = o.team = false;
     if (o.play.empty()) o.playAfterLogin = false;
@@ -492,6 +538,12 @@ double WallSeconds() {
 static int RunClient(int argc, char** argv) {
     Options options;
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
+    if (options.interactive && ::isatty(STDIN_FILENO) == 0) {
+        std::fprintf(stderr,
+                     "client: --interactive wants a terminal on its input, where the keys are read; this input is not "
+                     "one\n");
+        return 2;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const std::pair<const fs::path*, const char*> outputs[] = {{&options.summaryJson, "--summary-json"},
@@ -526,16 +578,30 @@ static int RunClient(int argc, char** argv) {
     }
 
     std::error_code ec;
+    // The content first: a wrong --data makes no home. Each refusal names its one cause.
+    if (!fs::is_directory(options.data, ec)) {
+        std::fprintf(stderr, "client: the content folder %s does not exist (see --data)\n", options.data.c_str());
+        return 2;
+    }
+    if (!fs::is_directory(options.data / "resources", ec)) {
+        std::fprintf(stderr, "client: %s holds no resources/ folder: it is no content folder (see --data)\n",
+                     options.data.c_str());
+        return 2;
+    }
     if (options.home.empty()) {
         // One home for each content folder: runs over different data/ folders never take each other's downloads.
         const fs::path content = fs::weakly_canonical(fs::absolute(options.data, ec), ec);
         const std::string tag = util::MathMethods::GetMD5(content.string()).substr(0, 8);
         options.home = fs::temp_directory_path() / ("qorb-client-" + tag);
     }
+    if (fs::exists(options.home, ec) && !fs::is_directory(options.home, ec)) {
+        std::fprintf(stderr, "client: the home %s is a file, not a folder (see --home)\n", options.home.c_str());
+        return 2;
+    }
     fs::create_directories(options.home, ec);
-    if (ec || !fs::is_directory(options.data / "resources")) {
-        std::fprintf(stderr, "client: no content at %s (see --data) or home %s not writable\n",
-                     (options.data / "resources").c_str(), options.home.c_str());
+    if (ec) {
+        std::fprintf(stderr, "client: the home %s cannot be made: %s (see --home)\n", options.home.c_str(),
+                     ec.message().c_str());
         return 2;
     }
     // Two runs on one home rewrite its hash list over each other: a lost line leaves a downloaded bundle that no
@@ -593,6 +659,8 @@ static int RunClient(int argc, char** argv) {
     // Its payments go to the development account platform, which takes them in the channel's place.
     login::SdkManager::platformPayments = true;
     game::Install(engine);
+    // The game's root switches the log off once it wakes; what the launch logs before it is off too, unless --log.
+    engine::Console::SetEnabled(options.log);
     game::UseServer(options.server);
     const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);
 
@@ -675,6 +743,7 @@ static int RunClient(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
+    double playSaid = 0;  // the wall time of the play file's last line
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) &&
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
@@ -688,6 +757,12 @@ static int RunClient(int argc, char** argv) {
             last = now;
         } else {
             engine::AwaitBackgroundWork(period);
+            // A play file that waits (for a window, a text, the other client) outside a fight and has said nothing
+            // for a while does not spin a core: its frames go slower in wall time, the game's time per frame is the
+            // same.
+            if (play && WallSeconds() - playSaid > kQuietSeconds &&
+                !std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current))
+                std::this_thread::sleep_for(kQuietPause);
             next = last = std::chrono::steady_clock::now();
         }
         keys.Read(engine.input(), WallSeconds());
@@ -719,7 +794,10 @@ static int RunClient(int argc, char** argv) {
         }
         if (play) {
             play->Step(WallSeconds(), gameTime);
-            for (const auto& line : play->TakeLines()) screen.Print("[play] " + line);
+            for (const auto& line : play->TakeLines()) {
+                screen.Print("[play] " + line);
+                playSaid = WallSeconds();
+            }
         }
         if (!play && options.login && reachedLogin() && !autoLogin) {
             login::AutoLogin::Options o;
@@ -818,8 +896,11 @@ static int RunClient(int argc, char** argv) {
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
     if (noStage) {
-        std::fprintf(stderr, "client: there is no campaign stage %u in this content (see --stage)\n",
-                     static_cast<unsigned>(options.stage));
+        std::string stages;
+        for (const auto& row : boot::ConfigManager::GetAll<chase::TaskInfo>())
+            if (row) stages += (stages.empty() ? "" : ", ") + std::to_string(row->ID);
+        std::fprintf(stderr, "client: there is no campaign stage %u in this content; its stages: %s (see --stage)\n",
+                     static_cast<unsigned>(options.stage), stages.c_str());
         WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", "no such stage"}, {"stage", options.stage}});
         return 1;
     }
@@ -997,6 +1078,10 @@ static int RunClient(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // A script that runs the client for its own run (scripts/run.sh) asks that it end with the script, however the
+    // script ends (kill -9 too); the role's run this client starts inherits the ask and ends with this one.
+    if (const char* with = std::getenv("QORB_END_WITH_PARENT"); with && std::string_view(with) == "1")
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int status = RunClient(argc, argv);
     return status == 0 && g_unwritten ? 1 : status;
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "devserver/AccountPlatform.h"
@@ -160,6 +161,10 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A script that starts the server for its own run (scripts/run.sh) asks that it end with the script, however
+    // the script ends (kill -9 too): a server left behind would hold the script's build folder and its state.
+    if (const char* with = std::getenv("QORB_END_WITH_PARENT"); with && std::string(with) == "1")
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     // The store and the game address outlive the HTTP server whose routes use them.
     devserver::DevStore store;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "engine/log/Console.h"
@@ -17,12 +18,25 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-std::array<fs::path, 4>& Roots() {
-    static std::array<fs::path, 4> roots = [] {
+// Before a home is set (a test, a tool), the folders are the process's own under the temporary folder, never the
+// working folder (which may be the project's); whatever they hold goes when the process ends.
+struct DefaultBase {
+    fs::path path;
+    pid_t owner = ::getpid();
+    DefaultBase() {
         std::error_code ec;
-        fs::path base = fs::current_path(ec) / "appdata";
-        return std::array<fs::path, 4>{base / "persistent", base / "streaming", base / "external", base / "data"};
-    }();
+        path = fs::temp_directory_path(ec) / ("qorb-appdata-" + std::to_string(owner));
+    }
+    ~DefaultBase() {
+        std::error_code ec;
+        if (::getpid() == owner) fs::remove_all(path, ec);
+    }
+};
+
+std::array<fs::path, 4>& Roots() {
+    static DefaultBase base;
+    static std::array<fs::path, 4> roots = {base.path / "persistent", base.path / "streaming", base.path / "external",
+                                            base.path / "data"};
     return roots;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -56,10 +57,66 @@ std::vector<std::string_view> Words(std::string_view s) {
     return out;
 }
 
+// The steps' shapes as PlaySteps.def writes them, which scripts/run.sh reads as well.
+struct StepShape {
+    std::string_view word;
+    std::regex shape;
+    std::string_view wants;
+};
+
+struct Nesting {
+    std::string_view open, close, nested, stray, unclosed;
+};
+
+constexpr std::pair<std::string_view, std::string_view> kPieces[] = {
+#define PLAY_PIECE(name, shape) {#name, shape},
+#include "tools/client/PlaySteps.def"
+};
+
+// A shape's short forms written out: each {NAME} as its piece in parentheses, each space as one or more blanks.
+std::string Expand(std::string_view shape) {
+    std::string out(shape);
+    for (bool again = true; again;) {
+        again = false;
+        for (const auto& [name, piece] : kPieces) {
+            const std::string marker = "{" + std::string(name) + "}";
+            for (size_t at = 0; (at = out.find(marker, at)) != std::string::npos; again = true)
+                out.replace(at, marker.size(), "(" + std::string(piece) + ")");
+        }
+    }
+    for (size_t at = 0; (at = out.find(' ', at)) != std::string::npos; at += 12) out.replace(at, 1, "[[:blank:]]+");
+    return out;
+}
+
+std::regex Shape(std::string_view shape) { return std::regex(Expand(shape), std::regex::extended); }
+
+const std::vector<StepShape>& StepShapes() {
+    static const std::vector<StepShape> shapes = [] {
+        std::vector<StepShape> all;
+#define PLAY_STEP(word, shape, wants) all.push_back({word, Shape(shape), wants});
+#include "tools/client/PlaySteps.def"
+        return all;
+    }();
+    return shapes;
+}
+
+constexpr Nesting kNesting = {
+#define PLAY_NESTING(open, close, nested, stray, unclosed) open, close, nested, stray, unclosed
+#include "tools/client/PlaySteps.def"
+};
+
+constexpr size_t kLongestLine =
+#define PLAY_LONGEST_LINE(bytes) bytes
+#include "tools/client/PlaySteps.def"
+    ;
+
+// Seconds as the shapes' SECONDS piece reads them.
 bool Seconds(std::string_view text, double& out) {
+    static const std::regex seconds = Shape("{SECONDS}");
+    if (text.size() > 32 || !std::regex_match(text.begin(), text.end(), seconds)) return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out > 0 && out <= 24 * 3600;
+    return ec == std::errc() && ptr == end && out > 0;
 }
 
 // The last word as a deadline, when it reads as one; the words before it stay.
@@ -212,16 +269,40 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++number;
         const std::string_view line = Trim(raw);
+        // A file that is no text (a picture, a program) is refused without echoing its bytes to the terminal.
+        if (raw.size() > kLongestLine) {
+            error = "line " + std::to_string(number) + " is longer than " + std::to_string(kLongestLine) +
+                    " bytes: a play file has a step a line";
+            return std::nullopt;
+        }
+        if (const auto c = std::find_if(line.begin(), line.end(),
+                                        [](unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7f; });
+            c != line.end()) {
+            error =
+                "line " + std::to_string(number) + " holds a control byte, which no text holds: a play file is text";
+            return std::nullopt;
+        }
         if (line.empty() || line[0] == '#') continue;
         auto words = Words(line);
         PlayStep step;
         step.line = number;
         step.source = std::string(line);
-        const auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why + " ('" + step.source + "')";
+        const auto fail = [&](std::string_view why) {
+            error = "line " + std::to_string(number) + ": " + std::string(why) + " ('" + step.source + "')";
             return std::nullopt;
         };
         const std::string_view verb = words[0];
+        const auto& shapes = StepShapes();
+        const auto shape =
+            std::find_if(shapes.begin(), shapes.end(), [&](const StepShape& s) { return s.word == verb; });
+        if (shape == shapes.end()) {
+            std::string known;
+            for (const auto& s : shapes) known += (known.empty() ? "" : ", ") + std::string(s.word);
+            return fail("unknown step '" + std::string(verb) + "' (the steps: " + known + ")");
+        }
+        if (!std::regex_match(line.begin(), line.end(), shape->shape)) return fail(shape->wants);
+        if (verb == kNesting.open && open != kNoRepeat) return fail(kNesting.nested);
+        if (verb == kNesting.close && open == kNoRepeat) return fail(kNesting.stray);
         if (verb == "deadline") {
             step.kind = PlayStep::Kind::Deadline;
             if (words.size() != 2 || !Seconds(words[1], step.seconds)) return fail("deadline wants seconds");
@@ -256,7 +337,8 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             std::string quoted;
             std::string_view after;
             bool closed = false;
-            const auto rest = line.substr(line.find(words[1]) + words[1].size());
+            auto rest = Trim(line.substr(verb.size()));
+            rest.remove_prefix(words[1].size());
             if (Quoted(rest, quoted, after, closed)) {
                 if (!closed) return fail("a quoted text wants its closing quote");
                 auto tail = Words(after);
@@ -314,7 +396,6 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             if (step.text.empty()) return fail("expect wants a text");
         } else if (verb == "repeat") {
             step.kind = PlayStep::Kind::Repeat;
-            if (open != kNoRepeat) return fail("a repeat cannot hold another repeat");
             if (words.size() < 4 || !Seconds(words[1], step.period) || words[2] != "until")
                 return fail("repeat wants seconds, until and a quoted text");
             const std::string problem = Target(line.substr(line.find("until") + 5), words, 3, step);
@@ -324,7 +405,6 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
         } else if (verb == "end") {
             step.kind = PlayStep::Kind::End;
             if (words.size() != 1) return fail("end takes nothing after it");
-            if (open == kNoRepeat) return fail("end without a repeat");
             step.partner = open;
             file.steps[open].partner = file.steps.size();
             open = kNoRepeat;
@@ -368,12 +448,12 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             step.kind = PlayStep::Kind::Widgets;
             if (words.size() != 1) return fail("widgets takes nothing after it");
         } else {
-            return fail("unknown step '" + std::string(verb) + "'");
+            return fail("this client cannot play the step '" + std::string(verb) + "'");
         }
         file.steps.push_back(std::move(step));
     }
     if (open != kNoRepeat) {
-        error = "line " + std::to_string(openLine) + ": the repeat has no end";
+        error = "line " + std::to_string(openLine) + ": " + std::string(kNesting.unclosed);
         return std::nullopt;
     }
     return file;

@@ -59,7 +59,8 @@
 //                                  plays its robot; every client of the room gives it before the room starts, so
 //                                  that all of them play the same fight (given once the room started, it fails)
 //
-// A step that does not finish within its deadline fails the play, with its line.
+// A step that does not finish within its deadline fails the play, with its line. Each step's word and the shape of
+// its line are in PlaySteps.def, which scripts/run.sh reads too: a new step is added there and in the parser.
 #include <cstdint>
 #include <filesystem>
 #include <map>
