@@ -223,6 +223,11 @@ TEST_F(TerminalKeysAgainstDevServer, TheKeysAndThePlayFilesReachEveryRowOfALongL
     ASSERT_TRUE(Until([&] { return list && list->dataCount() == 9; })) << Screen();
     ASSERT_TRUE(TabTo("^Today's recharge$")) << Screen();
     EXPECT_EQ(list->currentIndex(), 8);
+    // Shift-Tab goes back a row, and Tab forward again.
+    Type("\x1b[Z");
+    EXPECT_NE(Selected(), "Today's recharge") << Screen();
+    Type("\t");
+    EXPECT_EQ(Selected(), "Today's recharge") << Screen();
     Type("\r");
     for (int i = 0; i < 10; ++i) KeyFrame();
     EXPECT_EQ(Selected(), "Today's recharge") << Said() << Screen();

@@ -38,6 +38,7 @@ enum class KeyCode : int {
     DownArrow = 274,
     RightArrow = 275,
     LeftArrow = 276,
+    LeftShift = 304,
     Mouse0 = 323,
     Mouse1 = 324,
     Mouse2 = 325,

@@ -131,7 +131,9 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
         size_t end = i + 2;
         while (end < text.size() && !std::isalpha(static_cast<unsigned char>(text[end])) && text[end] != '~') ++end;
         if (end >= text.size()) break;
-        Press(ArrowKey(text[end]), input, now);
+        // ESC [ Z is Shift-Tab: the Tab with the shift held.
+        if (text[end] == 'Z') Press(KeyCode::LeftShift, input, now);
+        Press(text[end] == 'Z' ? KeyCode::Tab : ArrowKey(text[end]), input, now);
         i = end + 1;
     }
     if (i < text.size()) {

@@ -520,8 +520,11 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     const size_t n = m_widgets.size();
     const bool left = arrows && input.GetKeyDown(K::LeftArrow), right = arrows && input.GetKeyDown(K::RightArrow);
     const bool slid = (left || right) && MoveSlider(m_widgets[m_index], right);
-    const bool next = input.GetKeyDown(K::Tab) || (arrows && input.GetKeyDown(K::DownArrow)) || (right && !slid);
-    const bool back = (arrows && input.GetKeyDown(K::UpArrow)) || (left && !slid);
+    // Shift-Tab goes back.
+    const bool tab = input.GetKeyDown(K::Tab);
+    const bool shift = input.GetKey(K::LeftShift) || input.GetKeyDown(K::LeftShift);  // pressed with it, or held
+    const bool next = (tab && !shift) || (arrows && input.GetKeyDown(K::DownArrow)) || (right && !slid);
+    const bool back = (tab && shift) || (arrows && input.GetKeyDown(K::UpArrow)) || (left && !slid);
     if (next || back) {
         m_index = next ? (m_index + 1) % n : (m_index + n - 1) % n;
         m_selected = m_widgets[m_index].object;
