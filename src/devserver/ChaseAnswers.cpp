@@ -485,6 +485,26 @@ public:
         });
     }
 
+    // The chosen partner as the stage brings it in: an NPC by its id, a player as this server knows its card (the
+    // name, class and level the client showed come from here, not from the client's copy).
+    std::shared_ptr<net::PAssistMemberInfo> Fighter(const net::PAssistInfo& partner) const {
+        auto fighter = Make<net::PAssistMemberInfo>();
+        fighter->type = partner.type;
+        fighter->npcId = partner.npcId;
+        if (partner.type == 1 || !partner.playerInfo) return fighter;
+        const auto card = PlayerCard(m_server, partner.playerInfo->roleId);
+        if (!card) return fighter;
+        auto member = Make<net::PTeamMemberInfo>();
+        member->roleId = card->roleId;
+        member->roleName = card->name;
+        member->roleProto = static_cast<uint8_t>(std::max<int8_t>(card->proto, 0));
+        member->gender = card->gender;
+        member->level = static_cast<uint8_t>(std::max<int8_t>(card->level, 1));
+        member->avatar = card->avatar;
+        fighter->memberInfo = member;
+        return fighter;
+    }
+
     void Start(Client& c, uint16_t taskId, const net::PAssistInfo* partner) {
         auto r = Make<net::ScChaseTaskStart>();
         Campaign campaign = Load(c);
@@ -506,6 +526,7 @@ public:
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
+            if (partner) r->assistInfo = Fighter(*partner);
             m_pending[c.role->roleId] = {taskId, m_server.Now(), partner != nullptr};
             // A granted stage costs its fatigue, won or not.
             campaign.fatigue -= std::max(row->fatigueCount, 0);
