@@ -486,7 +486,7 @@ public:
     }
 
     // The chosen partner as the stage brings it in: an NPC by its id, a player as this server knows its card (the
-    // name, class and level the client showed come from here, not from the client's copy).
+    // name, class and level come from here, not from the client's copy).
     std::shared_ptr<net::PAssistMemberInfo> Fighter(const net::PAssistInfo& partner) const {
         auto fighter = Make<net::PAssistMemberInfo>();
         fighter->type = partner.type;
@@ -501,6 +501,13 @@ public:
         member->gender = card->gender;
         member->level = static_cast<uint8_t>(std::max<int8_t>(card->level, 1));
         member->avatar = card->avatar;
+        // A player on this server fights with what it wears; one that is not, as the server's robots do, with the
+        // sample's sword and gun.
+        member->fashion = Make<net::PFashion>();
+        Client* online = m_server.EnteredClient(card->roleId);
+        const uint16_t weapon = online ? WornWeapon(m_server, *online) : 0, gun = online ? WornGun(m_server, *online) : 0;
+        member->fashion->weapon = weapon ? weapon : kSampleSword;
+        member->fashion->gun = gun ? gun : kSampleGun;
         fighter->memberInfo = member;
         return fighter;
     }

@@ -193,8 +193,10 @@ protected:
                 if (!partner && fight->assistCreature()) {
                     partner = fight->assistCreature();
                     partner->AddEventListener("OnCreatureAttack",
-                                              core::Handler::BindEvent<core::Event_>(
-                                                  this, "partner hit", [&hits](core::Event_&) { ++hits; }));
+                                              core::Handler::BindEvent<core::Event_>(this, "partner hit",
+                                                                                     [&hits](core::Event_&) {
+                                                                                         ++hits;
+                                                                                     }));
                 }
                 if (hud->assistNotice && hud->assistNotice->activeInHierarchy() && notice.empty())
                     notice = hud->assistName->text();
@@ -214,7 +216,9 @@ TEST_F(ChosenPartner, AStrangerFightsAsAPlayerOfItsClass) {
     FightsBeside("Wanderer", "chase start 1: 0 with partner 4:900001");
 }
 
-TEST_F(ChosenPartner, MiraFightsAsTheMonsterHerRecordNames) { FightsBeside("Mira", "chase start 1: 0 with partner 1:4"); }
+TEST_F(ChosenPartner, MiraFightsAsTheMonsterHerRecordNames) {
+    FightsBeside("Mira", "chase start 1: 0 with partner 1:4");
+}
 
 // A stage won with a stranger as the partner: back on the campaign window, the add-friend prompt offers that player,
 // and its add button files the application with the server under the stranger's role; the prompt then closes with
