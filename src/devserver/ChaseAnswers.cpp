@@ -505,7 +505,8 @@ public:
         // sample's sword and gun.
         member->fashion = Make<net::PFashion>();
         Client* online = m_server.EnteredClient(card->roleId);
-        const uint16_t weapon = online ? WornWeapon(m_server, *online) : 0, gun = online ? WornGun(m_server, *online) : 0;
+        const uint16_t weapon = online ? WornWeapon(m_server, *online) : 0,
+                       gun = online ? WornGun(m_server, *online) : 0;
         member->fashion->weapon = weapon ? weapon : kSampleSword;
         member->fashion->gun = gun ? gun : kSampleGun;
         fighter->memberInfo = member;
