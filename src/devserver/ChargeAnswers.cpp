@@ -92,9 +92,9 @@ struct FundEntry {
     Reward reward;
 };
 const std::vector<FundEntry>& Fund() {
-    static const std::vector<FundEntry> entries = {{1, 10, "At level 10", {0, 100, {}}},
-                                                   {2, 20, "At level 20", {0, 200, {}}},
-                                                   {3, 30, "At level 30", {0, 300, {}}}};
+    static const std::vector<FundEntry> entries = {{1, 10, "Reach level 10 to collect 100 diamonds.", {0, 100, {}}},
+                                                   {2, 20, "Reach level 20 to collect 200 diamonds.", {0, 200, {}}},
+                                                   {3, 30, "Reach level 30 to collect 300 diamonds.", {0, 300, {}}}};
     return entries;
 }
 

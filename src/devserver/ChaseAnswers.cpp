@@ -485,6 +485,34 @@ public:
         });
     }
 
+    // The chosen partner as the stage brings it in: an NPC by its id, a player as this server knows its card (the
+    // name, class and level come from here, not from the client's copy).
+    std::shared_ptr<net::PAssistMemberInfo> Fighter(const net::PAssistInfo& partner) const {
+        auto fighter = Make<net::PAssistMemberInfo>();
+        fighter->type = partner.type;
+        fighter->npcId = partner.npcId;
+        if (partner.type == 1 || !partner.playerInfo) return fighter;
+        const auto card = PlayerCard(m_server, partner.playerInfo->roleId);
+        if (!card) return fighter;
+        auto member = Make<net::PTeamMemberInfo>();
+        member->roleId = card->roleId;
+        member->roleName = card->name;
+        member->roleProto = static_cast<uint8_t>(std::max<int8_t>(card->proto, 0));
+        member->gender = card->gender;
+        member->level = static_cast<uint8_t>(std::max<int8_t>(card->level, 1));
+        member->avatar = card->avatar;
+        // A player on this server fights with what it wears; one that is not, as the server's robots do, with the
+        // sample's sword and gun.
+        member->fashion = Make<net::PFashion>();
+        Client* online = m_server.EnteredClient(card->roleId);
+        const uint16_t weapon = online ? WornWeapon(m_server, *online) : 0,
+                       gun = online ? WornGun(m_server, *online) : 0;
+        member->fashion->weapon = weapon ? weapon : kSampleSword;
+        member->fashion->gun = gun ? gun : kSampleGun;
+        fighter->memberInfo = member;
+        return fighter;
+    }
+
     void Start(Client& c, uint16_t taskId, const net::PAssistInfo* partner) {
         auto r = Make<net::ScChaseTaskStart>();
         Campaign campaign = Load(c);
@@ -506,6 +534,7 @@ public:
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
+            if (partner) r->assistInfo = Fighter(*partner);
             m_pending[c.role->roleId] = {taskId, m_server.Now(), partner != nullptr};
             // A granted stage costs its fatigue, won or not.
             campaign.fatigue -= std::max(row->fatigueCount, 0);

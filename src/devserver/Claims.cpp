@@ -50,9 +50,10 @@ void Walk(const Scripts& s, int32_t id, std::set<int32_t>& seen, StageMonsters& 
                 kind.health = first ? hp : std::min(kind.health, hp);
             } else if (type == "TransportScene") {
                 Walk(s, b.attribute("EventId").as_int(), seen, out);
-            } else if (type == "CreateLittle" || type == "BuildRandom" || type == "CreateAssistant" ||
-                       type == "KillMonster") {
+            } else if (type == "CreateLittle" || type == "BuildRandom" || type == "KillMonster") {
                 out.open = true;  // spawns or kills this count does not follow
+                // A partner (CreateAssistant) fights on the player's side: it adds nothing to kill, and its share of
+                // the damage is the claim's helpers.
             } else if (type == "StageClear") {
                 std::map<uint32_t, int64_t> kills;
                 for (const auto& c : event.child("conditions").children("condition"))

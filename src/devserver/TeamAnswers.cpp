@@ -6,7 +6,7 @@
 // travel as private chat messages between connected clients. The captain's start, once everyone is ready, takes
 // an entry from each member and makes the room a live lock-step run (TeamRuns) on the game connection itself, the
 // stand-in a slot of it; a run whose claims stand passes its task for each member, opens the tasks that waited
-// for it and pays the stage's gold.
+// for it and pays the stage's reward, which the result it answers carries.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group13_World.h"
+#include "net/messages/Group15_Chase.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 
@@ -81,13 +82,18 @@ std::map<int32_t, Row> LoadRows(const std::string& folder) {
     return rows;
 }
 
-std::map<int32_t, int32_t> LoadStageCoins(const std::string& folder) {
-    std::map<int32_t, int32_t> coins;
+// What a won stage pays, by the stage record: its gold and experience.
+struct StagePay {
+    int32_t coin = 0, exp = 0;
+};
+std::map<int32_t, StagePay> LoadStagePay(const std::string& folder) {
+    std::map<int32_t, StagePay> pay;
     pugi::xml_document doc;
-    if (folder.empty() || !doc.load_file((folder + "/bundles/data/config_stageinfos.xml").c_str())) return coins;
+    if (folder.empty() || !doc.load_file((folder + "/bundles/data/config_stageinfos.xml").c_str())) return pay;
     for (const auto& i : doc.child("config").children("item"))
-        coins[i.attribute("ID").as_int()] = i.attribute("coin").as_int();
-    return coins;
+        pay[i.attribute("ID").as_int()] = {std::max(0, i.attribute("coin").as_int()),
+                                           std::max(0, i.attribute("exp").as_int())};
+    return pay;
 }
 
 struct Held {
@@ -166,7 +172,7 @@ struct Waiter {
 class TeamServer {
 public:
     explicit TeamServer(GameServer& server)
-        : m_server(server), m_rows(LoadRows(server.dataFolder())), m_stageCoin(LoadStageCoins(server.dataFolder())) {
+        : m_server(server), m_rows(LoadRows(server.dataFolder())), m_stagePay(LoadStagePay(server.dataFolder())) {
         if (m_rows.empty()) m_server.Note("no team-stage rows: no team stages");
     }
 
@@ -529,8 +535,8 @@ public:
         m_runs.Open(id, task, row.stageId, std::move(members));
     }
 
-    // A run that stands: a won one passes its task with every star (team rows set no star rule), opens the tasks
-    // that waited for it and pays the stage's gold; each member hears its new task records.
+    // A run that stands: a won one passes its task with every star, opens the tasks that waited for it and pays
+    // the stage's reward; each member hears the result with what it won, and its new task records.
     void Settle(int32_t task, bool won, const std::vector<uint64_t>& roles) {
         for (uint64_t role : roles) {
             Client* c = m_server.EnteredClient(role);
@@ -550,20 +556,30 @@ public:
                 }
             }
             Save(*c, s);
-            const auto row = m_rows.find(task);
-            const auto coin = row == m_rows.end() ? m_stageCoin.end() : m_stageCoin.find(row->second.stageId);
-            if (won && coin != m_stageCoin.end() && coin->second > 0) {
-                c->role->coin += static_cast<uint32_t>(coin->second);
-                m_server.store().UpdateRole(*c->role);
-                auto money = Make<net::ScRoleMoneyInfo>();
-                money->type = 1;
-                money->num = c->role->coin;
-                c->Send(*money);
-            }
+            Answer(*c, task, won);
             TaskInfo(*c, 2);
         }
         m_server.Note("team task " + std::to_string(task) + (won ? " won" : " lost") + " by " +
                       std::to_string(roles.size()) + " members");
+    }
+
+    // The stage's result as the campaign's answer carries it, which the settlement shows: a won run's reward is
+    // the stage's gold and experience, paid as sent; a lost one pays nothing and carries none.
+    void Answer(Client& c, int32_t task, bool won) {
+        auto r = Make<net::ScChaseTaskOver>();
+        const auto row = m_rows.find(task);
+        const auto pay = row == m_rows.end() ? m_stagePay.end() : m_stagePay.find(row->second.stageId);
+        if (won) {
+            r->overStar = 7;
+            r->reward = Make<net::PReward>();
+            if (pay != m_stagePay.end()) {
+                r->reward->coin = pay->second.coin;
+                r->reward->expr = pay->second.exp;
+            }
+            if (r->reward->coin > 0) GiveMoney(m_server, c, r->reward->coin, 0);
+            GiveRoleExp(m_server, c, r->reward->expr);
+        }
+        c.Send(*r);
     }
 
     TeamRuns& runs() { return m_runs; }
@@ -643,7 +659,7 @@ private:
     GameServer& m_server;
     std::map<int32_t, Row> m_rows;
     std::map<uint64_t, Room> m_rooms;
-    std::map<int32_t, int32_t> m_stageCoin;  // the gold of each stage, by stage id
+    std::map<int32_t, StagePay> m_stagePay;  // by stage id
     TeamRuns m_runs{m_server,
                     [this](int32_t task, bool won, const std::vector<uint64_t>& roles) { Settle(task, won, roles); }};
     std::vector<Waiter> m_waiting;

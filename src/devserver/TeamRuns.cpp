@@ -278,8 +278,9 @@ void TeamRuns::Decide(Run& run) {
         if (!s.member.standIn && s.online) roles.push_back(s.member.role);
     const int32_t task = run.task;
     const uint64_t key = run.key;
-    Close(key, result, result == kStands ? (won ? "won" : "lost") : "claims refused");
+    // The result with its reward comes before the end, so that the settlement the end opens has it.
     if (result == kStands) m_settle(task, won, roles);
+    Close(key, result, result == kStands ? (won ? "won" : "lost") : "claims refused");
 }
 
 std::string TeamRuns::ImpossibleWin(const Run& run) const {

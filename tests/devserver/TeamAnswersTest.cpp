@@ -462,17 +462,27 @@ TEST_F(TeamRooms, ARunCutsFramesWithEveryWordTransportsForAllAndAgreeingClaimsPa
     ASSERT_TRUE(step);
     EXPECT_EQ(step->intParams, (std::vector<int32_t>{5, 2001, 0, 1}));
 
-    // Both claim the same won run: it stands, the task is passed, the next one opens and the stage's gold is paid.
+    // Both claim the same won run: it stands, each member is answered with the stage's reward (gold 100 and
+    // experience 50 by its record) and paid exactly that, the task is passed and the next one opens; the end
+    // comes last.
     ASSERT_TRUE(ClockPast(a, 1.0f));
+    const uint32_t coinBefore = store.RoleOf(a.accountId)->coin;
     ClaimWin(a, 1.0f, 2700);
     EXPECT_FALSE(a.Next<net::ScTeamRequestEnd>(200ms)) << "the other claim is awaited";
     ClaimWin(b, 1.0f, 2700);
     for (auto* p : {&a, &b}) {
-        const auto end = p->Next<net::ScTeamRequestEnd>();
-        ASSERT_TRUE(end);
-        EXPECT_EQ(end->result, 0);
         const auto money = p->Next<net::ScRoleMoneyInfo>();
         ASSERT_TRUE(money);
+        EXPECT_EQ(money->num, coinBefore + 100);
+        const auto exp = p->Next<net::ScRoleExprChange>();
+        ASSERT_TRUE(exp);
+        EXPECT_EQ(exp->expr, 50u);
+        const auto over = p->Next<net::ScChaseTaskOver>();
+        ASSERT_TRUE(over && over->reward);
+        EXPECT_EQ(over->result, 0);
+        EXPECT_EQ(over->reward->coin, 100);
+        EXPECT_EQ(over->reward->expr, 50);
+        EXPECT_EQ(over->reward->diamond, 0);
         const auto info = p->Next<net::ScTeamPveTaskInfo>();
         ASSERT_TRUE(info);
         const auto passed = Task(*info, 41);
@@ -481,7 +491,33 @@ TEST_F(TeamRooms, ARunCutsFramesWithEveryWordTransportsForAllAndAgreeingClaimsPa
         EXPECT_EQ(passed->curStar, 7);
         EXPECT_TRUE(Task(*info, 42)) << "the stage that waited for 41";
         EXPECT_EQ(info->nowProcess, 1);
+        const auto end = p->Next<net::ScTeamRequestEnd>();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->result, 0);
     }
+}
+
+// A run both members lose stands: each is answered with no reward before the end, and nothing is paid.
+TEST_F(TeamRooms, ALostRunIsAnsweredWithoutRewardAndPaysNothing) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "jade"), rb = b.Enter(store, "kurt");
+    ASSERT_TRUE(ra && rb);
+    ASSERT_NE(StartRun(a, ra, b, rb), 0u);
+    ASSERT_TRUE(ClockPast(a, 0.5f));
+    const uint32_t coinBefore = store.RoleOf(a.accountId)->coin;
+    Claim(a, 2, 0.5f);
+    Claim(b, 2, 0.5f);
+    for (auto* p : {&a, &b}) {
+        const auto over = p->Next<net::ScChaseTaskOver>();
+        ASSERT_TRUE(over);
+        EXPECT_EQ(over->result, 0);
+        EXPECT_FALSE(over->reward);
+        const auto end = p->Next<net::ScTeamRequestEnd>();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->result, 0) << "the loss stands";
+    }
+    EXPECT_EQ(store.RoleOf(a.accountId)->coin, coinBefore);
+    EXPECT_EQ(store.RoleOf(a.accountId)->exp, 0u);
 }
 
 // The clients hand the lead to the member left when the leader goes: its story steps are then the run's.

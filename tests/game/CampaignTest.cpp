@@ -18,6 +18,7 @@
 #include "PlaceSteps.h"
 #include "engine/ui/Selectable.h"
 #include "boot/config/ConfigManager.h"
+#include "combat/creature/Creature.h"
 #include "features/chase/AssistWindow_MoppingUp.h"
 #include "features/chase/ChaseStarPanel.h"
 #include "features/chase/Module_Chase.h"
@@ -67,10 +68,12 @@ protected:
         std::shared_ptr<engine::Toggle> row;
         if (!select) return row;
         RunUntil([&] {
-            for (const auto& t : select->listView->gameObject()->GetComponentsInChildren<engine::Toggle>()) {
-                const auto shown = t->gameObject()->Find("player/name");
-                if (shown && shown->activeInHierarchy() && shown->GetComponent<engine::Text>()->text() == name) row = t;
-            }
+            for (const auto& t : select->listView->gameObject()->GetComponentsInChildren<engine::Toggle>())
+                for (const char* path : {"player/name", "npc/name"}) {
+                    const auto shown = t->gameObject()->Find(path);
+                    if (shown && shown->activeInHierarchy() && shown->GetComponent<engine::Text>()->text() == name)
+                        row = t;
+                }
             return row != nullptr;
         });
         return row;
@@ -158,6 +161,63 @@ TEST_F(CampaignAgainstDevServer, ThePreparationWindowShowsTheTasksStarConditions
         EXPECT_EQ(text(row + "rewardItem/name"), star.item);
         EXPECT_EQ(text(row + "rewardItem/numberdi/count"), star.count);
     }
+}
+
+// A partner chosen in the preparation comes on beside the player when the stage's gate opens (its scene event
+// brings it in): the server's start names it, the HUD shows its arrival notice, and it lands hits of its own in the
+// fight. A stranger fights as a player of its class, Mira as the monster her NPC record names.
+class ChosenPartner : public CampaignAgainstDevServer {
+protected:
+    void FightsBeside(const std::string& name, const std::string& served) {
+        ASSERT_TRUE(LogIn());
+        auto campaign = Module_Chase::instance();
+        ASSERT_TRUE(RunUntil([&] { return campaign->GetTargetTask(1) != nullptr; }));
+        const auto chosen = PartnerRow(ToPreparation(1), name);
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(chosen->Click());
+        ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
+        ASSERT_TRUE(RunUntil([&] { return Served(served); })) << ServedLog("chase");
+
+        battleui::AutoFight::Thumbs held;
+        std::shared_ptr<combat::Creature> partner;
+        std::string notice;
+        int hits = 0;
+        // Until the partner has come on and hit, or the stage ended without it.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (const auto end = ui::Window::GetOpenedWindow<battleui::Window_Settlement>(); end && end->actived())
+                    return true;
+                auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+                auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+                if (!hud || !hud->actived() || !fight || level::Level::loading || fight->isPVEFinish()) return false;
+                if (!partner && fight->assistCreature()) {
+                    partner = fight->assistCreature();
+                    partner->AddEventListener("OnCreatureAttack",
+                                              core::Handler::BindEvent<core::Event_>(this, "partner hit",
+                                                                                     [&hits](core::Event_&) {
+                                                                                         ++hits;
+                                                                                     }));
+                }
+                if (hud->assistNotice && hud->assistNotice->activeInHierarchy() && notice.empty())
+                    notice = hud->assistName->text();
+                battleui::AutoFight::DrivePads(*hud, *fight, held);
+                return partner && !notice.empty() && hits > 0;
+            },
+            [this] { Frame(); }, std::chrono::seconds(240)));
+        ASSERT_TRUE(partner && !notice.empty() && hits > 0)
+            << "partner " << (partner ? "on" : "not on") << ", notice '" << notice << "', hits " << hits;
+        partner->RemoveEventListener(this);
+        EXPECT_EQ(partner->creatureCamp, combat::CreatureCamp::PlayerCamp);
+        EXPECT_EQ(notice, name + " comes to help");
+    }
+};
+
+TEST_F(ChosenPartner, AStrangerFightsAsAPlayerOfItsClass) {
+    FightsBeside("Wanderer", "chase start 1: 0 with partner 4:900001");
+}
+
+TEST_F(ChosenPartner, MiraFightsAsTheMonsterHerRecordNames) {
+    FightsBeside("Mira", "chase start 1: 0 with partner 1:4");
 }
 
 // A stage won with a stranger as the partner: back on the campaign window, the add-friend prompt offers that player,

@@ -722,6 +722,22 @@ protected:
         };
     }
 
+    // A won stage's result shows what was won: the experience gained, the gold row or an item cell; a win panel
+    // that reads "+0" with neither shows nothing won.
+    void WonShowsWhatItWon(const battleui::Window_Settlement& settlement, const std::string& where) {
+        const auto on = [](const std::shared_ptr<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+        if (!on(settlement.win_Panel)) return;
+        const auto& exp = settlement.win_expAddText;
+        const auto& gold = settlement.win_goldAddText;
+        bool won = (exp && on(exp->gameObject()) && exp->text() != "+0") || (gold && on(gold->gameObject()));
+        if (on(settlement.rewardParent))
+            for (const auto& cell : settlement.rewardParent->children())
+                won = won || (cell != settlement.rewardTemp && on(cell));
+        if (!won)
+            scan.Note(ContentScanner::Kind::Value, battleui::Window_Settlement::kName, "win_panel",
+                      "the won stage's settlement shows nothing won", where);
+    }
+
     // A stage of `kind` played by `fight`, a frame at a time while no settlement is shown, to its settlement; the
     // settlement read at each panel it shows once it settles (the stars, the result, the boss's fall or stand, the
     // labyrinth's next step), then tapped on as a player taps on, until `after` holds (the home by default: the map
@@ -761,6 +777,7 @@ protected:
                     if (looked.insert(shown).second) {
                         TakeLog(where + " " + shown);
                         scan.Scan(where + " " + shown);
+                        if (shown == "result") WonShowsWhatItWon(*settlement, where);
                     }
                     next->Click();
                     return false;

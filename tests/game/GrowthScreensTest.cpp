@@ -126,6 +126,8 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     EXPECT_EQ(Attr(1)->strengthExpr, 50u);
     EXPECT_EQ(result->m_cacheLevel, 5);
     EXPECT_EQ(result->m_targetLevel, 5);
+    // The level reached, true also for a strengthen that only added experience.
+    EXPECT_EQ(result->m_levelText->text(), "Strengthen level +5");
     ASSERT_TRUE(result->bgObj);
     ClientRun::Press(result->bgObj);
     EXPECT_FALSE(result->enable());

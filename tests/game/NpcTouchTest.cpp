@@ -24,6 +24,7 @@
 #include "features/npc/Window_AnswerOption.h"
 #include "features/player/Module_Player.h"
 #include "features/story/Module_Story.h"
+#include "features/story/TheatreStory.h"
 #include "ui/UIDynamicImage.h"
 
 namespace {
@@ -99,6 +100,14 @@ TEST_F(NpcTouchAgainstDevServer, TouchesEarnBondUntilTheNpcHasHadEnoughAndHerHin
     ASSERT_TRUE(RunUntil([&] { return story->inStoryMode(); }));
     EXPECT_EQ(record->nowFetterValue(), start + 15);
     EXPECT_EQ(npc::Module_DatingEventItemConfig::instance()->lastDialogueId(), 2201);
+    // Its speaker is Mira, by the name she has everywhere else.
+    std::string speaker;
+    EXPECT_TRUE(RunUntil([&] {
+        const auto theatre = std::dynamic_pointer_cast<story::TheatreStory>(story->GetCurrentValidStory());
+        if (theatre && theatre->nameText()) speaker = theatre->nameText()->text();
+        return !speaker.empty();
+    }));
+    EXPECT_EQ(speaker, "Mira");
 
     // Read through, the story's last answer opens the answer options, both of them always offered.
     std::shared_ptr<npc::Window_AnswerOption> answers;

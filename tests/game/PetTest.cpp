@@ -184,6 +184,9 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(back());
     EXPECT_FALSE(evolve->_petProcessEvolveSuccess->isInit);
     EXPECT_TRUE(evolve->isInit);
+    // Grade 2 is the last: the panel shows no cost for an evolve there is not.
+    EXPECT_FALSE(evolve->goldText->gameObject()->parent()->activeSelf()) << evolve->goldText->text();
+    EXPECT_FALSE(evolve->evolveButton->interactable());
     ASSERT_TRUE(back());
     EXPECT_FALSE(evolve->isInit);
     ASSERT_TRUE(run.Close(sprite));

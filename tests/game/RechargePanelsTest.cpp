@@ -161,6 +161,8 @@ TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRo
     const auto first = RowOf<GrowthRow>(growth->scorllView, 1);
     const auto second = RowOf<GrowthRow>(growth->scorllView, 2);
     ASSERT_TRUE(first && second);
+    // Each row's description says what its title does not: what the level brings.
+    EXPECT_EQ(first->title->text() + " | " + first->desc->text(), "Level 10 | Reach level 10 to collect 100 diamonds.");
     EXPECT_EQ(first->state, GrowthRow::State::CanGot) << "level 10 reached";
     EXPECT_EQ(second->state, GrowthRow::State::Process) << "level 20 not reached";
     EXPECT_FALSE(second->recieveButton->interactable());

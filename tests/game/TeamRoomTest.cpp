@@ -19,6 +19,7 @@
 #include "features/story/BattleStory.h"
 #include "features/story/Module_Story.h"
 #include "features/team/Module_AwakeMatch.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/Window_Chase.h"
 #include "features/global/Module_Global.h"
@@ -191,9 +192,19 @@ TEST_F(TeamRoomAgainstDevServer, ADropSourceTakenFromARoomBeingSetUpPutsTheRoomA
 TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsResult) {
     ASSERT_TRUE(LogIn());
     tools::TeamStage run({});
+    // What the won panel of the settlement reads once its result is shown.
+    std::string expAdded, goldAdded;
+    bool goldRow = false;
     ASSERT_TRUE(StepUntil(
         [&] {
             run.Step();
+            const auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (settlement && settlement->actived() && settlement->win_Panel && settlement->win_Panel->activeSelf() &&
+                expAdded.empty()) {
+                expAdded = settlement->win_expAddText->text();
+                goldAdded = settlement->win_goldAddText->text();
+                goldRow = settlement->win_goldAddText->gameObject()->parent()->activeSelf();
+            }
             return run.done() || !run.failure().empty();
         },
         [this] { Frame(); }, std::chrono::seconds(300)))
@@ -211,7 +222,11 @@ TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsRes
     EXPECT_TRUE(r.passed);
     const auto m = Module_AwakeMatch::instance();
     ASSERT_TRUE(m);
-    EXPECT_GT(r.coinAfter, r.coinBefore) << "the stage's gold";
+    // The stage's reward by its record, paid exactly as the settlement shows it.
+    EXPECT_EQ(r.coinAfter, r.coinBefore + 100) << "the stage's gold";
+    EXPECT_EQ(expAdded, "+50");
+    EXPECT_EQ(goldAdded, "+100");
+    EXPECT_TRUE(goldRow) << "the gold row shows";
     EXPECT_EQ(m->LastStageId(), 42) << "the next team stage opened";
 }
 

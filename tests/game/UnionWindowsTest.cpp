@@ -66,6 +66,9 @@ TEST_F(UnionWindowsAgainstDevServer, TwoPlayersFoundAndJoinAUnionAndSeeEachOther
     EXPECT_FALSE(w->m_recommendPlane->activeSelf());
     EXPECT_TRUE(w->m_expendDemand->activeSelf());
     EXPECT_EQ(w->m_demandText->text(), std::to_string(unions->createUnionInfo[0]->price));
+    // The server asks no diamonds for a union: no "0 Diamonds" requirement shows.
+    EXPECT_EQ(unions->createUnionInfo[1]->price, 0u);
+    EXPECT_FALSE(w->m_expendIcon->activeSelf());
 
     // The checked name is the one founded, even when the field changes before the player confirms.
     w->m_createText->SetText("Wolves");

@@ -349,6 +349,8 @@ void Window_PVP::SetActive(State type, OpenWhichPvP kind) {
         Set_MineTextInfo();
     }
     SetShown(timerFrame, m);
+    // The timer's note says friends were invited: only a friend match has invited any.
+    SetShown(gameObject()->Find("panel_loading/timer/note"), m && friendKind);
     SetShown(danPanel, false);
     SetShown(rankingPanel, false);
     SetShown(vs, s);

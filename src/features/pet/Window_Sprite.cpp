@@ -881,7 +881,15 @@ bool PetProcess_Evolve::IsMatrialEnough(const std::optional<std::vector<items::I
 void PetProcess_Evolve::RefreshMatrial() {
     const auto pet = Selected();
     const auto grade = pet ? pet->UpGradeInfo() : nullptr;
-    if (!grade || !grade->upgradeCost) return;
+    // The last grade evolves no further: it has no cost to show, and nothing to press.
+    const bool costs = grade && grade->upgradeCost && !pet->IsEvolveMax();
+    SetShown(goldText ? goldText->gameObject()->parent() : nullptr, costs);
+    if (!costs) {
+        if (costItems) costItems->clear();
+        if (matrialDataSource) matrialDataSource->UpdateItems();
+        Interactable(evolveButton, false);
+        return;
+    }
     const auto& cost = *grade->upgradeCost;
     *costItems = cost.items.value_or(std::vector<items::ItemPair>{});
     matrialDataSource = std::make_unique<ui::DataSource<items::ItemPair>>(

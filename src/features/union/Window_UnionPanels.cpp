@@ -513,7 +513,8 @@ void Window_Union::SetCreateUnion() {
     const Row rows[] = {{m_expendDemand, m_demandImg, m_demandText}, {m_expendIcon, m_iconImg, m_iconText}};
     for (std::size_t i = 0; i < 2; ++i) {
         if (i >= price.size() || !price[i]) break;
-        SetShown(rows[i].row, true);
+        // A cost of nothing is no requirement: its row stays hidden.
+        SetShown(rows[i].row, price[i]->price > 0);
         SetText(rows[i].text, std::to_string(price[i]->price));
         SetColor(i, rows[i].text);
         const auto item = boot::ConfigManager::Get<items::PropItemInfo>(price[i]->itemTypeId);

@@ -136,6 +136,7 @@ TEST_F(PvpLobbyTest, MatchingCountsDownAtFourFifthsAndAFoundMatchThatTimesOutLea
     EXPECT_EQ(w->state, State::Matching);
     EXPECT_TRUE(w->timerFrame->activeSelf());
     EXPECT_FALSE(w->freePanel->activeSelf());
+    EXPECT_FALSE(w->gameObject()->Find("panel_loading/timer/note")->activeSelf()) << "nobody was invited";
     // 10 counted at 0.8 a second falls below 1 after 11.25 s.
     Frames(220);
     EXPECT_EQ(w->state, State::Matching);
@@ -163,6 +164,7 @@ TEST_F(PvpLobbyTest, AFriendMatchWithNoAnswerFallsBackToFreeMatching) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->state, State::Matching);
     EXPECT_TRUE(w->Is_Filed);
+    EXPECT_TRUE(w->gameObject()->Find("panel_loading/timer/note")->activeSelf()) << "the friends were invited";
     // The wait started when the lobby showed, a few fade frames ago; counted from 15 again here.
     EXPECT_LE(w->timeForCountDown, 15.0f);
     w->timeForCountDown = 15.0f;
@@ -219,6 +221,7 @@ TEST_F(PvpLobbyTest, InvitationCoolDownsFollowRealTimeAndTheBoundIsFive) {
     w->Oncheckfried();
     EXPECT_EQ(w->state, State::Matching);
     EXPECT_TRUE(w->Is_Filed);
+    EXPECT_TRUE(w->gameObject()->Find("panel_loading/timer/note")->activeSelf()) << "the friends were invited";
     EXPECT_TRUE(m->m_invateCheck.empty());
 }
 
