@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "TeamStageRun.h"
 #include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "combat/creature/Creature.h"
@@ -191,14 +192,7 @@ TEST_F(TeamRoomAgainstDevServer, ADropSourceTakenFromARoomBeingSetUpPutsTheRoomA
 TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsResult) {
     ASSERT_TRUE(LogIn());
     tools::TeamStage run({});
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            run.Step();
-            return run.done() || !run.failure().empty();
-        },
-        [this] { Frame(); }, std::chrono::seconds(300)))
-        << run.Summary();
-    ASSERT_EQ(run.failure(), "");
+    ASSERT_TRUE(clienttest::PlayTeamStage(*client, run));
     const auto& r = run.report();
     EXPECT_TRUE(Served("a stand-in partner joined for stage 41"));
     EXPECT_EQ(r.mate, "Partner");
