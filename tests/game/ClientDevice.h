@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,8 @@ namespace clienttest {
 inline const std::filesystem::path kData = std::filesystem::path(GAME_SOURCE_DIR) / "data";
 
 // The phone; its storage folder is returned (empty when it could not be made).
-inline std::filesystem::path PrepareDevice(const std::string& prefix) {
+inline std::filesystem::path PrepareDevice(std::string prefix) {
+    std::replace(prefix.begin(), prefix.end(), '/', '-');  // a parameterised suite's name: "Cases/Suite"
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) return {};
     engine::Platform::app().platform = engine::RuntimePlatform::Android;

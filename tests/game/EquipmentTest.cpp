@@ -17,6 +17,7 @@
 #include "combat/damage/DamageInfo.h"
 #include "combat/monster/MonsterCreature.h"
 #include "features/battleui/AutoFight.h"
+#include "features/chase/Window_Chase.h"
 #include "stage/levels/Level_PVE.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -112,8 +113,8 @@ protected:
     }
 };
 
-// The first campaign stage played by the thumbs to its end, home again: the fighter's attack, and the first amount
-// of each move on each kind of monster that was not critical, before the victim's reduction.
+// The first campaign stage played by the thumbs to its end, home again at the menu: the fighter's attack, and the
+// first amount of each move on each kind of monster that was not critical, before the victim's reduction.
 struct Fought {
     double attack = -1;
     std::map<std::pair<int32_t, int32_t>, int32_t> hits;  // (attack, monster) -> damage
@@ -148,22 +149,21 @@ protected:
             [this] { Frame(); }, std::chrono::seconds(240));
         if (watched) watched->RemoveEventListener(this);
         EXPECT_TRUE(home && fight.won()) << fight.failure();
+        // The home opens the campaign window the stage was started from again; its return leads to the menu.
+        const auto campaign = Shown<chase::Window_Chase>();
+        EXPECT_TRUE(campaign && client->Close(campaign)) << "the campaign window over the home";
         return fought;
     }
 };
 
-// The same stage fought with the role's first sword (attack 40) and, in the next login, with the spare one (attack
-// 60), worn through the equipment window: the fighter's attack is the role's own 120 with the worn sword's, and every move
+// The same stage fought with the role's first sword (attack 40) and, back home, with the spare one (attack 60),
+// worn through the equipment window: the fighter's attack is the role's own 120 with the worn sword's, and every move
 // that hit the same kind of monster in both fights hit harder with the heavier sword.
 TEST_F(GearInFight, AHeavierSwordWornHitsHarderInTheSameStage) {
     ASSERT_TRUE(LogIn());
     const Fought light = FightTheFirstStage();
     EXPECT_DOUBLE_EQ(light.attack, 160);
 
-    // The next login, as a player comes back to change the sword.
-    client.reset();
-    client.emplace(server.Url("/"));
-    ASSERT_TRUE(LogIn());
     const auto w = OpenEquipment();
     ASSERT_TRUE(w);
     ASSERT_TRUE(Tap(w, "equip_Panel/weapon_btn"));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "TeamStageRun.h"
 #include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "combat/creature/Creature.h"
