@@ -76,7 +76,7 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go) {
     const std::string layout = engine::LabelOf(*go);
     const std::string named = layout.empty() ? go->name() : layout;
     if (const auto field = go->GetComponent<engine::InputField>())
-        return named + " [" + OneLine(engine::MarkupToTerminal(field->text(), false)) + "]";
+        return named + " [" + OneLine(engine::MarkupToTerminal(field->shownText(), false)) + "]";
     // Its first shown text; a number with its layout's label before it ("Room 1", "Start ×6").
     std::string label;
     for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
@@ -333,7 +333,7 @@ void KeyboardNavigation::Type(const std::string& typed) {
             field->SetText(text);
             field->onEndEdit.Invoke(text);
             field->DeactivateInputField();
-            m_lines.push_back("typed \"" + text + "\" into " + m_widgets[m_index].path);
+            m_lines.push_back("typed \"" + field->shownText() + "\" into " + m_widgets[m_index].path);
         } else {
             text += c;
         }
