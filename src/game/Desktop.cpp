@@ -29,8 +29,7 @@ engine::BridgeResult SaveToAlbum(const engine::BridgeArgs& args) {
     const auto bytes = engine::ReadFileBytes(*path);
     const fs::path album = DesktopAlbum();
     if (!bytes || !engine::WriteFileAtomic(FreeName(album, fs::path(*path).filename()), *bytes)) {
-        engine::Console::Error("Desktop: the photo " + *path + " could not be copied into the album " +
-                               album.string());
+        engine::Console::Error("Desktop: the photo " + *path + " could not be copied into the album " + album.string());
         return engine::BridgeResult::Of(false);
     }
     return engine::BridgeResult::Of(true);
