@@ -7,6 +7,7 @@
 #include "core/Root.h"
 #include "engine/platform/EngineHooks.h"
 #include "features/FeatureRegistration.h"
+#include "game/Desktop.h"
 #include "game/LogicComposition.h"
 #include "game/StandIns.h"
 #include "net/Session.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
     view::RegisterCombatView();
     features::RegisterFeatures();
     RegisterStandIns();
+    BindDesktopDevice();
 }
 
 void ResetAll() {

@@ -5,7 +5,8 @@
 //
 // Each subsystem has one registration and one reset (engine, core, util, config_xml, boot, net, ui, settings,
 // level, combat, stage: the fight's logic, LogicComposition.h; then the fight's presentation and the features), and
-// the stand-ins of the subsystems not built yet come last (StandIns.h). Registration binds every service whose
+// the stand-ins of the subsystems not built yet come last (StandIns.h), then this system's answers to the device's
+// calls (Desktop.h). Registration binds every service whose
 // provider exists; reset gives back the process-wide state of a freshly started process.
 #include <string>
 
@@ -15,7 +16,8 @@ class Engine;
 
 namespace game {
 
-// The logic's registrations (RegisterLogic), the presentation's, the features', then the stand-ins. Once per run
+// The logic's registrations (RegisterLogic), the presentation's, the features', the stand-ins, then the desktop's
+// answers to the device's calls. Once per run
 // (again after ResetAll).
 void RegisterAll();
 // Every reset, in the reverse order.

@@ -28,6 +28,7 @@
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
+#include "tools/client/TerminalScreen.h"
 #include "ui/text/Chathyperlink.h"
 
 namespace {
@@ -252,6 +253,10 @@ TEST_F(ChatAgainstDevServer, TouchingAnotherPlayersHeadShowsThatPlayersStoredDet
         line = w->world.lines.empty() ? nullptr : w->world.lines.back()->GetComponent<chat::ChatMes>();
         return line && line->ID && line->ID->text() == std::to_string(rb);
     })) << ServedLog();
+    // The role id the line keeps for its head is not drawn: the terminal reads the name and the text alone.
+    EXPECT_FALSE(line->ID->isActiveAndEnabled());
+    for (const auto& read : tools::ReadWindows())
+        for (const auto& text : read.texts) EXPECT_EQ(text.find("ID " + std::to_string(rb)), std::string::npos) << text;
     ASSERT_TRUE(line->head_btn);
     ASSERT_TRUE(line->head_btn->Click());
 
@@ -260,6 +265,8 @@ TEST_F(ChatAgainstDevServer, TouchingAnotherPlayersHeadShowsThatPlayersStoredDet
     ASSERT_TRUE(RunUntil([&] { return panel->activeInHierarchy(); })) << ServedLog();
     EXPECT_EQ(w->m_detail->m_ID, rb);
     EXPECT_EQ(w->m_detail->details_name->text(), "bob");
+    EXPECT_NE(w->m_detail->details_id->text().find(std::to_string(bob.accountId)), std::string::npos)
+        << "the card's number is the one the search takes";
     EXPECT_NE(w->m_detail->details_introduce->text().find("fishing all day"), std::string::npos);
     EXPECT_TRUE(w->m_detail->notfriend->activeSelf()) << "not a friend yet";
     // The card's union invitation, shown for a friend, has its caption as the friend window's card has.

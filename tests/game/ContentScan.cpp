@@ -476,6 +476,56 @@ void ContentScanner::Caption(const std::string& window, const std::string& path,
         Note(Kind::Value, window, path, "the caption " + value, trail);
 }
 
+namespace {
+
+// Values a window keeps in a label for its code to read back (a role id), which its layout hides from the player.
+struct KeptLabel {
+    const char* window;
+    const char* node;
+};
+constexpr KeptLabel kKeptLabels[] = {{"window_friend", "ID"},
+                                     {"window_friend", "chatid"},
+                                     {"window_friend", "ididid"},
+                                     {"window_chat", "ID"}};
+
+// A typed password reads as its mask alone, wherever the window or the terminal shows the field, and a field that
+// says it takes a password is of the password kind; a value kept in a label for the code is not shown at all.
+void ScanSecrets(ContentScanner& scan, const ui::Window& w, const std::string& trail) {
+    using Kind = ContentScanner::Kind;
+    const auto root = w.gameObject();
+    std::vector<std::string> typed;
+    for (const auto& field : root->GetComponentsInChildren<engine::InputField>()) {
+        if (!field->gameObject()->activeInHierarchy()) continue;
+        std::string says = engine::LabelOf(*field->gameObject()) + " " + field->gameObject()->name();
+        std::transform(says.begin(), says.end(), says.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (field->contentType() == engine::InputField::ContentType::Password) {
+            if (!field->text().empty()) typed.push_back(field->text());
+        } else if (says.find("password") != std::string::npos) {
+            scan.Note(Kind::Caption, w.name, PathBelow(field->gameObject(), root.get()),
+                      "the password field shows what is typed (it needs the password kind)", trail);
+        }
+    }
+    const auto shows = [&](const std::string& text) {
+        return std::any_of(typed.begin(), typed.end(),
+                           [&](const auto& t) { return text.find(t) != std::string::npos; });
+    };
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+        if (!text->isActiveAndEnabled() || Plain(text->text()).empty()) continue;
+        const std::string path = PathBelow(text->gameObject(), root.get());
+        if (shows(text->text())) scan.Note(Kind::Caption, w.name, path, "the caption shows a typed password", trail);
+        for (const auto& kept : kKeptLabels)
+            if (w.name == kept.window && text->gameObject()->name() == kept.node)
+                scan.Note(Kind::Caption, w.name, path,
+                          "the caption shows the value kept for the code (" + Plain(text->text()) + ")", trail);
+    }
+    for (const auto& widget : tools::PressableWidgets())
+        if (widget.window == w.name && shows(widget.label))
+            scan.Note(Kind::Caption, w.name, PathBelow(widget.object, root.get()),
+                      "the selectable reads as the typed password", trail);
+}
+
+}  // namespace
+
 void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std::string& trail) {
     const auto root = w->gameObject();
     const auto templates = Templates(root);
@@ -520,6 +570,7 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
     ScanReadings(w, templates, trail);
     ScanPictures(w->name, root, templates, trail);
     ScanCells(w->name, root, templates, trail);
+    ScanSecrets(*this, *w, trail);
 }
 
 void ContentScanner::CheckValue(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<engine::GameObject>& text,

@@ -5,17 +5,24 @@
 // a few labels of a shown window, and the right values pass.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ContentScan.h"
 #include "Crawl.h"
 #include "DevServerClient.h"
+#include "devserver/GamePlayer.h"
+#include "engine/ui/InputField.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/chat/Window_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/growth/Window_Skill.h"
+#include "features/home/Window_Home.h"
+#include "features/login/Window_Login.h"
+#include "level/Level.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -167,6 +174,84 @@ TEST_F(ContentCrawl, ValueRulesFailOnAShownWindowsLabelsAndPassOnTheRightValues)
             valueFindings(scan).find("content_tip: the caption shows a share of 0 %") != std::string::npos;
         EXPECT_EQ(found, fault) << text << "\n" << scan.List();
     }
+}
+
+// The secrets rule on the screens where they are typed and kept: the login form with a password typed passes as the
+// layout has it, and fails once its field is of the plain kind or the password shows in a caption; the friend
+// search's result keeps the role id found for the code, which fails once it is shown.
+TEST_F(ContentCrawl, SecretsRuleFailsOnATypedPasswordOrAKeptRoleIdShown) {
+    const auto secrets = [](const ContentScanner& scan) {
+        std::string out;
+        std::istringstream in(scan.List());
+        for (std::string line; std::getline(in, line);)
+            if (line.find("password") != std::string::npos || line.find("kept for the code") != std::string::npos)
+                out += line + "\n";
+        return out;
+    };
+    std::shared_ptr<login::Window_Login> form;
+    ASSERT_TRUE(RunUntil([&] {
+        form = ui::Window::GetOpenedWindow<login::Window_Login>();
+        return !level::Level::loading && level::Level::currentLevel() == 0 && clienttest::Settled(form);
+    }));
+    Press(form->login);
+    ASSERT_TRUE(RunUntil([&] { return form->loginPassword->gameObject()->activeInHierarchy(); }));
+    form->loginName->SetText("player01");
+    form->loginPassword->SetText("hunter2x");
+    {
+        ContentScanner scan;
+        scan.Scan();
+        EXPECT_EQ(secrets(scan), "");
+    }
+    form->loginPassword->SetContentType(engine::InputField::ContentType::Standard);
+    {
+        ContentScanner scan;
+        scan.Scan();
+        const std::string found = secrets(scan);
+        EXPECT_NE(found.find("inputPanel/center/password: the password field shows what is typed"), std::string::npos)
+            << found;
+    }
+    // The password written into a button's caption: the caption and the button's reading show it.
+    form->loginPassword->SetContentType(engine::InputField::ContentType::Password);
+    const auto caption =
+        form->gameObject()->Find("inputPanel/center/loginBtnForInput/Text")->GetComponent<engine::Text>();
+    const std::string was = caption->text();
+    caption->SetText("hunter2x");
+    {
+        ContentScanner scan;
+        scan.Scan();
+        const std::string found = secrets(scan);
+        EXPECT_NE(found.find("loginBtnForInput/Text: the caption shows a typed password"), std::string::npos) << found;
+        EXPECT_NE(found.find("loginBtnForInput: the selectable reads as the typed password"), std::string::npos)
+            << found;
+    }
+    caption->SetText(was);
+    form->loginName->SetText("");
+    form->loginPassword->SetText("");
+    Press(form->returnToLoginPanel);
+
+    ASSERT_TRUE(LogIn());
+    devservertest::Player pal(game->port());
+    ASSERT_TRUE(pal.Enter(store, "pal"));
+    ASSERT_TRUE(Tap(Menu(), "main/top_left/icons/friend"));
+    std::shared_ptr<chat::Window_Friend> friends;
+    ASSERT_TRUE(
+        RunUntil([&] { return clienttest::Settled(friends = ui::Window::GetOpenedWindow<chat::Window_Friend>()); }));
+    ASSERT_TRUE(RunUntil([&] { return friends->addFriend->Click() && friends->addFriend->isOn(); }));
+    friends->select_Id->SetText(std::to_string(pal.accountId));
+    ASSERT_TRUE(Tap(friends, "fiend_Panel/background/Panle_list/selectfriend/selectback/select"));
+    ASSERT_TRUE(RunUntil(
+        [&] { return friends->selectok_panel->activeInHierarchy() && !friends->selectok_IDFalse->text().empty(); }));
+    {
+        ContentScanner scan;
+        scan.Scan();
+        EXPECT_EQ(secrets(scan), "");
+    }
+    friends->selectok_IDFalse->gameObject()->SetActive(true);
+    ContentScanner scan;
+    scan.Scan();
+    EXPECT_NE(secrets(scan).find("selectok_panel/selectok/ID: the caption shows the value kept for the code"),
+              std::string::npos)
+        << scan.List();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the friend through the header's confirmation.
 #include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
+#include "tools/client/TerminalScreen.h"
 #include "ui/text/Chathyperlink.h"
 
 namespace {
@@ -114,6 +116,21 @@ TEST_F(FriendWindowAgainstDevServer, TwoPlayersBecomeFriendsChatAndPartThroughTh
     ASSERT_TRUE(bubble && bubble->mes_txt);
     EXPECT_NE(bubble->mes_txt->gettxt.find("hello"), std::string::npos);
     EXPECT_EQ(Label(bubble->chatname), "pal");
+    // The role ids the friend's row, the header and the lines keep for the code are not drawn: the terminal reads
+    // the friend's name, and no "ID" or "chatid" with a number.
+    std::vector<std::shared_ptr<engine::Text>> kept{w->Chat_id, bubble->ID};
+    for (const auto& row : w->gameObject()->GetComponentsInChildren<chat::FriendPrecast>())
+        if (row->gameObject()->activeInHierarchy()) kept.push_back(row->ID_friend);
+    ASSERT_GE(kept.size(), 3u) << "the friend's row is shown";
+    for (const auto& text : kept) {
+        ASSERT_TRUE(text);
+        EXPECT_FALSE(text->isActiveAndEnabled()) << text->gameObject()->name();
+    }
+    std::string read;
+    for (const auto& shown : tools::ReadWindows())
+        for (const auto& text : shown.texts) read += text + "\n";
+    EXPECT_NE(read.find("pal"), std::string::npos) << read;
+    EXPECT_FALSE(std::regex_search(read, std::regex("(ID|chatid) " + std::to_string(rp) + "\\b"))) << read;
 
     // The recent and friends lists below the my-friends tab as a player taps them, ending on the friends: each
     // shows its own list alone, both with the friend's pane.

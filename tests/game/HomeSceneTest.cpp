@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <any>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +17,14 @@
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
 #include "engine/image/ImageConversion.h"
+#include "engine/log/Console.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Animator.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/Files.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -193,6 +196,37 @@ TEST_F(HomeAgainstDevServer, PhotosAreSavedNumberedBlackOutsideTheViewportAndGoT
         const auto pixel = photo.GetPixel(screen.width / 2, row);
         EXPECT_EQ(pixel.r, white ? 255 : 0) << "row " << row;
     }
+}
+
+// On this system the album is the pictures folder of the device's home: the photo lands there and its toast names
+// it; a folder that cannot be written is the one failure the player reads.
+TEST_F(HomeAgainstDevServer, ThePhotoButtonSavesIntoTheDesktopsAlbumAndSaysSoOrThatItFailed) {
+    ASSERT_TRUE(AtHome() && FollowTheFirstGuide());
+    const auto toasts = clienttest::ClientRun::Toasts(this);
+    const fs::path album = home / "Pictures";
+    ASSERT_TRUE(Menu()->m_photoToggle && Menu()->m_photoBtn);
+    ASSERT_TRUE(TapOn(Menu()->m_photoToggle->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return Menu()->m_photoToggle->isOn(); }));
+    toasts->clear();
+    ASSERT_TRUE(TapOn(Menu()->m_photoBtn->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "Photo ScreentShot_0 saved to the album.");
+    const auto shot = util::FileFunctions::LoadFile("ScreenShots/ScreentShot_0.png", false, true);
+    const auto kept = engine::ReadFileBytes(album / "ScreentShot_0.png");
+    ASSERT_TRUE(shot && kept);
+    EXPECT_EQ(*kept, *shot);
+
+    // The album's place taken by a file: no folder can be made there.
+    fs::remove_all(album);
+    std::ofstream(album) << "not a folder";
+    toasts->clear();
+    engine::LogCapture log;
+    ASSERT_TRUE(TapOn(Menu()->m_photoBtn->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return !toasts->empty(); }));
+    EXPECT_EQ(toasts->back(), "The photo could not be saved.");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "could not be copied into the album " + album.string()), 1);
+    EXPECT_TRUE(fs::exists(fs::path(util::FileFunctions::externalDataPath()) / "ScreenShots/ScreentShot_1.png"))
+        << "the photo itself is kept";
 }
 
 TEST_F(HomeAgainstDevServer, TheLabyrinthButtonShowsTheTimeStep) {

@@ -13,8 +13,11 @@
 #include "PlaceSteps.h"
 #include "devserver/GamePlayer.h"
 #include "engine/input/TerminalKeyboard.h"
+#include "engine/ui/InputField.h"
 #include "features/chat/Module_Chat.h"
 #include "features/home/Window_Home.h"
+#include "features/login/Window_Login.h"
+#include "level/Level.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
 #include "tools/client/Navigation.h"
@@ -340,6 +343,45 @@ TEST_F(TerminalKeysAgainstDevServer, TheChatLineAndTheFriendSearchTakeTypedText)
     ASSERT_TRUE(TabTo("^Search$")) << Screen();
     Type("\r");
     EXPECT_TRUE(Until([&] { return Screen().find("pal") != std::string::npos; })) << Said() << Screen();
+}
+
+// A password typed at the login form reads as its mask, one mark a character, wherever the terminal shows it: the
+// selection line, the screen, the line that says what was typed, the widgets' list and the windows' texts; the
+// form keeps what was typed. The registration's two password fields are of the same kind.
+TEST_F(TerminalKeysAgainstDevServer, APasswordTypedAtTheLoginFormReadsAsItsMask) {
+    std::shared_ptr<login::Window_Login> form;
+    ASSERT_TRUE(Until(
+        [&] {
+            form = ui::Window::GetOpenedWindow<login::Window_Login>();
+            return !level::Level::loading && level::Level::currentLevel() == 0 && form && form->actived() &&
+                   !form->animating();
+        },
+        120s));
+    ASSERT_TRUE(TabTo("^Log in$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Password \\[")) << Screen();
+    const std::string secret = "hunter2xq";
+    tools::TextChanges texts;
+    Type(secret);
+    EXPECT_EQ(Selected(), "Password [*********]") << Screen();
+    Type("\x7f\r");
+    EXPECT_EQ(form->loginPassword->text(), "hunter2x");
+    EXPECT_NE(Said().find("typed \"********\" into window_login/inputPanel/center/password"), std::string::npos)
+        << Said();
+    std::string shown = Screen() + Said();
+    for (const auto& w : tools::PressableWidgets()) shown += w.label + "\n";
+    for (const auto& line : texts.Take()) shown += line + "\n";
+    EXPECT_EQ(shown.find("hunter2"), std::string::npos) << shown;
+
+    using Kind = engine::InputField::ContentType;
+    for (const auto& [field, kind] : {std::pair{form->loginName, Kind::Standard},
+                                      {form->loginPassword, Kind::Password},
+                                      {form->registerName, Kind::Standard},
+                                      {form->registerPassword, Kind::Password},
+                                      {form->registerSurePassword, Kind::Password}}) {
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->contentType(), kind) << field->gameObject()->name();
+    }
 }
 
 }  // namespace

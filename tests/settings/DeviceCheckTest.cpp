@@ -120,10 +120,21 @@ TEST_F(DeviceCheckTest, LowestTierOrMissingTestCameraTurnHdrOff) {
 }
 
 TEST_F(DeviceCheckTest, FailingCpuProbeIsLoggedAndReadsAsUnknown) {
+    // This machine's answer: no description.
     AddHdrTestCamera();
-    SettingsManager::CheckHardwareEnvironment();  // no Android side on this machine
+    SettingsManager::CheckHardwareEnvironment();
     EXPECT_TRUE(Logged("CPU Hardware: <color=#00DDFF>unknow</color>"));
-    EXPECT_TRUE(Logged("com.quarnest.moldrin.Velka"));
+    EXPECT_EQ(SettingsManager::recommend().type, PresetTypes::High);
+    // A device whose probe fails.
+    Restart();
+    AddHdrTestCamera();
+    engine::AndroidBridge::SetStaticHandler(SettingsManager::kAndroidSupportClass, "GetCPUInfo",
+                                            [](const engine::BridgeArgs&) {
+                                                return engine::BridgeResult::Fail("the processor cannot be read");
+                                            });
+    SettingsManager::CheckHardwareEnvironment();
+    EXPECT_TRUE(Logged("the processor cannot be read"));
+    EXPECT_TRUE(Logged("CPU Hardware: <color=#00DDFF>unknow</color>"));
     EXPECT_EQ(SettingsManager::recommend().type, PresetTypes::High);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Composition.h"
@@ -320,6 +321,27 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     const auto lines = run.TakeLines();
     EXPECT_EQ(lines.size(), 8u);
     EXPECT_NE(lines[1].find("passed over"), std::string::npos) << lines[1];
+}
+
+// A text typed into a password field is kept there and reads in the play's lines as its mask; another field's
+// line says what was typed.
+TEST(PlayFile, ATextTypedIntoAPasswordFieldIsSaidOnlyAsItsMask) {
+    engine::Engine engine;
+    game::RegisterAll();
+    auto root = engine::GameObject::Create("form");
+    auto name = engine::GameObject::CreateChild(root, "name")->AddComponent<engine::InputField>();
+    auto password = engine::GameObject::CreateChild(root, "password")->AddComponent<engine::InputField>();
+    password->SetContentType(engine::InputField::ContentType::Password);
+    PlayRunner run(Parsed("type form/name player01\ntype form/password hunter2x\n"), engine.input());
+    for (double t = 0.25; t < 2 && !run.done(); t += 0.25) {
+        engine.Tick(0.25f);
+        run.Step(t, t);
+    }
+    ASSERT_TRUE(run.passed()) << run.failure();
+    EXPECT_EQ(name->text(), "player01");
+    EXPECT_EQ(password->text(), "hunter2x");
+    EXPECT_EQ(run.TakeLines(),
+              (std::vector<std::string>{"line 1: type form/name player01", "line 2: type form/password ********"}));
 }
 
 // The fight goes to the AI from a lock-step room's start on: every client of the room must hand it over before that

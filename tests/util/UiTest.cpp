@@ -197,8 +197,15 @@ TEST_F(Ui, PhotoAlbum) {
         std::fputs("x", f);
         std::fclose(f);
     }
-    EXPECT_FALSE(Util::SaveImageToPhotoLibrary(file));  // off Android the call fails
-    EXPECT_EQ(toasts, (std::vector<std::string>{"failed"}));
+    // The album refuses, or the call itself fails: the failure's toast each time.
+    engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "SaveImageToAlbum",
+                                            [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(false); });
+    EXPECT_FALSE(Util::SaveImageToPhotoLibrary(file));
+    engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "SaveImageToAlbum", [](const engine::BridgeArgs&) {
+        return engine::BridgeResult::Fail("no album");
+    });
+    EXPECT_FALSE(Util::SaveImageToPhotoLibrary(file));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"failed", "failed"}));
     engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "SaveImageToAlbum",
                                             [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(true); });
     util::FileFunctions::Reset();

@@ -79,6 +79,10 @@ void AndroidBridge::SetStaticHandler(const std::string& className, const std::st
     State().handlers[{className, method, true}] = std::move(handler);
 }
 
+bool AndroidBridge::HasStaticHandler(const std::string& className, const std::string& method) {
+    return State().handlers.count({className, method, true}) > 0;
+}
+
 void AndroidBridge::SetInstanceHandler(const std::string& className, const std::string& method, BridgeHandler handler) {
     State().handlers[{className, method, false}] = std::move(handler);
 }

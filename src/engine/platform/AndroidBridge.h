@@ -51,6 +51,7 @@ public:
 
     static void SetStaticHandler(const std::string& className, const std::string& method, BridgeHandler handler);
     static void SetInstanceHandler(const std::string& className, const std::string& method, BridgeHandler handler);
+    static bool HasStaticHandler(const std::string& className, const std::string& method);
 
     // None when the class is not known (always so off Android).
     static std::shared_ptr<AndroidObject> NewObject(const std::string& className);

@@ -148,7 +148,7 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go, bool windowRoot
         return (caption.empty() ? go->name() : caption) + " " + Percent(*slider) + " (Left, Right)";
     }
     if (const auto field = go->GetComponent<engine::InputField>())
-        return named + " [" + OneLine(engine::MarkupToTerminal(field->text(), false)) + "]";
+        return named + " [" + OneLine(engine::MarkupToTerminal(field->shownText(), false)) + "]";
     // Its first shown text; a number with its label before it ("Room 1", "Start ×6"). A window that is its own
     // button (a tap anywhere closes it) shows the window's texts, not the button's.
     std::string label;
@@ -591,7 +591,7 @@ void KeyboardNavigation::Type(const std::string& typed) {
             field->SetText(text);
             field->onEndEdit.Invoke(text);
             field->DeactivateInputField();
-            m_lines.push_back("typed \"" + text + "\" into " + m_widgets[m_index].path);
+            m_lines.push_back("typed \"" + field->shownText() + "\" into " + m_widgets[m_index].path);
         } else {
             text += c;
         }

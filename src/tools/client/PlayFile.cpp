@@ -539,6 +539,22 @@ PlayRunner::~PlayRunner() {
         m_input.InjectKeyUp(m_file.steps[m_next].key);
 }
 
+namespace {
+
+// A step's line as the log says it: a text typed into a password field reads as its mask.
+std::string Said(const PlayStep& step) {
+    if (step.kind != PlayStep::Kind::Type || step.typed.empty()) return step.source;
+    const auto go = FindShown(step.text);
+    const auto field = go ? go->GetComponent<engine::InputField>() : nullptr;
+    std::string line = step.source;
+    const size_t at = line.rfind(step.typed);
+    if (field && field->contentType() == engine::InputField::ContentType::Password && at != std::string::npos)
+        line.replace(at, step.typed.size(), field->shownText());
+    return line;
+}
+
+}  // namespace
+
 void PlayRunner::RoomStarting(const core::ModuleEvent& e) {
     using level::battle::Module_PVP;
     using level::battle::Module_Team;
@@ -610,7 +626,7 @@ void PlayRunner::Step(double now, double gameTime) {
                             std::to_string(static_cast<int>(deadline)) + " s";
             return;
         }
-        m_lines.push_back("line " + std::to_string(step.line) + ": " + step.source);
+        m_lines.push_back("line " + std::to_string(step.line) + ": " + Said(step));
         ++m_next;
         m_started = false;
         // A tap or a key reaches the game with the next frame: the next step starts after it.

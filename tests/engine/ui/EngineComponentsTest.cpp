@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -46,6 +47,36 @@ TEST(EngineComponents, TemplatesCarryWidgetSettings) {
         EXPECT_TRUE(ComponentRegistry::Has(type)) << type;
         ComponentRegistry::Unregister(type);  // the registry is process-wide
     }
+}
+
+// A template's password field keeps what is typed and shows one mask character a character (not a byte); a kind
+// out of range keeps the plain field.
+TEST(EngineComponents, APasswordFieldShowsOnlyItsMask) {
+    Engine engine;
+    RegisterEngineComponents();
+    std::string error;
+    auto root = ParseTemplate(
+        "<node name=\"form\"><node name=\"password\"><component type=\"InputField\"><f n=\"contentType\">1</f>"
+        "</component><node name=\"Text\"><component type=\"Text\"/></node></node>"
+        "<node name=\"odd\"><component type=\"InputField\"><f n=\"contentType\">7</f></component></node></node>",
+        &error);
+    ASSERT_TRUE(root) << error;
+    TemplateAsset asset("form", root);
+    auto form = asset.Instantiate();
+    ASSERT_TRUE(form);
+    auto field = form->Find("password")->GetComponent<InputField>();
+    ASSERT_TRUE(field);
+    ASSERT_EQ(field->contentType(), InputField::ContentType::Password);
+    field->textComponent = form->Find("password/Text")->GetComponent<Text>();
+    field->SetText("päss€1");  // six characters, nine bytes
+    EXPECT_EQ(field->text(), "päss€1");
+    EXPECT_EQ(field->shownText(), "******");
+    EXPECT_EQ(field->textComponent.lock()->text(), "******");
+    field->SetContentType(InputField::ContentType::Standard);
+    EXPECT_EQ(field->textComponent.lock()->text(), field->text());
+    EXPECT_EQ(form->Find("odd")->GetComponent<InputField>()->contentType(), InputField::ContentType::Standard);
+    ComponentRegistry::Unregister("InputField");
+    ComponentRegistry::Unregister("Text");
 }
 
 // A slider's fill is named by a path from the template root, bound once the later nodes exist; each copy points at
