@@ -367,9 +367,8 @@ TEST_F(TerminalPlay, ALostServerShowsTheGamesBoxWhoseOkGoesBackToTheLogin) {
     ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
     ASSERT_TRUE(t.WaitFor(R"(\n  window_home:[^\n]*\n(?:  [^\n]*\n)*? *select \(Tab, Enter\):)", seconds(60)))
         << t.Screen();
-    // The first guide's mask lies in front of the overlay's box: followed first, so that a finger reaches the OK.
-    FollowTheFirstGuide(t);
-    if (HasFatalFailure()) return;
+    // The new role's first guide is up, its mask over the home: the box the loss raises is answered all the same.
+    ASSERT_TRUE(t.WaitFor(R"(force_guide_panel: Your quests wait here)", seconds(60))) << t.Screen();
     server.Kill();
     ASSERT_TRUE(t.WaitFor(R"(\[session\] the connection to the game server at \S+ was lost: the server is gone or the )"
                           R"(network dropped; the game shows "Notice \| The connection to the server was lost\. \| )"
