@@ -526,7 +526,9 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
 void ContentScanner::CheckValue(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<engine::GameObject>& text,
                                 const std::string& window, const std::string& path, const std::string& plain,
                                 const std::string& trail) {
-    if (const std::string fault = ValueFault(plain); !fault.empty())
+    // A change, as a chosen piece against the one worn, may be below zero.
+    const bool change = text && engine::LabelOf(*text) == "Change";
+    if (const std::string fault = change ? std::string() : ValueFault(plain); !fault.empty())
         Note(Kind::Value, window, path, "the caption " + fault, trail);
     if (const auto skills = std::dynamic_pointer_cast<growth::Window_Skill>(w)) {
         const auto skill = SkillShown(*skills, text);

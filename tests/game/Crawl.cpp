@@ -441,8 +441,7 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
     if (m_trace) std::fprintf(stderr, "crawl: %s\n", where.c_str());
     Settle(w.press.key());
     // A press that shows nothing new, says nothing and changes nothing on the screen does nothing for a player.
-    if (!tabOn && !m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet))
-        NoteIdle(w, where);
+    if (!tabOn && !m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet)) NoteIdle(w, where);
     m_scan.TakeLog(w.press.window, where);
     m_scan.Scan(where);
     const Screen after = Take();
