@@ -210,9 +210,12 @@ private:
         view->onSetData = [self](const Node& node, int index) {
             if (auto s = self.lock(); s && *s) (*s)->OnSetData(node, index);
         };
-        view->onClick = [self](const Node& node, int index) {
-            if (auto s = self.lock(); s && *s) (*s)->OnClick(node, index);
-        };
+        // A list whose rows nobody handles leaves the view without a click handler: its rows are no buttons.
+        if (m_onClick)
+            view->onClick = [self](const Node& node, int index) {
+                if (auto s = self.lock(); s && *s) (*s)->OnClick(node, index);
+            };
+        else view->onClick = nullptr;
         view->onDestroy = [self] {
             if (auto s = self.lock(); s && *s) (*s)->Destroy();
         };

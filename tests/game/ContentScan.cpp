@@ -152,7 +152,8 @@ const char* KindTitle(ContentScanner::Kind kind) {
         case ContentScanner::Kind::CutWord: return "words cut across cells";
         case ContentScanner::Kind::Lock: return "lock labels over open functions";
         case ContentScanner::Kind::Tab: return "tabs";
-        case ContentScanner::Kind::Idle: return "pressables that do nothing";
+        case ContentScanner::Kind::Idle: return "pressables that do nothing (listed, no fault)";
+        case ContentScanner::Kind::DeadRow: return "rows of a list that do nothing";
         case ContentScanner::Kind::Walk: return "the walk (a window not reached or not left)";
         case ContentScanner::Kind::Unwalked: return "not walked further, no fault (a press changed what led there)";
     }
@@ -576,7 +577,9 @@ void ContentScanner::ScanWindow(const std::shared_ptr<ui::Window>& w, const std:
 void ContentScanner::CheckValue(const std::shared_ptr<ui::Window>& w, const std::shared_ptr<engine::GameObject>& text,
                                 const std::string& window, const std::string& path, const std::string& plain,
                                 const std::string& trail) {
-    if (const std::string fault = ValueFault(plain); !fault.empty())
+    // A change, as a chosen piece against the one worn, may be below zero.
+    const bool change = text && engine::LabelOf(*text) == "Change";
+    if (const std::string fault = change ? std::string() : ValueFault(plain); !fault.empty())
         Note(Kind::Value, window, path, "the caption " + fault, trail);
     if (const auto skills = std::dynamic_pointer_cast<growth::Window_Skill>(w)) {
         const auto skill = SkillShown(*skills, text);
@@ -678,9 +681,6 @@ void ContentScanner::Note(Kind kind, const std::string& window, const std::strin
 
 size_t ContentScanner::count() const {
     return static_cast<size_t>(std::count_if(m_findings.begin(), m_findings.end(), [](const auto& f) {
-        // Presses that change nothing are listed, not yet failed: a list's
-        // first row is often the one shown already, which the walk cannot
-        // tell from a row that does nothing.
         return f.first.first != Kind::Unwalked && f.first.first != Kind::Idle;
     }));
 }

@@ -66,7 +66,8 @@ class ContentScanner {
 public:
     // The kinds of finding, in the order the list prints them.
     // Unwalked is no fault: a press changed the server's state (a reward taken), so the screen it led to is gone.
-    enum class Kind { Log, Caption, Reading, Value, Picture, CutWord, Lock, Tab, Idle, Walk, Unwalked };
+    // Idle is listed, no fault: a press that changes nothing may need a state the role lacks (a limit reached).
+    enum class Kind { Log, Caption, Reading, Value, Picture, CutWord, Lock, Tab, Idle, DeadRow, Walk, Unwalked };
 
     // Listens to the log and the toasts from now on: after the client run has started, which turns the output off.
     void Listen(const void* owner);

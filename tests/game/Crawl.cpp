@@ -441,9 +441,7 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
     if (m_trace) std::fprintf(stderr, "crawl: %s\n", where.c_str());
     Settle(w.press.key());
     // A press that shows nothing new, says nothing and changes nothing on the screen does nothing for a player.
-    if (!tabOn && !m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet))
-        m_scan.Note(ContentScanner::Kind::Idle, w.press.window, w.press.path,
-                    "the press on \"" + w.press.label + "\" changes nothing on the screen", where);
+    if (!tabOn && !m_scan.Toasted() && Look() == looked && !Matches(w.press.key(), m_options.quiet)) NoteIdle(w, where);
     m_scan.TakeLog(w.press.window, where);
     m_scan.Scan(where);
     const Screen after = Take();
@@ -468,6 +466,35 @@ bool Crawler::PressOne(const Widget& w, const std::vector<Press>& trail) {
         m_scan.Note(ContentScanner::Kind::Lock, w.press.window, w.press.path,
                     "the lock label \"" + lock + "\" is shown over a button that opens its function", where);
     return opened;
+}
+
+void Crawler::NoteIdle(const Widget& w, const std::string& where) {
+    const std::string what = "the press on \"" + w.press.label + "\" changes nothing on the screen";
+    if (w.press.path.find('#') == std::string::npos) {
+        m_scan.Note(ContentScanner::Kind::Idle, w.press.window, w.press.path, what, where);
+        return;
+    }
+    // A row of a list: the first is often the one chosen already, which a press leaves as it is. Another row of the
+    // list tells a chosen row from one that does nothing.
+    Widget other;
+    for (const auto& o : Widgets())
+        if (o.press.key() == w.press.key() && o.object != w.object) {
+            other = o;
+            break;
+        }
+    if (!other.object) {
+        m_scan.Note(ContentScanner::Kind::Idle, w.press.window, w.press.path, what + " (the list's only row)", where);
+        return;
+    }
+    const std::string looked = Look();
+    if (!PressNamed(other.object)) return;
+    ++m_presses;
+    Settle(w.press.key() + " (another row)");
+    if (m_scan.Toasted() || Look() != looked) return;
+    m_scan.Note(ContentScanner::Kind::DeadRow, w.press.window, w.press.path,
+                "the presses on \"" + w.press.label + "\" and on \"" + other.press.label +
+                    "\", two rows of its list, change nothing on the screen",
+                where);
 }
 
 bool Crawler::WalkBack(const Screen& base, const std::vector<Press>& trail) {

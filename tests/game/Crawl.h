@@ -6,7 +6,7 @@
 // the screen is reached again from the home along the presses that led to it.
 //
 // A widget is one (window, widget path) pair, pressed once for the whole walk; the rows of a list share one path, so
-// only the first row is pressed. Presses that leave the game or the account are kept for the end, each alone.
+// only the first row is pressed, and a second one where the first changes nothing (it may be the chosen one). Presses that leave the game or the account are kept for the end, each alone.
 // After every press the screen is scanned; every set of tabs of a window is tapped through as well, from each tab
 // to each other and back, one tap each.
 #include <chrono>
@@ -107,6 +107,8 @@ private:
     // The widgets of the screen the trail leads to, but those of the screen `before` the trail's last press.
     bool Explore(std::vector<Press>& trail, int depth, const std::set<std::string>& before);
     bool PressOne(const Widget& w, const std::vector<Press>& trail);
+    // A press that changed nothing: listed, and for a row of a list that another row's press leaves as still, a fault.
+    void NoteIdle(const Widget& w, const std::string& where);
     bool WalkBack(const Screen& base, const std::vector<Press>& trail);
     bool Replay(const std::vector<Press>& trail);
     bool Find(const std::string& key, Widget& out) const;

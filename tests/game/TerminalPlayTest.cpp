@@ -245,8 +245,10 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     ASSERT_TRUE(t.WaitFor(R"(window_chase)", seconds(30))) << t.output().substr(t.output().size() - 6000);
     ASSERT_TRUE(t.TabTo("^Story campaign$")) << t.Screen();
     t.Tap("\r");
-    // The chapter's stage cells: the level's box, then stage 1's cell.
-    ASSERT_TRUE(t.WaitFor(R"(select[^\n]* Stage row 1-1 Stage 1-1)", seconds(30))) << t.Screen();
+    // The chapter's stage cells: the chosen level's box read once, then stage 1's cell (its page no button).
+    ASSERT_TRUE(t.WaitFor(R"(\n  window_chase:[^\n]* \| Chapter 1 +\| (Locked \| )?Stage 1-1 \|)", seconds(30)))
+        << t.Screen();
+    ASSERT_TRUE(t.WaitFor(R"(select[^\n]* Chapter 1 (Locked )?Stage 1-1 )", seconds(30))) << t.Screen();
     ASSERT_TRUE(t.TabTo("^Stage 1-1$")) << t.Screen();
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_assist)", seconds(30))) << t.Screen();

@@ -565,7 +565,9 @@ bool Module_Global::ShowBtn(int32_t itemTypeId, bool forceHideCompose) {
 }
 
 void Module_Global::UpdateGlobalTip(uint16_t itemTypeId, bool forceHideCompose, bool showDrop) {
-    if (!boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId)) return;
+    // The experience and activity-point pseudo items have records of their own, which the overlay shows.
+    const bool pseudo = itemTypeId == 13 || itemTypeId == 14;
+    if (!pseudo && !boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId)) return;
     DispatchModuleEvent(EventUpdateTip, itemTypeId, ShowBtn(itemTypeId, forceHideCompose), showDrop);
 }
 

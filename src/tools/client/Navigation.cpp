@@ -43,11 +43,13 @@ constexpr const char* kCombatWindow = "window_combat";
 // The overlay's return button, shown over a window that can be left.
 constexpr const char* kReturnButton = "window_global/global_layer/return";
 
-// A row of a list that nothing listens to: the list makes each row a button, which a list without a handler for its
-// rows' taps leaves doing nothing.
-bool DeadRow(const engine::GameObject& go) {
-    const auto content = go.parent();
-    for (auto node = content ? content->parent() : nullptr; node; node = node->parent())
+// A row of a list that nothing listens to: the list makes each cell of its rows a button, which a list without a
+// handler for its rows' taps leaves doing nothing unless the window listens to the cell itself.
+bool DeadRow(const engine::GameObject& go, const engine::Button& button) {
+    const auto row = go.parent();
+    const auto content = row ? row->parent() : nullptr;
+    if (!content || button.onClick.listenerCount() > 1) return false;
+    for (auto node = content->parent(); node; node = node->parent())
         if (const auto list = node->GetComponent<ui::ScrollView>())
             return list->content() && list->content()->gameObject() == content && !list->onClick;
     return false;
@@ -56,7 +58,7 @@ bool DeadRow(const engine::GameObject& go) {
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     if (auto b = go->GetComponent<engine::Button>())
-        return b->isActiveAndEnabled() && b->interactable() && !DeadRow(*go);
+        return b->isActiveAndEnabled() && b->interactable() && !DeadRow(*go, *b);
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
     if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
     // A slider the game listens to (a volume); a list's scroll bar, which follows the list, is none.
@@ -249,6 +251,8 @@ std::vector<TextReading> ReadTexts(const engine::GameObject& root) {
             }
             reading.text = word + " " + Trimmed(reading.text);
             reading.word = word;
+            // A number whose reading the text before says already (a chosen chapter's mark, "Chapter 1"): said once.
+            if (!out.empty() && Trimmed(out.back().text) == reading.text) continue;
         }
         out.push_back(std::move(reading));
     }
