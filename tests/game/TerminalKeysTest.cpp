@@ -290,7 +290,7 @@ TEST_F(TerminalKeysAgainstDevServer, ButtonsWithoutATextReadAsWhatTheyDoAndNumbe
         const auto top = tools::ShownWindows();
         return !top.empty() && top.front()->name == "window_attribute";
     })) << Screen();
-    for (const char* number : {R"(\| attack \d+ \|)", R"(\| potential points \d+ \|)"})
+    for (const char* number : {R"(\| Attack \d+ \|)", R"(\| Potential points \d+ \|)"})
         EXPECT_TRUE(Until([&] { return std::regex_search(Screen(), std::regex(number)); }, 10s)) << number << "\n"
                                                                                                  << Screen();
     Type("\x1b");
