@@ -168,6 +168,7 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
     ASSERT_TRUE(LogIn());
     ASSERT_TRUE(FollowTheFirstGuide());
     ASSERT_TRUE(Until(AtHomeMain));
+    constexpr const char* kOverlay = "window_global";
     struct Tap {
         const char* window;
         const char* what;  // a path from the window's root, or the label
@@ -190,11 +191,44 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
           {"window_skill", "sword/position_01/frame_01/skill_slot(Clone)"}},
          "window_skill/skillDetail",
          "window_skill"},
+        {"the bag's item tip over the bag",
+         {{"window_home", "main/bottom_right/icons/closet"}, {"window_cangku", "normal/props/Content/0/0"}},
+         "window_global/global_tip",
+         "window_cangku"},
+        {"the top bar's gold purchase panel at the home",
+         {{kOverlay, "global_layer/bar/gold/add"}},
+         "window_global/global_tip",
+         "window_home"},
+        {"the top bar's vitality purchase panel over the bag",
+         {{"window_home", "main/bottom_right/icons/closet"}, {kOverlay, "global_layer/bar/fatigue/add"}},
+         "window_global/global_tip",
+         "window_cangku"},
+        {"the mailbox's tip of the collected attachments",
+         {{"window_home", "main/top_left/icons/mailbox"}, {"window_mailbox", "mail/center/get"}},
+         "window_itemTip",
+         "window_mailbox"},
+        {"the merchant's tip of an entry's item",
+         {{"window_home", "main/middle_right/street"},
+          {"window_home", "commercialstreet/liulangshangdian"},
+          {"window_liulangshangdian", "right/qkt/Content/0/0/item/info"}},
+         "window_global/global_tip",
+         "window_liulangshangdian"},
+        {"the merchant's \"Paid\" tip of a purchase",
+         {{"window_home", "main/middle_right/street"},
+          {"window_home", "commercialstreet/liulangshangdian"},
+          {"window_liulangshangdian", "right/qkt/Content/0/0"},
+          {"window_liulangshangdian", "right/maimaianniu"}},
+         "window_itemTip",
+         "window_liulangshangdian"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& p : c.presses) {
-            ASSERT_TRUE(Until([&] { return OnTop(p.window); })) << p.window << "\n" << Screen();
+            // The overlay is never on top: its buttons wait for the window under them to settle.
+            ASSERT_TRUE(Until([&] {
+                const auto top = tools::ShownWindows();
+                return p.window == std::string(kOverlay) ? !top.empty() && !top.front()->animating() : OnTop(p.window);
+            })) << p.window << "\n" << Screen();
             ASSERT_TRUE(Press(p.window, p.what)) << p.what << "\n" << Screen();
         }
         ASSERT_TRUE(Until([&] { return tools::FindShown(c.over) != nullptr; })) << Screen();
@@ -204,9 +238,23 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
         EXPECT_TRUE(Until([&] { return !tools::FindShown(c.over) && OnTop(c.under); })) << Said() << Screen();
         for (int i = 0; i < 30; ++i) KeyFrame();
         EXPECT_TRUE(OnTop(c.under)) << Said() << Screen();
-        // The window under it closes with the next one.
+        EXPECT_FALSE(tools::FindShown(c.over)) << Said() << Screen();
+        // The window under it closes with the next one (the home's panel it was opened from comes back first).
+        if (c.under == std::string("window_home")) {
+            EXPECT_TRUE(AtHomeMain()) << Said() << Screen();
+            continue;
+        }
         Type("\x1b");
-        EXPECT_TRUE(Until(AtHomeMain)) << Said() << Screen();
+        EXPECT_TRUE(Until([&] {
+            const auto top = tools::ShownWindows();
+            return !top.empty() && top.front()->name != c.under && !top.front()->animating();
+        })) << Said() << Screen();
+        EXPECT_EQ(Said().find("no window to close here"), std::string::npos) << Said();
+        for (int i = 0; i < 3 && !AtHomeMain(); ++i) {
+            Until([] { return !tools::ShownWindows().empty() && !tools::ShownWindows().front()->animating(); });
+            Type("\x1b");
+        }
+        ASSERT_TRUE(Until(AtHomeMain)) << Said() << Screen();
     }
 }
 
