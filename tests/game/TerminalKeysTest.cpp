@@ -3,7 +3,10 @@
 // (tools::TerminalKeys) frame by frame, and the screen is the one the client draws (tools::TerminalScreen). Escape
 // closes each window and panel a player opens from the home; the selectable buttons read as what they do; the chat
 // line and the friend search take typed text and Enter ends it as the phone's Done does.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -13,10 +16,13 @@
 #include "PlaceSteps.h"
 #include "devserver/GamePlayer.h"
 #include "engine/input/TerminalKeyboard.h"
+#include "engine/ui/Selectable.h"
 #include "features/chat/Module_Chat.h"
 #include "features/home/Window_Home.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
+#include "settings/SettingsManager.h"
+#include "settings/SettingsRecords.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/TerminalKeys.h"
@@ -86,8 +92,8 @@ protected:
         return !top.empty() && top.front()->name == window && !top.front()->animating();
     }
     // Tab until the selected widget's label matches.
-    bool TabTo(const std::string& pattern) {
-        const std::regex wanted(pattern);
+    bool TabTo(const std::string& pattern) { return TabTo(std::regex(pattern)); }
+    bool TabTo(const std::regex& wanted) {
         Until([&] { return !Selected().empty(); }, 10s);
         for (int i = 0; i < 120; ++i) {
             if (std::regex_search(Selected(), wanted)) return true;
@@ -383,6 +389,67 @@ TEST_F(TerminalKeysAgainstDevServer, TheChatLineAndTheFriendSearchTakeTypedText)
     ASSERT_TRUE(TabTo("^Search$")) << Screen();
     Type("\r");
     EXPECT_TRUE(Until([&] { return Screen().find("pal") != std::string::npos; })) << Said() << Screen();
+}
+
+// The settings' sliders from the keys: Tab selects one, which shows its share of its range on the screen; Left and
+// Right move it a tenth of its range and the game's live setting with it (the selection stays, and a slider at its
+// end stays there); Save stores it where the game keeps its settings.
+TEST_F(TerminalKeysAgainstDevServer, LeftAndRightMoveASelectedSliderAndTheSettingFollows) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    using settings::SettingsManager;
+    struct Case {
+        const char* page;
+        const char* caption;
+        const char* path;
+        std::function<float()> live, stored;
+    };
+    const Case cases[] = {
+        {"Audio", "All volume", "window_settings/panel/1/game_all/phonetics_slider", [] { return SettingsManager::volume(); },
+         [] { return settings::AudioSettings::ReadFromCache().volume; }},
+        {"Controls", "Touch sensitivity", "window_settings/panel/4/touch/slider",
+         [] { return SettingsManager::touchSensitivity(); },
+         [] { return settings::InputSettings::ReadFromCache().touchSensitivity; }},
+    };
+    ASSERT_TRUE(TabTo("^Lv\\.1$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Settings$")) << Screen();
+    Type("\r");
+    float savedVolume = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(TabTo(std::string("^") + c.page + " \\(off\\)$")) << Screen();
+        Type("\r");
+        const std::regex slider(std::string("^") + c.caption + R"( (\d+)% \(Left, Right\)$)");
+        ASSERT_TRUE(TabTo(slider)) << Screen();
+        const auto go = tools::FindShown(c.path);
+        const auto s = go ? go->GetComponent<engine::Slider>() : nullptr;
+        ASSERT_TRUE(s);
+        const float low = s->minValue(), high = s->maxValue(), stored = c.stored();
+        float expected = c.live();
+        EXPECT_FLOAT_EQ(s->value(), expected) << "the slider shows the setting in force";
+        // Right (at the top it stays there), then Left twice.
+        for (const char* key : {"\x1b[C", "\x1b[D", "\x1b[D"}) {
+            const bool up = key[2] == 'C';
+            expected = std::clamp(expected + (up ? 1 : -1) * (high - low) / 10, low, high);
+            Type(key);
+            std::smatch m;
+            const std::string selected = Selected();
+            ASSERT_TRUE(std::regex_match(selected, m, slider)) << "the selection stays on the slider\n" << Screen();
+            EXPECT_NEAR(c.live(), expected, (high - low) / 100) << "the game's setting follows";
+            EXPECT_EQ(std::stoi(m.str(1)), std::lround((expected - low) / (high - low) * 100)) << selected;
+            EXPECT_NE(Screen().find("[>" + selected + "<]"), std::string::npos) << Screen();
+        }
+        EXPECT_FLOAT_EQ(c.stored(), stored) << "moved, not saved";
+        ASSERT_TRUE(TabTo("^Save$")) << Screen();
+        Type("\r");
+        EXPECT_TRUE(Until([&] { return std::abs(c.stored() - expected) < (high - low) / 100; })) << c.stored();
+        if (&c == &cases[0]) savedVolume = expected;
+    }
+    Type("\x1b");
+    ASSERT_TRUE(Until([] { return !OnTop("window_settings") && !tools::ShownWindows().front()->animating(); }));
+    EXPECT_NEAR(SettingsManager::volume(), savedVolume, 0.01f) << "the saved volume stays in force";
 }
 
 }  // namespace
