@@ -15,10 +15,14 @@
 #include "DevServerClient.h"
 #include "PlaceSteps.h"
 #include "devserver/GamePlayer.h"
+#include "boot/config/ConfigManager.h"
 #include "engine/input/TerminalKeyboard.h"
 #include "engine/ui/Selectable.h"
 #include "features/chat/Module_Chat.h"
+#include "features/growth/AwakeChart.h"
+#include "features/growth/Window_Awake.h"
 #include "features/home/Window_Home.h"
+#include "features/login/Module_Login.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
 #include "settings/SettingsManager.h"
@@ -450,6 +454,61 @@ TEST_F(TerminalKeysAgainstDevServer, LeftAndRightMoveASelectedSliderAndTheSettin
     Type("\x1b");
     ASSERT_TRUE(Until([] { return !OnTop("window_settings") && !tools::ShownWindows().front()->animating(); }));
     EXPECT_NEAR(SettingsManager::volume(), savedVolume, 0.01f) << "the saved volume stays in force";
+}
+
+// The awakening chart's points from the keys, on the reached layers: Tab selects a point of the first layer and
+// one of the next (which brings its layer into view, as a drag does), each read by its name; Enter presses it and
+// its detail shows, as a tap shows it; Escape closes the detail and leaves the chart.
+TEST_F(TerminalKeysAgainstDevServer, TheKeysSelectAndPressTheAwakeningChartsPointsOnEveryReachedLayer) {
+    // A role whose first layer of the skill tree is all activated, at the level the next layer's point asks.
+    ASSERT_TRUE(LogIn());
+    const auto role = store.RoleOf(login::Module_Login::instance()->account.acc_id);
+    ASSERT_TRUE(role);
+    auto changed = *role;
+    changed.level = 2;
+    ASSERT_TRUE(store.UpdateRole(changed));
+    ASSERT_TRUE(store.SaveState(role->roleId, "growth", "tree 2 7\n"));
+    keys.reset();
+    client.reset();
+    client.emplace(server.Url("/"));
+    keys.emplace(keyboard);
+    tools::KeyboardNavigation::shown = &keys->navigation();
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+
+    ASSERT_TRUE(TabTo("^Awakening$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Skill$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(Until([] { return OnTop("window_awake"); })) << Screen();
+    const auto tree = ui::Window::GetOpenedWindow<growth::Window_Awake>();
+    ASSERT_TRUE(tree && tree->_skillAwake);
+    struct Case {
+        int32_t id;
+        const char* point;  // as the selection reads it
+    };
+    const Case cases[] = {
+        {1, R"(^point Long reach \(layer 1, activated\)$)"},
+        {4, R"(^point .+ \(layer 2\)$)"},
+        {2, R"(^point .+ \(layer 1, activated\)$)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto info = boot::ConfigManager::Get<growth::AwakeInfo>(c.id);
+        ASSERT_TRUE(info);
+        ASSERT_TRUE(TabTo("^point " + info->NameString + " ")) << Screen();
+        EXPECT_TRUE(std::regex_match(Selected(), std::regex(c.point))) << Selected();
+        EXPECT_TRUE(Until([&] { return growth::AwakeHandle::current()->FocusLayer() == info->layer; }))
+            << "the point's layer in view";
+        said.clear();
+        Type("\r");
+        ASSERT_TRUE(Until([&] { return tree->_skillAwake->opened; })) << Said() << Screen();
+        EXPECT_EQ(tree->_skillAwake->skillName->text(), info->NameString);
+        EXPECT_TRUE(Until([&] { return Screen().find(info->NameString) != std::string::npos; })) << Screen();
+        Type("\x1b");
+        EXPECT_TRUE(Until([&] { return !tree->_skillAwake->opened && OnTop("window_awake"); })) << Said() << Screen();
+    }
 }
 
 }  // namespace

@@ -274,8 +274,13 @@ void ChartPoints(const std::string& window, std::vector<Widget>& out) {
         for (const auto& point : points->Points) {
             const auto go = point ? point->gameObject() : nullptr;
             if (!go || !Pressable(go)) continue;
-            Widget w{go, window, PathOf(go), Label(go), {}, -1, layer};
-            w.label = "point " + w.label + " (layer " + std::to_string(layer + 1) + ")";
+            // Its name, which the chart itself shows only over a point that can be activated next; a lit one is
+            // activated.
+            const std::string name = point->info && !point->info->NameString.empty() ? point->info->NameString
+                                                                                     : Label(go);
+            Widget w{go, window, PathOf(go), {}, {}, -1, layer};
+            w.label = "point " + Trimmed(OneLine(engine::MarkupToTerminal(name, false))) + " (layer " +
+                      std::to_string(layer + 1) + (point->state == -1 ? ", activated)" : ")");
             out.push_back(std::move(w));
         }
     }
