@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <regex>
 #include <string>
@@ -17,11 +19,14 @@
 #include "devserver/GamePlayer.h"
 #include "boot/config/ConfigManager.h"
 #include "engine/input/TerminalKeyboard.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/chat/Module_Chat.h"
 #include "features/growth/AwakeChart.h"
 #include "features/growth/Window_Awake.h"
 #include "features/home/Window_Home.h"
+#include "features/global/Module_Announcement.h"
 #include "features/login/Module_Login.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
@@ -31,11 +36,62 @@
 #include "tools/client/PlayFile.h"
 #include "tools/client/TerminalKeys.h"
 #include "tools/client/TerminalScreen.h"
+#include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// A list as a window's layout carries one, built into a shown window: a view of `view` size over rows of `item`
+// size, a row of `cells` cells "0", "1", ... (a grid's when more than one), each a button that reads its data
+// (`buttons` false: the cells hold what the test puts in); its rows wait for a data source.
+std::shared_ptr<ui::ScrollView> FixtureList(const std::shared_ptr<engine::GameObject>& parent, const std::string& name,
+                                            engine::Vector2 view, engine::Vector2 item, bool horizontal, int cells,
+                                            bool buttons = true) {
+    const auto go = engine::GameObject::CreateChild(parent, name);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>()->SetSizeDelta(view);
+    const auto content = engine::GameObject::CreateChild(go, "Content")->AddComponent<engine::RectTransform>();
+    content->SetAnchorMin({0.0f, 1.0f});
+    content->SetAnchorMax({horizontal ? 0.0f : 1.0f, 1.0f});
+    content->SetPivot({horizontal ? 0.0f : 0.5f, 1.0f});
+    const auto row = engine::GameObject::CreateChild(content->gameObject(), "Item");
+    row->AddComponent<engine::RectTransform>()->SetSizeDelta(item);
+    for (int k = 0; k < cells; ++k) {
+        const auto cell = engine::GameObject::CreateChild(row, std::to_string(k));
+        cell->AddComponent<engine::RectTransform>()->SetSizeDelta({item.x / static_cast<float>(cells), item.y});
+        if (!buttons) continue;
+        cell->AddComponent<engine::Button>();
+        engine::GameObject::CreateChild(cell, "label")->AddComponent<engine::Text>();
+    }
+    const auto list = go->AddComponent<ui::ScrollView>();
+    list->contentPath = "Content";
+    list->templatePath = "Content/Item";
+    if (horizontal) list->scrollType(ui::ScrollView::ScrollType::Horizontal);
+    return list;
+}
+
+// The data of a fixture list: `count` rows, each cell's label its name and its data index, after `prefix`.
+struct FixtureRows {
+    FixtureRows(const std::shared_ptr<ui::ScrollView>& list, int count, std::string name,
+                std::function<void(const std::shared_ptr<engine::RectTransform>&, int)> bound = {})
+        : records(std::make_shared<std::vector<int>>()), label(std::move(name)) {
+        for (int i = 0; i < count; ++i) records->push_back(i);
+        source = std::make_unique<ui::DataSource<int>>(
+            records, list, [this, bound](const ui::DataSource<int>::Node& node, const int& value) {
+                if (const auto text =
+                        label.empty() ? nullptr : node->gameObject()->GetComponentInChildren<engine::Text>(true))
+                    text->SetText(label + " " + (prefix ? std::to_string(*prefix) + "." : "") + std::to_string(value));
+                if (bound) bound(node, value);
+            });
+        source->UpdateItems();
+    }
+    std::shared_ptr<std::vector<int>> records;
+    std::string label;
+    std::shared_ptr<int> prefix;  // the outer row, for a list inside a list's row
+    std::unique_ptr<ui::DataSource<int>> source;
+};
 
 class TerminalKeysAgainstDevServer : public clienttest::DevServerClient {
 protected:
@@ -238,7 +294,9 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
             ASSERT_TRUE(Until([&] {
                 const auto top = tools::ShownWindows();
                 return p.window == std::string(kOverlay) ? !top.empty() && !top.front()->animating() : OnTop(p.window);
-            })) << p.window << "\n" << Screen();
+            })) << p.window
+                << "\n"
+                << Screen();
             ASSERT_TRUE(Press(p.window, p.what)) << p.what << "\n" << Screen();
         }
         ASSERT_TRUE(Until([&] { return tools::FindShown(c.over) != nullptr; })) << Screen();
@@ -258,7 +316,8 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
         EXPECT_TRUE(Until([&] {
             const auto top = tools::ShownWindows();
             return !top.empty() && top.front()->name != c.under && !top.front()->animating();
-        })) << Said() << Screen();
+        })) << Said()
+            << Screen();
         EXPECT_EQ(Said().find("no window to close here"), std::string::npos) << Said();
         for (int i = 0; i < 3 && !AtHomeMain(); ++i) {
             Until([] { return !tools::ShownWindows().empty() && !tools::ShownWindows().front()->animating(); });
@@ -410,8 +469,8 @@ TEST_F(TerminalKeysAgainstDevServer, LeftAndRightMoveASelectedSliderAndTheSettin
         std::function<float()> live, stored;
     };
     const Case cases[] = {
-        {"Audio", "All volume", "window_settings/panel/1/game_all/phonetics_slider", [] { return SettingsManager::volume(); },
-         [] { return settings::AudioSettings::ReadFromCache().volume; }},
+        {"Audio", "All volume", "window_settings/panel/1/game_all/phonetics_slider",
+         [] { return SettingsManager::volume(); }, [] { return settings::AudioSettings::ReadFromCache().volume; }},
         {"Controls", "Touch sensitivity", "window_settings/panel/4/touch/slider",
          [] { return SettingsManager::touchSensitivity(); },
          [] { return settings::InputSettings::ReadFromCache().touchSensitivity; }},
@@ -508,6 +567,102 @@ TEST_F(TerminalKeysAgainstDevServer, TheKeysSelectAndPressTheAwakeningChartsPoin
         EXPECT_TRUE(Until([&] { return Screen().find(info->NameString) != std::string::npos; })) << Screen();
         Type("\x1b");
         EXPECT_TRUE(Until([&] { return !tree->_skillAwake->opened && OnTop("window_awake"); })) << Said() << Screen();
+    }
+}
+
+// Every row of a list longer than its view is reached by Tab and comes into view when selected, as a finger
+// scrolls it there, whatever the list: a long one, a horizontal one, a grid of cells, and a list inside another
+// list's rows (both scroll); Enter presses the last one.
+TEST_F(TerminalKeysAgainstDevServer, TabReachesEveryRowOfEveryKindOfListAndBringsItIntoView) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    ASSERT_TRUE(Press("window_home", "main/top_left/icons/mailbox")) << Screen();
+    ASSERT_TRUE(Until([] { return OnTop("window_mailbox"); })) << Screen();
+    const auto window = ui::Window::GetOpenedWindow("window_mailbox")->gameObject();
+    struct Case {
+        const char* what;
+        engine::Vector2 view, item;
+        bool horizontal;
+        int cells, rows;
+        int innerRows;  // rows of a horizontal list in each row, 0 for none
+    };
+    const Case cases[] = {
+        {"a long list", {300, 300}, {300, 100}, false, 1, 12, 0},
+        {"a horizontal list", {300, 100}, {100, 100}, true, 1, 12, 0},
+        {"a grid", {300, 300}, {300, 100}, false, 3, 30, 0},
+        {"a list inside a list", {300, 300}, {300, 100}, false, 1, 8, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto outer = FixtureList(window, "fixture", c.view, c.item, c.horizontal, c.cells, c.innerRows == 0);
+        std::map<const ui::ScrollView*, std::unique_ptr<FixtureRows>> inner;
+        if (c.innerRows > 0) {
+            // Each row's own list, a horizontal one in place of the row's button.
+            FixtureList(outer->gameObject()->Find("Content/Item/0"), "inner", {300, 100}, {100, 100}, true, 1)
+                ->gameObject()
+                ->SetActive(true);
+        }
+        std::vector<std::string> expected;
+        for (int r = 0; r < c.rows; ++r)
+            if (c.innerRows == 0) expected.push_back("row " + std::to_string(r));
+            else
+                for (int i = 0; i < c.innerRows; ++i)
+                    expected.push_back("row " + std::to_string(r) + "." + std::to_string(i));
+        outer->gameObject()->SetActive(true);
+        FixtureRows rows(outer, c.rows, c.innerRows > 0 ? "" : "row",
+                         [&](const std::shared_ptr<engine::RectTransform>& node, int value) {
+                             const auto list = node->gameObject()->GetComponentInChildren<ui::ScrollView>();
+                             if (!list) return;
+                             auto& bound = inner[list.get()];
+                             if (!bound) {
+                                 bound = std::make_unique<FixtureRows>(list, c.innerRows, "row");
+                                 bound->prefix = std::make_shared<int>(value);
+                             }
+                             *bound->prefix = value;
+                             bound->source->UpdateItems();
+                         });
+        ASSERT_TRUE(Until([&] { return outer->poolCreated() && Screen().find("row 0") != std::string::npos; }))
+            << Screen();
+        // Tab from the window's first widget round to it again.
+        std::set<std::string> reached;
+        // The row wholly inside the list's view, where the list's content is scrolled to.
+        const auto inView = [](const ui::ScrollView& list, int item) {
+            const float from = static_cast<float>(item) * list.itemSize() - list.contentLocation();
+            return from > -0.5f && from + list.templateSize() < list.pageSize() + 0.5f;
+        };
+        for (int i = 0; i < 400 && reached.size() < expected.size(); ++i) {
+            Type("\t");
+            const std::string selected = Selected();
+            if (selected.rfind("row ", 0) != 0) continue;
+            reached.insert(selected);
+            // The selected row in view, and the outer row it lies in.
+            const auto dot = selected.find('.');
+            const int first = std::stoi(selected.substr(4));
+            EXPECT_TRUE(inView(*outer, first / c.cells)) << selected << " at " << outer->currentIndex();
+            if (dot == std::string::npos) continue;
+            const auto w = std::find_if(inner.begin(), inner.end(), [&](const auto& e) {
+                return e.first->gameObject()->activeInHierarchy() && *e.second->prefix == first;
+            });
+            ASSERT_NE(w, inner.end()) << selected;
+            // A row of the list inside: in view from the second press in it on (the first press into a row whose
+            // list was left scrolled elsewhere may land where it was left).
+            if (std::stoi(selected.substr(dot + 1)) > 0 && reached.count("row " + std::to_string(first) + ".0")) {
+                EXPECT_TRUE(inView(*w->first, std::stoi(selected.substr(dot + 1)))) << selected;
+            }
+        }
+        EXPECT_EQ(std::vector<std::string>(reached.begin(), reached.end()), [&] {
+            auto sorted = expected;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        }()) << Screen();
+        said.clear();
+        ASSERT_TRUE(TabTo("^" + expected.back() + "$")) << Screen();
+        Type("\r");
+        EXPECT_NE(Said().find("pressed " + expected.back() + " ("), std::string::npos) << Said();
+        inner.clear();
+        engine::Destroy(outer->gameObject());
+        for (int i = 0; i < 3; ++i) KeyFrame();
     }
 }
 
