@@ -3,7 +3,12 @@
 // (tools::TerminalKeys) frame by frame, and the screen is the one the client draws (tools::TerminalScreen). Escape
 // closes each window and panel a player opens from the home; the selectable buttons read as what they do; the chat
 // line and the friend search take typed text and Enter ends it as the phone's Done does.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <regex>
 #include <string>
@@ -12,23 +17,84 @@
 #include "DevServerClient.h"
 #include "PlaceSteps.h"
 #include "devserver/GamePlayer.h"
+#include "boot/config/ConfigManager.h"
 #include "engine/input/TerminalKeyboard.h"
 #include "engine/ui/InputField.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "features/chat/Module_Chat.h"
+#include "features/growth/AwakeChart.h"
+#include "features/growth/Window_Awake.h"
 #include "features/home/Window_Home.h"
 #include "features/login/Window_Login.h"
 #include "level/Level.h"
+#include "features/global/Module_Announcement.h"
+#include "features/login/Module_Login.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
+#include "settings/SettingsManager.h"
+#include "settings/SettingsRecords.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/TerminalKeys.h"
 #include "tools/client/TerminalScreen.h"
+#include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// A list as a window's layout carries one, built into a shown window: a view of `view` size over rows of `item`
+// size, a row of `cells` cells "0", "1", ... (a grid's when more than one), each a button that reads its data
+// (`buttons` false: the cells hold what the test puts in); its rows wait for a data source.
+std::shared_ptr<ui::ScrollView> FixtureList(const std::shared_ptr<engine::GameObject>& parent, const std::string& name,
+                                            engine::Vector2 view, engine::Vector2 item, bool horizontal, int cells,
+                                            bool buttons = true) {
+    const auto go = engine::GameObject::CreateChild(parent, name);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>()->SetSizeDelta(view);
+    const auto content = engine::GameObject::CreateChild(go, "Content")->AddComponent<engine::RectTransform>();
+    content->SetAnchorMin({0.0f, 1.0f});
+    content->SetAnchorMax({horizontal ? 0.0f : 1.0f, 1.0f});
+    content->SetPivot({horizontal ? 0.0f : 0.5f, 1.0f});
+    const auto row = engine::GameObject::CreateChild(content->gameObject(), "Item");
+    row->AddComponent<engine::RectTransform>()->SetSizeDelta(item);
+    for (int k = 0; k < cells; ++k) {
+        const auto cell = engine::GameObject::CreateChild(row, std::to_string(k));
+        cell->AddComponent<engine::RectTransform>()->SetSizeDelta({item.x / static_cast<float>(cells), item.y});
+        if (!buttons) continue;
+        cell->AddComponent<engine::Button>();
+        engine::GameObject::CreateChild(cell, "label")->AddComponent<engine::Text>();
+    }
+    const auto list = go->AddComponent<ui::ScrollView>();
+    list->contentPath = "Content";
+    list->templatePath = "Content/Item";
+    if (horizontal) list->scrollType(ui::ScrollView::ScrollType::Horizontal);
+    return list;
+}
+
+// The data of a fixture list: `count` rows, each cell's label its name and its data index, after `prefix`.
+struct FixtureRows {
+    FixtureRows(const std::shared_ptr<ui::ScrollView>& list, int count, std::string name,
+                std::function<void(const std::shared_ptr<engine::RectTransform>&, int)> bound = {})
+        : records(std::make_shared<std::vector<int>>()), label(std::move(name)) {
+        for (int i = 0; i < count; ++i) records->push_back(i);
+        source = std::make_unique<ui::DataSource<int>>(
+            records, list, [this, bound](const ui::DataSource<int>::Node& node, const int& value) {
+                if (const auto text =
+                        label.empty() ? nullptr : node->gameObject()->GetComponentInChildren<engine::Text>(true))
+                    text->SetText(label + " " + (prefix ? std::to_string(*prefix) + "." : "") + std::to_string(value));
+                if (bound) bound(node, value);
+            });
+        source->UpdateItems();
+    }
+    std::shared_ptr<std::vector<int>> records;
+    std::string label;
+    std::shared_ptr<int> prefix;  // the outer row, for a list inside a list's row
+    std::unique_ptr<ui::DataSource<int>> source;
+};
 
 class TerminalKeysAgainstDevServer : public clienttest::DevServerClient {
 protected:
@@ -89,8 +155,8 @@ protected:
         return !top.empty() && top.front()->name == window && !top.front()->animating();
     }
     // Tab until the selected widget's label matches.
-    bool TabTo(const std::string& pattern) {
-        const std::regex wanted(pattern);
+    bool TabTo(const std::string& pattern) { return TabTo(std::regex(pattern)); }
+    bool TabTo(const std::regex& wanted) {
         Until([&] { return !Selected().empty(); }, 10s);
         for (int i = 0; i < 120; ++i) {
             if (std::regex_search(Selected(), wanted)) return true;
@@ -171,6 +237,7 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
     ASSERT_TRUE(LogIn());
     ASSERT_TRUE(FollowTheFirstGuide());
     ASSERT_TRUE(Until(AtHomeMain));
+    constexpr const char* kOverlay = "window_global";
     struct Tap {
         const char* window;
         const char* what;  // a path from the window's root, or the label
@@ -193,11 +260,46 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
           {"window_skill", "sword/position_01/frame_01/skill_slot(Clone)"}},
          "window_skill/skillDetail",
          "window_skill"},
+        {"the bag's item tip over the bag",
+         {{"window_home", "main/bottom_right/icons/closet"}, {"window_cangku", "normal/props/Content/0/0"}},
+         "window_global/global_tip",
+         "window_cangku"},
+        {"the top bar's gold purchase panel at the home",
+         {{kOverlay, "global_layer/bar/gold/add"}},
+         "window_global/global_tip",
+         "window_home"},
+        {"the top bar's vitality purchase panel over the bag",
+         {{"window_home", "main/bottom_right/icons/closet"}, {kOverlay, "global_layer/bar/fatigue/add"}},
+         "window_global/global_tip",
+         "window_cangku"},
+        {"the mailbox's tip of the collected attachments",
+         {{"window_home", "main/top_left/icons/mailbox"}, {"window_mailbox", "mail/center/get"}},
+         "window_itemTip",
+         "window_mailbox"},
+        {"the merchant's tip of an entry's item",
+         {{"window_home", "main/middle_right/street"},
+          {"window_home", "commercialstreet/liulangshangdian"},
+          {"window_liulangshangdian", "right/qkt/Content/0/0/item/info"}},
+         "window_global/global_tip",
+         "window_liulangshangdian"},
+        {"the merchant's \"Paid\" tip of a purchase",
+         {{"window_home", "main/middle_right/street"},
+          {"window_home", "commercialstreet/liulangshangdian"},
+          {"window_liulangshangdian", "right/qkt/Content/0/0"},
+          {"window_liulangshangdian", "right/maimaianniu"}},
+         "window_itemTip",
+         "window_liulangshangdian"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& p : c.presses) {
-            ASSERT_TRUE(Until([&] { return OnTop(p.window); })) << p.window << "\n" << Screen();
+            // The overlay is never on top: its buttons wait for the window under them to settle.
+            ASSERT_TRUE(Until([&] {
+                const auto top = tools::ShownWindows();
+                return p.window == std::string(kOverlay) ? !top.empty() && !top.front()->animating() : OnTop(p.window);
+            })) << p.window
+                << "\n"
+                << Screen();
             ASSERT_TRUE(Press(p.window, p.what)) << p.what << "\n" << Screen();
         }
         ASSERT_TRUE(Until([&] { return tools::FindShown(c.over) != nullptr; })) << Screen();
@@ -207,9 +309,24 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
         EXPECT_TRUE(Until([&] { return !tools::FindShown(c.over) && OnTop(c.under); })) << Said() << Screen();
         for (int i = 0; i < 30; ++i) KeyFrame();
         EXPECT_TRUE(OnTop(c.under)) << Said() << Screen();
-        // The window under it closes with the next one.
+        EXPECT_FALSE(tools::FindShown(c.over)) << Said() << Screen();
+        // The window under it closes with the next one (the home's panel it was opened from comes back first).
+        if (c.under == std::string("window_home")) {
+            EXPECT_TRUE(AtHomeMain()) << Said() << Screen();
+            continue;
+        }
         Type("\x1b");
-        EXPECT_TRUE(Until(AtHomeMain)) << Said() << Screen();
+        EXPECT_TRUE(Until([&] {
+            const auto top = tools::ShownWindows();
+            return !top.empty() && top.front()->name != c.under && !top.front()->animating();
+        })) << Said()
+            << Screen();
+        EXPECT_EQ(Said().find("no window to close here"), std::string::npos) << Said();
+        for (int i = 0; i < 3 && !AtHomeMain(); ++i) {
+            Until([] { return !tools::ShownWindows().empty() && !tools::ShownWindows().front()->animating(); });
+            Type("\x1b");
+        }
+        ASSERT_TRUE(Until(AtHomeMain)) << Said() << Screen();
     }
 }
 
@@ -381,6 +498,218 @@ TEST_F(TerminalKeysAgainstDevServer, APasswordTypedAtTheLoginFormReadsAsItsMask)
                                       {form->registerSurePassword, Kind::Password}}) {
         ASSERT_TRUE(field);
         EXPECT_EQ(field->contentType(), kind) << field->gameObject()->name();
+    }
+}
+
+// The settings' sliders from the keys: Tab selects one, which shows its share of its range on the screen; Left and
+// Right move it a tenth of its range and the game's live setting with it (the selection stays, and a slider at its
+// end stays there); Save stores it where the game keeps its settings.
+TEST_F(TerminalKeysAgainstDevServer, LeftAndRightMoveASelectedSliderAndTheSettingFollows) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    using settings::SettingsManager;
+    struct Case {
+        const char* page;
+        const char* caption;
+        const char* path;
+        std::function<float()> live, stored;
+    };
+    const Case cases[] = {
+        {"Audio", "All volume", "window_settings/panel/1/game_all/phonetics_slider",
+         [] { return SettingsManager::volume(); }, [] { return settings::AudioSettings::ReadFromCache().volume; }},
+        {"Controls", "Touch sensitivity", "window_settings/panel/4/touch/slider",
+         [] { return SettingsManager::touchSensitivity(); },
+         [] { return settings::InputSettings::ReadFromCache().touchSensitivity; }},
+    };
+    ASSERT_TRUE(TabTo("^Lv\\.1$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Settings$")) << Screen();
+    Type("\r");
+    float savedVolume = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(TabTo(std::string("^") + c.page + " \\(off\\)$")) << Screen();
+        Type("\r");
+        const std::regex slider(std::string("^") + c.caption + R"( (\d+)% \(Left, Right\)$)");
+        ASSERT_TRUE(TabTo(slider)) << Screen();
+        const auto go = tools::FindShown(c.path);
+        const auto s = go ? go->GetComponent<engine::Slider>() : nullptr;
+        ASSERT_TRUE(s);
+        const float low = s->minValue(), high = s->maxValue(), stored = c.stored();
+        float expected = c.live();
+        EXPECT_FLOAT_EQ(s->value(), expected) << "the slider shows the setting in force";
+        // Right (at the top it stays there), then Left twice.
+        for (const char* key : {"\x1b[C", "\x1b[D", "\x1b[D"}) {
+            const bool up = key[2] == 'C';
+            expected = std::clamp(expected + (up ? 1 : -1) * (high - low) / 10, low, high);
+            Type(key);
+            std::smatch m;
+            const std::string selected = Selected();
+            ASSERT_TRUE(std::regex_match(selected, m, slider)) << "the selection stays on the slider\n" << Screen();
+            EXPECT_NEAR(c.live(), expected, (high - low) / 100) << "the game's setting follows";
+            EXPECT_EQ(std::stoi(m.str(1)), std::lround((expected - low) / (high - low) * 100)) << selected;
+            EXPECT_NE(Screen().find("[>" + selected + "<]"), std::string::npos) << Screen();
+        }
+        EXPECT_FLOAT_EQ(c.stored(), stored) << "moved, not saved";
+        ASSERT_TRUE(TabTo("^Save$")) << Screen();
+        Type("\r");
+        EXPECT_TRUE(Until([&] { return std::abs(c.stored() - expected) < (high - low) / 100; })) << c.stored();
+        if (&c == &cases[0]) savedVolume = expected;
+    }
+    Type("\x1b");
+    ASSERT_TRUE(Until([] { return !OnTop("window_settings") && !tools::ShownWindows().front()->animating(); }));
+    EXPECT_NEAR(SettingsManager::volume(), savedVolume, 0.01f) << "the saved volume stays in force";
+}
+
+// The awakening chart's points from the keys, on the reached layers: Tab selects a point of the first layer and
+// one of the next (which brings its layer into view, as a drag does), each read by its name; Enter presses it and
+// its detail shows, as a tap shows it; Escape closes the detail and leaves the chart.
+TEST_F(TerminalKeysAgainstDevServer, TheKeysSelectAndPressTheAwakeningChartsPointsOnEveryReachedLayer) {
+    // A role whose first layer of the skill tree is all activated, at the level the next layer's point asks.
+    ASSERT_TRUE(LogIn());
+    const auto role = store.RoleOf(login::Module_Login::instance()->account.acc_id);
+    ASSERT_TRUE(role);
+    auto changed = *role;
+    changed.level = 2;
+    ASSERT_TRUE(store.UpdateRole(changed));
+    ASSERT_TRUE(store.SaveState(role->roleId, "growth", "tree 2 7\n"));
+    keys.reset();
+    client.reset();
+    client.emplace(server.Url("/"));
+    keys.emplace(keyboard);
+    tools::KeyboardNavigation::shown = &keys->navigation();
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+
+    ASSERT_TRUE(TabTo("^Awakening$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(TabTo("^Skill$")) << Screen();
+    Type("\r");
+    ASSERT_TRUE(Until([] { return OnTop("window_awake"); })) << Screen();
+    const auto tree = ui::Window::GetOpenedWindow<growth::Window_Awake>();
+    ASSERT_TRUE(tree && tree->_skillAwake);
+    struct Case {
+        int32_t id;
+        const char* point;  // as the selection reads it
+    };
+    const Case cases[] = {
+        {1, R"(^point Long reach \(layer 1, activated\)$)"},
+        {4, R"(^point .+ \(layer 2\)$)"},
+        {2, R"(^point .+ \(layer 1, activated\)$)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto info = boot::ConfigManager::Get<growth::AwakeInfo>(c.id);
+        ASSERT_TRUE(info);
+        ASSERT_TRUE(TabTo("^point " + info->NameString + " ")) << Screen();
+        EXPECT_TRUE(std::regex_match(Selected(), std::regex(c.point))) << Selected();
+        EXPECT_TRUE(Until([&] { return growth::AwakeHandle::current()->FocusLayer() == info->layer; }))
+            << "the point's layer in view";
+        said.clear();
+        Type("\r");
+        ASSERT_TRUE(Until([&] { return tree->_skillAwake->opened; })) << Said() << Screen();
+        EXPECT_EQ(tree->_skillAwake->skillName->text(), info->NameString);
+        EXPECT_TRUE(Until([&] { return Screen().find(info->NameString) != std::string::npos; })) << Screen();
+        Type("\x1b");
+        EXPECT_TRUE(Until([&] { return !tree->_skillAwake->opened && OnTop("window_awake"); })) << Said() << Screen();
+    }
+}
+
+// Every row of a list longer than its view is reached by Tab and comes into view when selected, as a finger
+// scrolls it there, whatever the list: a long one, a horizontal one, a grid of cells, and a list inside another
+// list's rows (both scroll); Enter presses the last one.
+TEST_F(TerminalKeysAgainstDevServer, TabReachesEveryRowOfEveryKindOfListAndBringsItIntoView) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    ASSERT_TRUE(Press("window_home", "main/top_left/icons/mailbox")) << Screen();
+    ASSERT_TRUE(Until([] { return OnTop("window_mailbox"); })) << Screen();
+    const auto window = ui::Window::GetOpenedWindow("window_mailbox")->gameObject();
+    struct Case {
+        const char* what;
+        engine::Vector2 view, item;
+        bool horizontal;
+        int cells, rows;
+        int innerRows;  // rows of a horizontal list in each row, 0 for none
+    };
+    const Case cases[] = {
+        {"a long list", {300, 300}, {300, 100}, false, 1, 12, 0},
+        {"a horizontal list", {300, 100}, {100, 100}, true, 1, 12, 0},
+        {"a grid", {300, 300}, {300, 100}, false, 3, 30, 0},
+        {"a list inside a list", {300, 300}, {300, 100}, false, 1, 8, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto outer = FixtureList(window, "fixture", c.view, c.item, c.horizontal, c.cells, c.innerRows == 0);
+        std::map<const ui::ScrollView*, std::unique_ptr<FixtureRows>> inner;
+        if (c.innerRows > 0) {
+            // Each row's own list, a horizontal one in place of the row's button.
+            FixtureList(outer->gameObject()->Find("Content/Item/0"), "inner", {300, 100}, {100, 100}, true, 1)
+                ->gameObject()
+                ->SetActive(true);
+        }
+        std::vector<std::string> expected;
+        for (int r = 0; r < c.rows; ++r)
+            if (c.innerRows == 0) expected.push_back("row " + std::to_string(r));
+            else
+                for (int i = 0; i < c.innerRows; ++i)
+                    expected.push_back("row " + std::to_string(r) + "." + std::to_string(i));
+        outer->gameObject()->SetActive(true);
+        FixtureRows rows(outer, c.rows, c.innerRows > 0 ? "" : "row",
+                         [&](const std::shared_ptr<engine::RectTransform>& node, int value) {
+                             const auto list = node->gameObject()->GetComponentInChildren<ui::ScrollView>();
+                             if (!list) return;
+                             auto& bound = inner[list.get()];
+                             if (!bound) {
+                                 bound = std::make_unique<FixtureRows>(list, c.innerRows, "row");
+                                 bound->prefix = std::make_shared<int>(value);
+                             }
+                             *bound->prefix = value;
+                             bound->source->UpdateItems();
+                         });
+        ASSERT_TRUE(Until([&] { return outer->poolCreated() && Screen().find("row 0") != std::string::npos; }))
+            << Screen();
+        // Tab from the window's first widget round to it again.
+        std::set<std::string> reached;
+        // The row wholly inside the list's view, where the list's content is scrolled to.
+        const auto inView = [](const ui::ScrollView& list, int item) {
+            const float from = static_cast<float>(item) * list.itemSize() - list.contentLocation();
+            return from > -0.5f && from + list.templateSize() < list.pageSize() + 0.5f;
+        };
+        for (int i = 0; i < 400 && reached.size() < expected.size(); ++i) {
+            Type("\t");
+            const std::string selected = Selected();
+            if (selected.rfind("row ", 0) != 0) continue;
+            reached.insert(selected);
+            // The selected row in view, and the outer row it lies in.
+            const auto dot = selected.find('.');
+            const int first = std::stoi(selected.substr(4));
+            EXPECT_TRUE(inView(*outer, first / c.cells)) << selected << " at " << outer->currentIndex();
+            if (dot == std::string::npos) continue;
+            const auto w = std::find_if(inner.begin(), inner.end(), [&](const auto& e) {
+                return e.first->gameObject()->activeInHierarchy() && *e.second->prefix == first;
+            });
+            ASSERT_NE(w, inner.end()) << selected;
+            // A row of the list inside: in view from the second press in it on (the first press into a row whose
+            // list was left scrolled elsewhere may land where it was left).
+            if (std::stoi(selected.substr(dot + 1)) > 0 && reached.count("row " + std::to_string(first) + ".0")) {
+                EXPECT_TRUE(inView(*w->first, std::stoi(selected.substr(dot + 1)))) << selected;
+            }
+        }
+        EXPECT_EQ(std::vector<std::string>(reached.begin(), reached.end()), [&] {
+            auto sorted = expected;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        }()) << Screen();
+        said.clear();
+        ASSERT_TRUE(TabTo("^" + expected.back() + "$")) << Screen();
+        Type("\r");
+        EXPECT_NE(Said().find("pressed " + expected.back() + " ("), std::string::npos) << Said();
+        inner.clear();
+        engine::Destroy(outer->gameObject());
+        for (int i = 0; i < 3; ++i) KeyFrame();
     }
 }
 

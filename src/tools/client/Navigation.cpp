@@ -352,8 +352,13 @@ void ChartPoints(const std::string& window, std::vector<Widget>& out) {
         for (const auto& point : points->Points) {
             const auto go = point ? point->gameObject() : nullptr;
             if (!go || !Pressable(go)) continue;
-            Widget w{go, window, PathOf(go), Label(go, false), {}, -1, layer};
-            w.label = "point " + w.label + " (layer " + std::to_string(layer + 1) + ")";
+            // Its name, which the chart itself shows only over a point that can be activated next; a lit one is
+            // activated.
+            const std::string name =
+                point->info && !point->info->NameString.empty() ? point->info->NameString : Label(go, false);
+            Widget w{go, window, PathOf(go), {}, {}, -1, layer};
+            w.label = "point " + Trimmed(OneLine(engine::MarkupToTerminal(name, false))) + " (layer " +
+                      std::to_string(layer + 1) + (point->state == -1 ? ", activated)" : ")");
             out.push_back(std::move(w));
         }
     }
@@ -380,12 +385,35 @@ int RowsInView(const ui::ScrollView& list) {
 
 bool ScrollListTo(ui::ScrollView& list, int row) {
     if (row < 0 || row >= list.itemCount()) return false;
-    const int shown = RowsInView(list);
-    const int first = list.currentIndex();
-    if (row >= first && row < first + shown) return false;
-    list.ScrollToIndex(row < first ? row : row - shown + 1, 0.0f);
-    return list.currentIndex() != first;
+    // Where the row lies in the view: at the end of its content a list stops part of a row past its current index,
+    // so the index alone does not say whether its first row is whole.
+    const float at = static_cast<float>(row) * list.itemSize() - list.contentLocation();
+    if (at > -0.5f && at + list.templateSize() < list.pageSize() + 0.5f) return false;
+    const float before = list.contentLocation();
+    list.ScrollToIndex(at < 0 ? row : std::max(0, row - RowsInView(list) + 1), 0.0f);
+    return list.contentLocation() != before;
 }
+
+namespace {
+
+// The rows of each list the widget lies in, from the outermost.
+std::vector<std::pair<std::shared_ptr<ui::ScrollView>, int>> RowsOf(const std::shared_ptr<engine::GameObject>& object) {
+    std::vector<std::pair<std::shared_ptr<ui::ScrollView>, int>> rows;
+    std::vector<ui::ScrollView::Rect> items;
+    for (auto node = object; node; node = node->parent()) {
+        const auto parent = node->parent();
+        const auto list = parent ? ListOf(*parent) : nullptr;
+        if (!list) continue;
+        list->GetPoolItems(items);
+        const auto at = std::find_if(items.begin(), items.end(),
+                                     [&](const auto& item) { return item && item->gameObject() == node; });
+        if (at != items.end()) rows.emplace_back(list, list->poolStart() + static_cast<int>(at - items.begin()));
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
 
 bool RevealRow(const Widget& widget) {
     if (widget.chartLayer >= 0) {
@@ -396,8 +424,11 @@ bool RevealRow(const Widget& widget) {
         chart->Watch(false);
         return true;
     }
-    const auto list = widget.list.lock();
-    return list && widget.row >= 0 && ScrollListTo(*list, widget.row);
+    // Each list the widget lies in, from the outermost: a row of a list inside another list's row comes into view
+    // with that row. A row still in its list's pool keeps its view when the list scrolls to it.
+    bool scrolled = false;
+    for (const auto& [list, row] : RowsOf(widget.object)) scrolled = ScrollListTo(*list, row) || scrolled;
+    return scrolled;
 }
 
 bool PressWidget(const std::shared_ptr<engine::GameObject>& object, std::shared_ptr<engine::GameObject>* caughtBy) {
@@ -530,8 +561,29 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     const bool next = (tab && !shift) || (arrows && input.GetKeyDown(K::DownArrow)) || (right && !slid);
     const bool back = (tab && shift) || (arrows && input.GetKeyDown(K::UpArrow)) || (left && !slid);
     if (next || back) {
+        const auto from = RowsOf(m_widgets[m_index].object);
         m_index = next ? (m_index + 1) % n : (m_index + n - 1) % n;
         m_selected = m_widgets[m_index].object;
+        // Into a list from outside it, Tab comes to its first row and the way back to its last, wherever the list
+        // was left scrolled (a list in a row that came back into view keeps the scroll of the row it showed before).
+        for (int depth = 0; depth < 4; ++depth) {
+            const auto into = RowsOf(m_widgets[m_index].object);
+            const auto entered = std::find_if(into.begin(), into.end(), [&](const auto& r) {
+                return std::none_of(from.begin(), from.end(), [&](const auto& f) { return f.first == r.first; });
+            });
+            if (entered == into.end()) break;
+            const auto list = entered->first;
+            const int end = next ? 0 : list->itemCount() - 1;
+            if (entered->second == end || !ScrollListTo(*list, end)) break;
+            m_widgets = PressableWidgets();
+            const auto in = [&](const Widget& w) { return w.object->IsChildOf(*list->gameObject()); };
+            const auto first = std::find_if(m_widgets.begin(), m_widgets.end(), in);
+            const auto last = std::find_if(m_widgets.rbegin(), m_widgets.rend(), in);
+            if (first == m_widgets.end()) break;
+            m_index = next ? static_cast<size_t>(first - m_widgets.begin())
+                           : m_widgets.size() - 1 - static_cast<size_t>(last - m_widgets.rbegin());
+            m_selected = m_widgets[m_index].object;
+        }
         // A row off its list's view comes into view; the list's views hold other rows then.
         if (RevealRow(m_widgets[m_index])) {
             m_widgets = PressableWidgets();

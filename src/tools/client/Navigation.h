@@ -46,11 +46,13 @@ struct Widget {
     int chartLayer = -1;
 };
 
-// Scrolls the widget's list so that its row is in view; true when it scrolled.
+// Scrolls the widget's list so that its row is wholly in view, and each list around it (a list inside another
+// list's row) so that the row it lies in is; true when one scrolled.
 bool RevealRow(const Widget& widget);
 // The rows of the recycling list wholly in its view, from its current index on: one at least.
 int RowsInView(const ui::ScrollView& list);
-// Scrolls the recycling list at once so that its row `row` (of its items) is in view; false when it has no such row.
+// Scrolls the recycling list at once so that its row `row` (of its items) is wholly in view; true when it scrolled,
+// false when the row was in view already or the list has no such row.
 bool ScrollListTo(ui::ScrollView& list, int row);
 
 // Digits with signs and separators only ("120", "3/5", "+10%", "(×6)"): a number, which says nothing on a terminal
