@@ -1,11 +1,15 @@
 // A stage fought after the home's pet copy stage, in the composed client against the development server: the
-// player starts the pet copy from the home's panel, comes back home, then fights the union's boss to its fall,
-// and the win is taken.
+// player starts the pet copy from the home's panel, comes back home, then fights the union's boss to its fall with
+// the pet beside it. Every blow the boss took, the pet's too, reaches the server, so the win is taken (a pet's blow
+// left unreported had the server refuse "a win while the boss stands").
 #include <memory>
 #include <string>
 
 #include "DevServerClient.h"
 #include "PlaceSteps.h"
+#include "combat/damage/DamageInfo.h"
+#include "combat/monster/MonsterCreature.h"
+#include "core/Handler.h"
 #include "features/battleui/AutoFight.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
@@ -15,12 +19,8 @@
 #include "features/union/Window_Union.h"
 #include "features/union/Window_Unionboss.h"
 #include "level/Level.h"
-#include "level/LevelInfo.h"
 #include "stage/levels/Level_PVE.h"
 #include "stage/levels/Level_PveUnionBoss.h"
-#include "combat/damage/DamageInfo.h"
-#include "combat/monster/MonsterCreature.h"
-#include "core/Handler.h"
 #include "ui/window/Window_Alert.h"
 
 namespace {
@@ -91,7 +91,8 @@ protected:
         if (!boss) return nullptr;
         EXPECT_TRUE(boss->m_openBtn->isActiveAndEnabled() && boss->m_openBtn->Click());
         std::shared_ptr<ui::Window_Alert> alert;
-        EXPECT_TRUE(run.RunUntil([&] { return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived(); }));
+        EXPECT_TRUE(run.RunUntil(
+            [&] { return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived(); }));
         if (!alert || !run.TapOn(alert->m_confirmBtn->gameObject())) return nullptr;
         if (!run.Tap(boss, "right/fightAvailable_Btn")) return nullptr;
         battleui::AutoFight::Thumbs held;
@@ -105,7 +106,8 @@ protected:
                 if (theBoss && theBoss != listened) {
                     listened = theBoss;
                     theBoss->AddEventListener(
-                        "OnCreatureTakeDamage", core::Handler::BindEvent<core::Event_>(this, "petBlows", [this](core::Event_& e) {
+                        "OnCreatureTakeDamage",
+                        core::Handler::BindEvent<core::Event_>(this, "petBlows", [this](core::Event_& e) {
                             const auto* source = std::any_cast<std::shared_ptr<combat::Creature>>(&e.param1);
                             const auto* blow = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
                             if (source && *source && (*source)->isPet()) ++petBlows;
@@ -117,7 +119,8 @@ protected:
                     return true;
                 const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
                 const auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
-                if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
+                // The player joins in once the pet has struck: a quick fight may otherwise leave it no blow.
+                if (petBlows > 0 && hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
                     battleui::AutoFight::DrivePads(*hud, *fight, held);
                 return false;
             },
