@@ -551,6 +551,13 @@ void Window_Combat::ListenPet() {
     pet->AddEventListener("OnCreatureEnterState",
                           core::Handler::BindEvent<core::Event_>(this, "petSkillName",
                                                                  [this](core::Event_& e) { OnPetEnterState(e); }));
+    // The pet's own blows are the player's damage, as its indirect amounts are: a boss it helps fell is reported
+    // whole. Counted before the victim's health drops, so a death's report holds the blow that killed.
+    pet->AddEventListener("OnCreatureDealDamage",
+                          core::Handler::BindEvent<core::Event_>(this, "petDealDamage", [](core::Event_& e) {
+                              const auto info = Param<combat::DamageInfo>(e.param2);
+                              AddStat(EnumPVEDataType::Attack, info ? static_cast<double>(info->finalDamage) : 0.0);
+                          }));
 }
 
 void Window_Combat::OnPetEnterState(core::Event_& e) {
