@@ -233,7 +233,8 @@ TEST_F(PanelsAgainstDevServer, PressesAndWhatTheyShow) {
         SCOPED_TRACE("the NPCs past the day's touches tell their hint stories");
         const auto npcs = npc::Module_Npc::instance();
         const auto dating = npc::Module_DatingEventItemConfig::instance();
-        for (const auto& [npcId, story] : {std::pair{uint16_t{1}, 2202}, std::pair{uint16_t{6}, 2203}}) {
+        for (const auto& [npcId, hint] : {std::pair{uint16_t{1}, 2202}, std::pair{uint16_t{6}, 2203}}) {
+            const int story = hint;  // a lambda cannot take a structured binding
             const std::string enough = "touch of NPC " + std::to_string(npcId) + ": enough for today";
             for (int i = 0; i < 4; ++i) npcs->SendAddExp(npcId, 1);
             ASSERT_TRUE(run.RunUntil([&] { return Served(enough); }));
