@@ -24,6 +24,7 @@
 #include "features/overlay/Window_Global.h"
 #include "features/player/Module_Player.h"
 #include "features/home/Window_Home.h"
+#include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "level/Level.h"
@@ -276,6 +277,21 @@ void DevServerTest::ServerKeepsThePlayersTime() {
     game->SetClock([base = std::chrono::steady_clock::now(), start = ClientRun::PlayedTime()] {
         return base + (ClientRun::PlayedTime() - start);
     });
+}
+
+uint64_t DevServerTest::MakeRole(const std::function<void(devserver::Role&)>& change) {
+    uint32_t accountId = 0;
+    {
+        ClientRun run(server.Url("/"));
+        EXPECT_TRUE(run.LogIn());
+        accountId = login::Module_Login::instance()->account.acc_id;
+    }
+    auto role = store.RoleOf(accountId);
+    EXPECT_TRUE(role);
+    if (!role) return 0;
+    change(*role);
+    EXPECT_TRUE(store.UpdateRole(*role));
+    return role->roleId;
 }
 
 bool DevServerTest::Served(const std::string& line) const {

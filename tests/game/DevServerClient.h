@@ -99,6 +99,9 @@ protected:
     // The server's clock runs with the phone's frames, not the wall's: frames stepped faster than real time then
     // leave no countdown the server keeps (a skill point's, a rest's) running ahead of its answer.
     void ServerKeepsThePlayersTime();
+    // A first run of the client makes the guest's role; the server's record of it is then changed by `change`. The
+    // role's id, 0 when no role was made.
+    uint64_t MakeRole(const std::function<void(devserver::Role&)>& change);
 
     std::filesystem::path home;
     devserver::DevStore store;

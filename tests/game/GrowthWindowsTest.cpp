@@ -58,24 +58,7 @@ namespace {
 using clienttest::ClientRun;
 using home::HomeIcons;
 
-class GrowthAgainstDevServer : public clienttest::DevServerTest {
-protected:
-    // A first run makes the guest's role; the server's record of it is then changed by `change`.
-    uint64_t MakeRole(const std::function<void(devserver::Role&)>& change) {
-        uint32_t accountId = 0;
-        {
-            ClientRun run(server.Url("/"));
-            EXPECT_TRUE(run.LogIn());
-            accountId = login::Module_Login::instance()->account.acc_id;
-        }
-        auto role = store.RoleOf(accountId);
-        EXPECT_TRUE(role);
-        if (!role) return 0;
-        change(*role);
-        EXPECT_TRUE(store.UpdateRole(*role));
-        return role->roleId;
-    }
-};
+class GrowthAgainstDevServer : public clienttest::DevServerTest {};
 
 TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndCloseBackHome) {
     MakeRole([](devserver::Role& r) {

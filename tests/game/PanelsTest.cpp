@@ -55,21 +55,6 @@ protected:
         const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
         return t ? t->text() : std::string("<none>");
     }
-    // A role made in a first run and changed on the server before the next.
-    uint64_t MakeRole(const std::function<void(devserver::Role&)>& change) {
-        uint32_t accountId = 0;
-        {
-            ClientRun run(server.Url("/"));
-            EXPECT_TRUE(run.LogIn());
-            accountId = login::Module_Login::instance()->account.acc_id;
-        }
-        auto role = store.RoleOf(accountId);
-        EXPECT_TRUE(role);
-        if (!role) return 0;
-        change(*role);
-        EXPECT_TRUE(store.UpdateRole(*role));
-        return role->roleId;
-    }
 };
 
 TEST_F(PanelsAgainstDevServer, PanelsThatCloseByHandEachLeavingItsWindow) {

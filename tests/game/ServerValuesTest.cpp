@@ -38,21 +38,13 @@ class ServerValues : public clienttest::DevServerTest {
 protected:
     // A first run makes the guest's role; the server's record and states of it are then changed.
     uint64_t MakeRole(uint32_t coin, const std::vector<std::pair<std::string, std::string>>& states = {}) {
-        uint32_t accountId = 0;
-        {
-            ClientRun run(server.Url("/"));
-            EXPECT_TRUE(run.LogIn());
-            accountId = login::Module_Login::instance()->account.acc_id;
-        }
-        auto role = store.RoleOf(accountId);
-        EXPECT_TRUE(role);
-        if (!role) return 0;
-        role->level = 3;
-        role->exp = 300;
-        role->coin = coin;
-        EXPECT_TRUE(store.UpdateRole(*role));
-        for (const auto& [key, value] : states) EXPECT_TRUE(store.SaveState(role->roleId, key, value));
-        return role->roleId;
+        const uint64_t roleId = DevServerTest::MakeRole([&](devserver::Role& r) {
+            r.level = 3;
+            r.exp = 300;
+            r.coin = coin;
+        });
+        for (const auto& [key, value] : states) EXPECT_TRUE(store.SaveState(roleId, key, value));
+        return roleId;
     }
     static void Press(HomeIcons icon) { ClientRun::Menu()->m_homeIcons[static_cast<std::size_t>(icon)].Invoke(); }
     static std::string TextOf(const std::shared_ptr<engine::Text>& t) { return t ? t->text() : "<no text>"; }
