@@ -57,8 +57,9 @@ bool DeadRow(const engine::GameObject& go, const engine::Button& button) {
 
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
-    if (auto b = go->GetComponent<engine::Button>())
-        return b->isActiveAndEnabled() && b->interactable() && !DeadRow(*go, *b);
+    // A dead row's button says nothing of the row's own toggle or tap area.
+    if (auto b = go->GetComponent<engine::Button>(); b && !DeadRow(*go, *b))
+        return b->isActiveAndEnabled() && b->interactable();
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
     if (auto f = go->GetComponent<engine::InputField>()) return f->isActiveAndEnabled() && f->interactable();
     // A slider the game listens to (a volume); a list's scroll bar, which follows the list, is none.
