@@ -82,14 +82,18 @@ struct FixtureRows {
         : records(std::make_shared<std::vector<int>>()), label(std::move(name)) {
         for (int i = 0; i < count; ++i) records->push_back(i);
         source = std::make_unique<ui::DataSource<int>>(
-            records, list, [this, bound](const ui::DataSource<int>::Node& node, const int& value) {
+            records, list,
+            [this, bound](const ui::DataSource<int>::Node& node, const int& value) {
                 if (const auto text =
                         label.empty() ? nullptr : node->gameObject()->GetComponentInChildren<engine::Text>(true))
                     text->SetText(label + " " + (prefix ? std::to_string(*prefix) + "." : "") + std::to_string(value));
                 if (bound) bound(node, value);
-            });
+            },
+            // A row's tap is taken, as a list whose rows do something takes it.
+            [this](const ui::DataSource<int>::Node&, const int& value) { pressed = value; });
         source->UpdateItems();
     }
+    int pressed = -1;  // the row tapped last
     std::shared_ptr<std::vector<int>> records;
     std::string label;
     std::shared_ptr<int> prefix;  // the outer row, for a list inside a list's row
