@@ -275,6 +275,8 @@ void Window_Settings::OnBecameVisible(bool, bool, const ui::WindowArgs& args) {
     if (InFightOutsidePvp()) core::Game::paused(true);
 
     if (m_btnQuit) {
+        // Leaving is offered only to a fight: opened from the system window there is no fight to leave.
+        if (auto go = m_btnQuit->gameObject()) go->SetActive(m_fromCombat);
         bool enabled = Services::pveStageId.Or(0) != 1;
         enabled = enabled && Services::leavingAllowed.Or(true);
         m_btnQuit->SetInteractable(enabled);

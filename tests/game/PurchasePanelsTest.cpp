@@ -1,12 +1,13 @@
 // The overlay's purchase panels in the composed client against the development server: each panel writes its own
-// title, lines and cells (the sweep panel its tickets, not what the gold panel wrote before it), and the gold
-// purchases of a day stop where the server stops them.
+// title, lines and cells (the sweep, vitality and skill point panels their own items, not what the gold panel wrote
+// before them), and the gold purchases of a day stop where the server stops them.
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "DevServerClient.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/NodeLabel.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
 #include "features/login/Module_Login.h"
@@ -68,6 +69,33 @@ TEST_F(PurchasePanelsAgainstDevServer, EachPanelWritesItsOwnLinesAndTheSweepPane
     ASSERT_TRUE(icon("getItem") && icon("costItem"));
     EXPECT_TRUE(run.RunUntil([&] { return icon("getItem")->spriteName() == "item_sweep_ticket"; }));
     EXPECT_TRUE(run.RunUntil([&] { return icon("costItem")->spriteName() == "item_diamond"; }));
+}
+
+// The panels opened after the gold panel show their own gained item, each from its record: vitality and skill
+// points, not the gold the gold panel drew in the same cell.
+TEST_F(PurchasePanelsAgainstDevServer, ThePanelsAfterTheGoldPanelShowTheirOwnGain) {
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(Ready(run));
+    const auto g = global::Module_Global::instance();
+    const auto w = Overlay();
+    const auto gain = w->gameObject()->Find("global_tip/charge/exChangePanel/getItem");
+    const auto icon = gain ? gain->Find("icon") : nullptr;
+    ASSERT_TRUE(icon && icon->GetComponent<engine::Image>());
+    struct Row {
+        TipType type;
+        const char* name;
+        const char* sprite;
+    };
+    for (const Row& row : {Row{TipType::BuyEnergencyTip, "Vitality", "item_vitality"},
+                           Row{TipType::BuySkillPointTip, "Skill point", "item_skill_point"}}) {
+        SCOPED_TRACE(row.name);
+        g->OpenExchangeTip(TipType::BuyGoldTip, false);
+        ASSERT_TRUE(run.RunUntil([&] { return engine::LabelOf(*gain) == "Gold"; }));
+        g->OpenExchangeTip(row.type, false);
+        EXPECT_EQ(engine::LabelOf(*gain), row.name);
+        EXPECT_TRUE(run.RunUntil([&] { return icon->GetComponent<engine::Image>()->spriteName() == row.sprite; }));
+    }
 }
 
 // The day's limit of gold purchases is the same number for the panel and the server: a count equal to the limit

@@ -1,6 +1,6 @@
 // The settings window's menu in the composed client, tapped as a player taps it: opened by the system window's
 // settings button, its three pages; opened by the combat window's pause button in a campaign stage, all five. Each
-// tap turns its menu toggle on and the others off, and shows its page alone. Every page that edits a record shows
+// tap turns its menu toggle on and the others off, and shows its page alone; only a fight offers to leave it. Every page that edits a record shows
 // the stored choices when it first shows, with Save off; a choice changed lights Save, changed back turns it off.
 #include <chrono>
 #include <functional>
@@ -120,6 +120,7 @@ TEST_F(SettingsMenuAgainstDevServer, FromTheSystemWindowEachOfItsThreePagesIsOne
     const auto w = OpenFromTheHome();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->m_tabs.size(), 5u);
+    EXPECT_FALSE(w->m_btnQuit->gameObject()->activeSelf()) << "no fight to leave at the home";
     TapThroughMenu(w, {0, 1, 4});
 }
 
@@ -128,6 +129,7 @@ TEST_F(SettingsMenuAgainstDevServer, FromACampaignFightEachOfTheFivePagesIsOneTa
     const auto w = OpenFromACampaignFight();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->m_tabs.size(), 5u);
+    EXPECT_TRUE(w->m_btnQuit->gameObject()->activeSelf()) << "a fight offers to leave it";
     TapThroughMenu(w, {2, 0, 1, 3, 4});
 }
 

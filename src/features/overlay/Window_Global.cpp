@@ -1334,10 +1334,14 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
             },
             "OnBuy");
     };
-    // A cell shows its item when the item has a record; without one the filling stops there.
+    // A cell shows its item when the item has a record; without one it is emptied (never left showing the item a
+    // panel drew before) and the caller stops filling there.
     const auto cell = [](const std::shared_ptr<engine::GameObject>& at, uint16_t itemTypeId) {
         auto record = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
-        if (record) util::ItemCellFunctions::SetItemInfoSimple(at, record.get());
+        if (!record)
+            core::Logger::LogWarning("Window_Global: item {0} has no record; its purchase panel cell stays empty.",
+                                     itemTypeId);
+        util::ItemCellFunctions::SetItemInfoSimple(at, record.get());
         return record != nullptr;
     };
     if (type == TipType::BuyGoldTip) {

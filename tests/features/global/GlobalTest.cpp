@@ -623,6 +623,27 @@ TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
     campaign->Destroy();
 }
 
+// Vitality (item 15) has no record here: the panel says so in the log and still shows the amount.
+TEST_F(GlobalTest, APurchaseCellWithoutItsItemRecordIsLogged) {
+    auto campaign = core::Module::Create<chase::Module_Chase>("module_chase");
+    campaign->Initialize();
+    auto info = net::PacketObject::Create<net::ScChaseInfo>();
+    info->fatigue = 60;
+    info->fatigueLimit = 120;
+    info->fatigueBuyCost = {10};
+    campaign->_Packet(*info);
+    std::vector<std::string> log;
+    core::Platform::log.Set([&log](core::LogSeverity, const std::string& line) { log.push_back(line); });
+    global->OpenExchangeTip(global::TipType::BuyEnergencyTip, false);
+    EXPECT_TRUE(LoggedIn(log, "item 15 has no record"));
+    EXPECT_EQ(W()->m_exGain->text(),
+              "\xC3\x97"
+              "60")
+        << "the amount still shows";
+    core::Platform::log.Reset();
+    campaign->Destroy();
+}
+
 TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsToRestore) {
     std::vector<int32_t> exchanged;
     Module_Global::Services::openExchange.Set([&](int32_t item, int32_t demand, int32_t own) {
