@@ -108,7 +108,8 @@ std::string Percent(const engine::Slider& slider) {
 // The word a number shown by `go` is read with: the label of the nearest object up its tree that has one, or that
 // object's name where it says more than "Text" or "0" (`byName`: a name, no word of the game).
 std::string NumberWord(std::shared_ptr<engine::GameObject> go, bool& byName) {
-    static const char* const kPlain[] = {"text", "label", "num", "number", "value", "txt", "count", "numberdi", "totalnumber"};
+    static const char* const kPlain[] = {"text", "label", "num",      "number",     "value",
+                                         "txt",  "count", "numberdi", "totalnumber"};
     byName = true;
     const auto own = go;
     for (; go; go = go->parent()) {
@@ -169,11 +170,13 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go, bool windowRoot
     // button (a tap anywhere closes it) shows the window's texts, not the button's.
     std::string label;
     if (!windowRoot || layout.empty())
-        if (const auto texts = ReadTexts(*go); !texts.empty()) label = Trimmed(OneLine(texts.front().text));
-    // What its picture shows comes first (a skill slot's skill, then its level).
-    if (const auto node = go->GetComponent<engine::NodeLabel>(); node && !node->shown.empty() && !label.empty() &&
-                                                                 label.rfind(node->shown, 0) != 0)
-        label = node->shown + ", " + label;
+        if (const auto texts = ReadTexts(*go); !texts.empty()) {
+            label = Trimmed(OneLine(texts.front().text));
+            // A number of what its picture shows comes after its name (a skill slot's skill, then its level).
+            const auto node = go->GetComponent<engine::NodeLabel>();
+            if (node && !node->shown.empty() && !texts.front().word.empty() && texts.front().word != node->shown)
+                label = node->shown + ", " + label;
+        }
     if (label.empty()) label = named;
     if (const auto toggle = go->GetComponent<engine::Toggle>()) label += toggle->isOn() ? " (on)" : " (off)";
     else if (Chosen(*go)) label += " (chosen)";
