@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/NodeLabel.h"
 #include "engine/ui/Selectable.h"
 #include "features/items/ItemCells.h"
 #include "features/records/PropItemInfo.h"
@@ -271,6 +272,43 @@ TEST_F(TerminalScreenTest, LetterCellsReadAsAWordItemCountsWithTheirItemAndATips
     EXPECT_EQ(tools::ReadTexts(*tip->Find("cell_01")).front().text, "Iron ore ×3");
     util::ItemCellFunctions::SetItemInfo(tip->Find("cell_01"), items::PropItemInfo::empty().get(), 0, 3);
     EXPECT_EQ(tools::ReadTexts(*tip->Find("cell_01")).front().text, "Reward 1 ×3");
+}
+
+// A number read as a player reads it: with the caption written beside it under its labelled frame (said once), a
+// copy of a template node with its template's word, an item cell's total with the item it shows; a button whose
+// picture shows something (a skill) reads as that first.
+TEST_F(TerminalScreenTest, NumbersReadWithTheirCaptionTheirTemplatesWordOrTheirItem) {
+    std::string error;
+    const auto node = engine::ParseTemplate(R"(<node name="words"><rect/>
+  <node name="tiegukuang" label="Iron bones"><rect/><component type="Image"/>
+    <node name="Text"><rect/><component type="Text"><f n="text">+0</f></component></node>
+    <node name="tiegu"><rect/><component type="Text"><f n="text">Fortitude</f></component></node></node>
+  <node name="upnode"><rect/>
+    <node name="value_up" label="Rise"><rect/><component type="Text"/></node></node>
+  <node name="0"><rect/><component type="Image"/><component type="Button"/>
+    <node name="totalNumber"><rect/><component type="Text"><f n="text">300</f></component></node></node>
+  <node name="skill_slot" label="Skill slot"><rect/><component type="Button"/>
+    <node name="txt" label="Level"><rect/><component type="Text"><f n="text">1</f></component></node></node>
+</node>)",
+                                            &error);
+    ASSERT_TRUE(node) << error;
+    const auto page = engine::GameObject::Instantiate(engine::BuildTemplateObject(*node));
+    const auto up = page->Find("upnode");
+    up->FindChild("value_up")->SetActive(false);
+    const auto rise = engine::GameObject::Instantiate(up->FindChild("value_up"), up);
+    rise->GetComponent<engine::Text>()->SetText("+20");
+    rise->SetActive(true);
+    items::PropItemInfo gold;
+    gold.itemName = "Gold";
+    engine::SetShownName(*page->Find("0"), gold.itemName);
+    engine::SetShownName(*page->Find("skill_slot"), "Fireball");
+    ASSERT_TRUE(ui::Window::ShowImmediately("window_labels", page));
+    EXPECT_EQ(Block(tools::TerminalScreen::Compose(200), "window_labels"),
+              std::vector<std::string>{"  window_labels: Fortitude +0 | Rise +20 | Gold 300 | Level 1"});
+    std::vector<std::string> labels;
+    for (const auto& w : tools::PressableWidgets())
+        if (w.window == "window_labels") labels.push_back(w.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Gold 300", "Fireball, Level 1"}));
 }
 
 }  // namespace

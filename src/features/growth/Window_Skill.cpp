@@ -1,5 +1,7 @@
 #include "features/growth/Window_Skill.h"
 
+#include "engine/ui/NodeLabel.h"
+
 #include <algorithm>
 
 #include "boot/GeneralConfigInfo.h"
@@ -299,6 +301,8 @@ void Window_Skill::RefreshIcon(const SkillData& s, const std::shared_ptr<engine:
     item->SetActive(true);
     if (const auto img = item->Find("icon/img"))
         ui::AtlasHelper::SetSkillIcon(img->transform(), s.skillInfo->skillIcon);
+    // The terminal reads the slot by the skill its picture shows.
+    engine::SetShownName(*item, s.skillInfo->_name());
     const int32_t roleLevel = RoleLevel();
     ShowChild(item, "level", !rows.locked);
     ShowChild(item, "icon/mask", rows.locked);

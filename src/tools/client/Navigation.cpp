@@ -108,21 +108,35 @@ std::string Percent(const engine::Slider& slider) {
 // The word a number shown by `go` is read with: the label of the nearest object up its tree that has one, or that
 // object's name where it says more than "Text" or "0" (`byName`: a name, no word of the game).
 std::string NumberWord(std::shared_ptr<engine::GameObject> go, bool& byName) {
-    static const char* const kPlain[] = {"text", "label", "num", "number", "value", "txt", "count", "numberdi"};
+    static const char* const kPlain[] = {"text", "label", "num",      "number",     "value",
+                                         "txt",  "count", "numberdi", "totalnumber"};
     byName = true;
+    const auto own = go;
     for (; go; go = go->parent()) {
         if (std::string label = engine::LabelOf(*go); !label.empty()) {
             byName = false;
+            // A caption written beside the number under the labelled frame ("Fortitude" over "+0") is the word the
+            // player reads; the layout's word stands for it only where no caption is shown.
+            if (const auto node = go->GetComponent<engine::NodeLabel>(); node && node->shown.empty())
+                for (const auto& child : go->children()) {
+                    const auto text = child != own ? child->GetComponent<engine::Text>() : nullptr;
+                    if (!text || !text->isActiveAndEnabled()) continue;
+                    const std::string caption = Trimmed(OneLine(engine::MarkupToTerminal(text->text(), false)));
+                    if (!caption.empty() && !IsNumber(caption)) return caption;
+                }
             return label;
         }
+        // A copy made of a template node is named as its template.
+        std::string name = go->name();
+        if (const auto at = name.rfind("(Clone)"); at != std::string::npos && at + 7 == name.size()) name.resize(at);
         std::string lower;
-        for (const char c : go->name()) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool plain =
             lower.empty() ||
             std::all_of(lower.begin(), lower.end(),
                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }) ||
             std::find(std::begin(kPlain), std::end(kPlain), lower) != std::end(kPlain);
-        if (!plain) return go->name();
+        if (!plain) return name;
     }
     return "number";
 }
@@ -156,7 +170,13 @@ std::string Label(const std::shared_ptr<engine::GameObject>& go, bool windowRoot
     // button (a tap anywhere closes it) shows the window's texts, not the button's.
     std::string label;
     if (!windowRoot || layout.empty())
-        if (const auto texts = ReadTexts(*go); !texts.empty()) label = Trimmed(OneLine(texts.front().text));
+        if (const auto texts = ReadTexts(*go); !texts.empty()) {
+            label = Trimmed(OneLine(texts.front().text));
+            // A number of what its picture shows comes after its name (a skill slot's skill, then its level).
+            const auto node = go->GetComponent<engine::NodeLabel>();
+            if (node && !node->shown.empty() && !texts.front().word.empty() && texts.front().word != node->shown)
+                label = node->shown + ", " + label;
+        }
     if (label.empty()) label = named;
     if (const auto toggle = go->GetComponent<engine::Toggle>()) label += toggle->isOn() ? " (on)" : " (off)";
     else if (Chosen(*go)) label += " (chosen)";
