@@ -533,9 +533,17 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// How long the run took: the clock's seconds, then the game's, which a fast run's frames do not keep to.
+std::string Took(double gameSeconds, long long frames) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.1f s, %.1f s of game time (%lld frames)", WallSeconds(), gameSeconds, frames);
+    return text;
+}
+
 }  // namespace
 
 static int RunClient(int argc, char** argv) {
+    WallSeconds();  // the run's clock starts here
     Options options;
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
     if (options.interactive && ::isatty(STDIN_FILENO) == 0) {
@@ -888,7 +896,8 @@ static int RunClient(int argc, char** argv) {
     screen.Finish();
     const auto shown = ui::Window::current();
     const std::string window = shown ? shown->name : std::string("no window");
-    const double seconds = engine.clock().realtimeSinceStartup();
+    const double seconds = engine.clock().realtimeSinceStartup();  // the game's, as the summary files keep it
+    const std::string took = Took(seconds, frame);
     engine.SendApplicationQuit();
     // No receive thread may log while the game's state goes.
     net::Session::StopAll();
@@ -907,8 +916,8 @@ static int RunClient(int argc, char** argv) {
     // The person at the keys leaves by Ctrl-C, Ctrl-D or the phone's back key pressed twice (the game's own quit).
     const bool backKeyQuit = engine::Platform::quitRequested();
     if (options.interactive && (g_stop || keyboard.quitAsked() || backKeyQuit) && !failed()) {
-        std::printf("client: left the game%s after %.1f s (%lld frames)\n",
-                    backKeyQuit && !g_stop && !keyboard.quitAsked() ? " by the phone's back key" : "", seconds, frame);
+        std::printf("client: left the game%s after %s\n",
+                    backKeyQuit && !g_stop && !keyboard.quitAsked() ? " by the phone's back key" : "", took.c_str());
         autoLogin.reset();
         return 0;
     }
@@ -918,30 +927,35 @@ static int RunClient(int argc, char** argv) {
             return step ? "the play file's line " + std::to_string(step->line) + " ('" + step->source + "')"
                         : std::string("the play file");
         }
-        return road        ? "the road"
-               : autoFight ? "the fight"
-               : duel      ? "the duel"
-               : teamStage ? "the team stage"
-               : entered() ? "the game"
-                           : "the launch";
+        if (road) return "the road";
+        if (autoFight) return "the fight";
+        if (duel) return "the duel";
+        if (teamStage) return "the team stage";
+        if (entered()) return "the game";
+        if (!autoLogin) return "the launch";
+        // In the game but not yet home: a role made in this run plays its opening story and tutorial stage first.
+        const bool made = autoLogin->createdRole();
+        if (autoLogin->entered() && tools::InTutorialStage())
+            return made ? "the new role's tutorial stage" : "the tutorial stage";
+        if (autoLogin->entered() && tools::TutorialAhead())
+            return made ? "the new role's way to its tutorial stage" : "the login";
+        return made ? "the new role's making" : "the login";
     };
     if (g_stop) {
-        std::fprintf(stderr, "client: stopped by %s during %s after %.1f s (%lld frames)\n",
-                     g_stop == SIGINT ? "Ctrl-C" : "a signal", during().c_str(), seconds, frame);
+        std::fprintf(stderr, "client: stopped by %s during %s, after %s\n", g_stop == SIGINT ? "Ctrl-C" : "a signal",
+                     during().c_str(), took.c_str());
         WriteSummary(options.summaryJson, {{"result", "stopped"}});
         return 128 + g_stop;
     }
     if (loss.lost()) {
         const std::string failure = loss.Failure(during());
-        std::fprintf(stderr, "client: %s (after %.1f s, %lld frames)\n", failure.c_str(), seconds, frame);
+        std::fprintf(stderr, "client: %s (after %s)\n", failure.c_str(), took.c_str());
         WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", failure}});
         return 1;
     }
     if (play) {
         const bool passed = play->passed();
-        if (passed)
-            std::printf("client: the play file %s passed after %.1f s (%lld frames)\n", options.play.c_str(), seconds,
-                        frame);
+        if (passed) std::printf("client: the play file %s passed in %s\n", options.play.c_str(), took.c_str());
         else if (!play->failure().empty())
             std::fprintf(stderr, "client: the play file %s failed: %s\n", options.play.c_str(),
                          play->failure().c_str());
@@ -954,16 +968,15 @@ static int RunClient(int argc, char** argv) {
     if (options.fight && autoFight && autoFight->done()) {
         const bool won = autoFight->won();
         std::printf(
-            "client: played the sample stage through the combat window, %s it, and came home after %.1f s (%lld "
-            "frames)\n",
-            won ? "won" : "lost", seconds, frame);
+            "client: played the sample stage through the combat window, %s it, and came home; the run took %s\n",
+            won ? "won" : "lost", took.c_str());
         WriteSummary(options.summaryJson, {{"result", won ? "won" : "lost"}, {"seconds", seconds}});
         autoLogin.reset();
         autoFight.reset();
         return won ? 0 : 1;
     }
     if (road && road->done()) {
-        std::printf("client: %s; after %.1f s (%lld frames)%s\n", road->Summary().c_str(), seconds, frame,
+        std::printf("client: %s; the run took %s%s\n", road->Summary().c_str(), took.c_str(),
                     autoLogin && autoLogin->createdRole() ? "; a new role was created" : "");
         const auto& r = road->report();
         WriteSummary(options.summaryJson, {{"result", r.won ? "won" : "lost"},
@@ -997,7 +1010,7 @@ static int RunClient(int argc, char** argv) {
     // a team stage lost fails the run.
     const auto ended = [&](auto& run, bool mustWin) -> std::optional<int> {
         if (run && run->done()) {
-            std::printf("client: %s; after %.1f s (%lld frames)\n", run->Summary().c_str(), seconds, frame);
+            std::printf("client: %s; the run took %s\n", run->Summary().c_str(), took.c_str());
             const bool won = run->report().won;
             if (mustWin && !won) std::fprintf(stderr, "client: the team stage was lost\n");
             run.reset();
@@ -1037,10 +1050,9 @@ static int RunClient(int argc, char** argv) {
         const std::string name = options.account.empty() ? std::string("guest")
                                  : m                     ? m->account.acc_name
                                                          : std::string();
-        std::printf(
-            "client: entered the game as account %u (%s)%s; level %d in force with %s open after %.1f s (%lld frames)\n",
-            m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
-            level::Level::currentLevel(), window.c_str(), seconds, frame);
+        std::printf("client: entered the game as account %u (%s)%s; level %d in force with %s open after %s\n",
+                    m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
+                    level::Level::currentLevel(), window.c_str(), took.c_str());
         autoLogin.reset();
         return 0;
     }
@@ -1051,8 +1063,8 @@ static int RunClient(int argc, char** argv) {
     }
     autoLogin.reset();
     if (!options.login && reachedLogin()) {
-        std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n",
-                    level::Level::current->map.c_str(), seconds, frame);
+        std::printf("client: loaded the login level (scene %s) after %s\n", level::Level::current->map.c_str(),
+                    took.c_str());
         return 0;
     }
     if (boot::Updater::serverStatus.status < 0)
