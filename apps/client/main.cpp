@@ -50,6 +50,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
 #include "features/chase/TaskInfo.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
@@ -85,8 +86,8 @@ bool g_unwritten = false;
 
 // The frames a run waits after entering for the entered level's first window.
 constexpr int kWindowFrames = 90;
-// A fast play file quiet for this long waits: each frame then pauses a little.
-constexpr double kQuietSeconds = 2;
+// A fast play file with nothing new on top for this long (wall seconds) waits: each frame then pauses a little.
+constexpr double kQuietSeconds = 0.5;
 constexpr auto kQuietPause = std::chrono::milliseconds(4);
 
 struct Options {
@@ -751,7 +752,8 @@ static int RunClient(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
-    double playSaid = 0;  // the wall time of the play file's last line
+    double playSaid = 0;     // the wall time of the play file's last line, or of the last change on top
+    std::string quietShown;  // the level and window on top at that time
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) &&
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
@@ -764,12 +766,21 @@ static int RunClient(int argc, char** argv) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         } else {
-            engine::AwaitBackgroundWork(period);
-            // A play file that waits (for a window, a text, the other client) outside a fight and has said nothing
-            // for a while does not spin a core: its frames go slower in wall time, the game's time per frame is the
-            // same.
-            if (play && WallSeconds() - playSaid > kQuietSeconds &&
-                !std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current))
+            const bool awaited = engine::AwaitBackgroundWork(period);
+            // A play file that waits (for a window, a text, the other client) while no fight runs, no answer is on
+            // its way and neither its lines nor the level and window on top have changed for a moment does not spin
+            // a core: its frames go slower in wall time, the game's time per frame is the same. A fight (its combat
+            // window on top) keeps its pace; the settlement after it waits like any window.
+            const auto top = ui::Window::current();
+            const std::string shown =
+                std::to_string(level::Level::currentLevel()) + (top ? " " + top->name : std::string());
+            if (shown != quietShown) {
+                quietShown = shown;
+                playSaid = WallSeconds();
+            }
+            const bool fighting = std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current) &&
+                                  (!top || top->name == battleui::Window_Combat::kName);
+            if (play && !awaited && !fighting && WallSeconds() - playSaid > kQuietSeconds)
                 std::this_thread::sleep_for(kQuietPause);
             next = last = std::chrono::steady_clock::now();
         }
