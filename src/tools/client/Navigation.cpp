@@ -554,6 +554,7 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
             std::find_if(m_widgets.begin(), m_widgets.end(), [&](const Widget& w) { return w.window == window; });
         m_index = own != m_widgets.end() ? static_cast<size_t>(own - m_widgets.begin()) : 0;
         m_selected = m_widgets[m_index].object;
+        m_pressed.reset();
     } else if (selected) {
         m_index = std::min(m_index, m_widgets.size() - 1);
         m_selected = m_widgets[m_index].object;
@@ -570,6 +571,7 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     const bool next = (tab && !shift) || (arrows && input.GetKeyDown(K::DownArrow)) || (right && !slid);
     const bool back = (tab && shift) || (arrows && input.GetKeyDown(K::UpArrow)) || (left && !slid);
     if (next || back) {
+        m_pressed.reset();  // a list's row object shows other rows as the list scrolls: only a press's own is gone
         const auto from = RowsOf(m_widgets[m_index].object);
         m_index = next ? (m_index + 1) % n : (m_index + n - 1) % n;
         m_selected = m_widgets[m_index].object;
