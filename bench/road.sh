@@ -45,7 +45,7 @@ if [[ $runs == --tour ]]; then
     [[ $line == *" x2 "* ]] && area+=" x2"
     log=${BUILD_DIR:-build/release}/tour-${area% x2}.log
     [[ $area == *" x2" ]] && log=${BUILD_DIR:-build/release}/tour-${area% x2}-x2.a.log
-    frames=$(sed -n 's/^client: the play file .* passed after .* (\([0-9][0-9]*\) frames).*/\1/p' "$log" 2>/dev/null || true)
+    frames=$(sed -n 's/^client: the play file .* passed in .* (\([0-9][0-9]*\) frames).*/\1/p' "$log" 2>/dev/null || true)
     time_line=${times[n]:-0_0_0_0}
     printf 'bench/road.sh: %-14s %s  %s\n' "$area" "$(figures "$time_line" "$frames")" \
       "$(grep -q FAILED <<<"$line" && echo FAILED || echo passed)"

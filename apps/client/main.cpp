@@ -50,6 +50,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
 #include "features/chase/TaskInfo.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
@@ -85,8 +86,8 @@ bool g_unwritten = false;
 
 // The frames a run waits after entering for the entered level's first window.
 constexpr int kWindowFrames = 90;
-// A fast play file quiet for this long waits: each frame then pauses a little.
-constexpr double kQuietSeconds = 2;
+// A fast play file with nothing new on top for this long (wall seconds) waits: each frame then pauses a little.
+constexpr double kQuietSeconds = 0.5;
 constexpr auto kQuietPause = std::chrono::milliseconds(4);
 
 struct Options {
@@ -533,9 +534,17 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// How long the run took: the clock's seconds, then the game's, which a fast run's frames do not keep to.
+std::string Took(double gameSeconds, long long frames) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.1f s, %.1f s of game time (%lld frames)", WallSeconds(), gameSeconds, frames);
+    return text;
+}
+
 }  // namespace
 
 static int RunClient(int argc, char** argv) {
+    WallSeconds();  // the run's clock starts here
     Options options;
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
     if (options.interactive && ::isatty(STDIN_FILENO) == 0) {
@@ -743,7 +752,8 @@ static int RunClient(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
-    double playSaid = 0;  // the wall time of the play file's last line
+    double playSaid = 0;     // the wall time of the play file's last line, or of the last change on top
+    std::string quietShown;  // the level and window on top at that time
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) &&
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
@@ -756,12 +766,21 @@ static int RunClient(int argc, char** argv) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         } else {
-            engine::AwaitBackgroundWork(period);
-            // A play file that waits (for a window, a text, the other client) outside a fight and has said nothing
-            // for a while does not spin a core: its frames go slower in wall time, the game's time per frame is the
-            // same.
-            if (play && WallSeconds() - playSaid > kQuietSeconds &&
-                !std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current))
+            const bool awaited = engine::AwaitBackgroundWork(period);
+            // A play file that waits (for a window, a text, the other client) while no fight runs, no answer is on
+            // its way and neither its lines nor the level and window on top have changed for a moment does not spin
+            // a core: its frames go slower in wall time, the game's time per frame is the same. A fight (its combat
+            // window on top) keeps its pace; the settlement after it waits like any window.
+            const auto top = ui::Window::current();
+            const std::string shown =
+                std::to_string(level::Level::currentLevel()) + (top ? " " + top->name : std::string());
+            if (shown != quietShown) {
+                quietShown = shown;
+                playSaid = WallSeconds();
+            }
+            const bool fighting = std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current) &&
+                                  (!top || top->name == battleui::Window_Combat::kName);
+            if (play && !awaited && !fighting && WallSeconds() - playSaid > kQuietSeconds)
                 std::this_thread::sleep_for(kQuietPause);
             next = last = std::chrono::steady_clock::now();
         }
@@ -888,7 +907,8 @@ static int RunClient(int argc, char** argv) {
     screen.Finish();
     const auto shown = ui::Window::current();
     const std::string window = shown ? shown->name : std::string("no window");
-    const double seconds = engine.clock().realtimeSinceStartup();
+    const double seconds = engine.clock().realtimeSinceStartup();  // the game's, as the summary files keep it
+    const std::string took = Took(seconds, frame);
     engine.SendApplicationQuit();
     // No receive thread may log while the game's state goes.
     net::Session::StopAll();
@@ -907,8 +927,8 @@ static int RunClient(int argc, char** argv) {
     // The person at the keys leaves by Ctrl-C, Ctrl-D or the phone's back key pressed twice (the game's own quit).
     const bool backKeyQuit = engine::Platform::quitRequested();
     if (options.interactive && (g_stop || keyboard.quitAsked() || backKeyQuit) && !failed()) {
-        std::printf("client: left the game%s after %.1f s (%lld frames)\n",
-                    backKeyQuit && !g_stop && !keyboard.quitAsked() ? " by the phone's back key" : "", seconds, frame);
+        std::printf("client: left the game%s after %s\n",
+                    backKeyQuit && !g_stop && !keyboard.quitAsked() ? " by the phone's back key" : "", took.c_str());
         autoLogin.reset();
         return 0;
     }
@@ -918,30 +938,35 @@ static int RunClient(int argc, char** argv) {
             return step ? "the play file's line " + std::to_string(step->line) + " ('" + step->source + "')"
                         : std::string("the play file");
         }
-        return road        ? "the road"
-               : autoFight ? "the fight"
-               : duel      ? "the duel"
-               : teamStage ? "the team stage"
-               : entered() ? "the game"
-                           : "the launch";
+        if (road) return "the road";
+        if (autoFight) return "the fight";
+        if (duel) return "the duel";
+        if (teamStage) return "the team stage";
+        if (entered()) return "the game";
+        if (!autoLogin) return "the launch";
+        // In the game but not yet home: a role made in this run plays its opening story and tutorial stage first.
+        const bool made = autoLogin->createdRole();
+        if (autoLogin->entered() && tools::InTutorialStage())
+            return made ? "the new role's tutorial stage" : "the tutorial stage";
+        if (autoLogin->entered() && tools::TutorialAhead())
+            return made ? "the new role's way to its tutorial stage" : "the login";
+        return made ? "the new role's making" : "the login";
     };
     if (g_stop) {
-        std::fprintf(stderr, "client: stopped by %s during %s after %.1f s (%lld frames)\n",
-                     g_stop == SIGINT ? "Ctrl-C" : "a signal", during().c_str(), seconds, frame);
+        std::fprintf(stderr, "client: stopped by %s during %s, after %s\n", g_stop == SIGINT ? "Ctrl-C" : "a signal",
+                     during().c_str(), took.c_str());
         WriteSummary(options.summaryJson, {{"result", "stopped"}});
         return 128 + g_stop;
     }
     if (loss.lost()) {
         const std::string failure = loss.Failure(during());
-        std::fprintf(stderr, "client: %s (after %.1f s, %lld frames)\n", failure.c_str(), seconds, frame);
+        std::fprintf(stderr, "client: %s (after %s)\n", failure.c_str(), took.c_str());
         WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", failure}});
         return 1;
     }
     if (play) {
         const bool passed = play->passed();
-        if (passed)
-            std::printf("client: the play file %s passed after %.1f s (%lld frames)\n", options.play.c_str(), seconds,
-                        frame);
+        if (passed) std::printf("client: the play file %s passed in %s\n", options.play.c_str(), took.c_str());
         else if (!play->failure().empty())
             std::fprintf(stderr, "client: the play file %s failed: %s\n", options.play.c_str(),
                          play->failure().c_str());
@@ -954,16 +979,15 @@ static int RunClient(int argc, char** argv) {
     if (options.fight && autoFight && autoFight->done()) {
         const bool won = autoFight->won();
         std::printf(
-            "client: played the sample stage through the combat window, %s it, and came home after %.1f s (%lld "
-            "frames)\n",
-            won ? "won" : "lost", seconds, frame);
+            "client: played the sample stage through the combat window, %s it, and came home; the run took %s\n",
+            won ? "won" : "lost", took.c_str());
         WriteSummary(options.summaryJson, {{"result", won ? "won" : "lost"}, {"seconds", seconds}});
         autoLogin.reset();
         autoFight.reset();
         return won ? 0 : 1;
     }
     if (road && road->done()) {
-        std::printf("client: %s; after %.1f s (%lld frames)%s\n", road->Summary().c_str(), seconds, frame,
+        std::printf("client: %s; the run took %s%s\n", road->Summary().c_str(), took.c_str(),
                     autoLogin && autoLogin->createdRole() ? "; a new role was created" : "");
         const auto& r = road->report();
         WriteSummary(options.summaryJson, {{"result", r.won ? "won" : "lost"},
@@ -997,7 +1021,7 @@ static int RunClient(int argc, char** argv) {
     // a team stage lost fails the run.
     const auto ended = [&](auto& run, bool mustWin) -> std::optional<int> {
         if (run && run->done()) {
-            std::printf("client: %s; after %.1f s (%lld frames)\n", run->Summary().c_str(), seconds, frame);
+            std::printf("client: %s; the run took %s\n", run->Summary().c_str(), took.c_str());
             const bool won = run->report().won;
             if (mustWin && !won) std::fprintf(stderr, "client: the team stage was lost\n");
             run.reset();
@@ -1037,10 +1061,9 @@ static int RunClient(int argc, char** argv) {
         const std::string name = options.account.empty() ? std::string("guest")
                                  : m                     ? m->account.acc_name
                                                          : std::string();
-        std::printf(
-            "client: entered the game as account %u (%s)%s; level %d in force with %s open after %.1f s (%lld frames)\n",
-            m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
-            level::Level::currentLevel(), window.c_str(), seconds, frame);
+        std::printf("client: entered the game as account %u (%s)%s; level %d in force with %s open after %s\n",
+                    m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
+                    level::Level::currentLevel(), window.c_str(), took.c_str());
         autoLogin.reset();
         return 0;
     }
@@ -1051,8 +1074,8 @@ static int RunClient(int argc, char** argv) {
     }
     autoLogin.reset();
     if (!options.login && reachedLogin()) {
-        std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n",
-                    level::Level::current->map.c_str(), seconds, frame);
+        std::printf("client: loaded the login level (scene %s) after %s\n", level::Level::current->map.c_str(),
+                    took.c_str());
         return 0;
     }
     if (boot::Updater::serverStatus.status < 0)

@@ -93,6 +93,12 @@ TEST_P(LostServer, TheClientEndsAtOnceWithTheGamesBoxAndSaysTheServerIsGone) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, LostServer,
     ::testing::Values(LostServerCase{"Road", {}, nullptr, "[road] the combat window is up", "the road"},
+                      // A fresh account's road makes its role and plays the tutorial stage before the road starts.
+                      LostServerCase{"TutorialStage",
+                                     {},
+                                     nullptr,
+                                     "[screen] level 10 level_pve_tutorial",
+                                     "the new role's tutorial stage"},
                       LostServerCase{"PlayFile",
                                      {"--guest"},
                                      "wait window window_home 120\nexpect \"never shown\" 600\n",

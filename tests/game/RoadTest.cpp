@@ -42,7 +42,7 @@ struct Summary {
     int attempt = 0;
     int health = 0, maxHealth = 0;
     long long dealt = 0;
-    std::vector<std::pair<int, int>> kills;  // monster id, count, in the order each first fell
+    std::string kills;  // the monsters by name and count, in the order each first fell
     int rewardCoin = 0, rewardExp = 0, starCoin = 0, starExp = 0, newStars = 0;
     unsigned coin = 0, coinBefore = 0, exp = 0, expBefore = 0;
     bool created = false;
@@ -52,7 +52,7 @@ Summary ParseSummary(const std::string& out) {
     static const std::regex line(
         R"(client: role (\S+) \(level \d+\), stage 1 (won|lost) on attempt (\d+) in [0-9.]+ s \(health (\d+)/(\d+), )"
         R"(damage dealt (\d+), )"
-        R"(kills ([0-9,]+|none)\); rewards gold \+(\d+)(?: \(\+(\d+) for (\d+) new stars?\))?, exp \+(\d+)(?: \(\+(\d+) for \d+ new stars?\))?; )"
+        R"(kills: ([^;]+|none)\); rewards gold \+(\d+)(?: \(\+(\d+) for (\d+) new stars?\))?, exp \+(\d+)(?: \(\+(\d+) for \d+ new stars?\))?; )"
         R"(the role now has gold (\d+) \(was (\d+)\), exp (\d+) \(was (\d+)\)[^\n]*)");
     std::smatch m;
     Summary s;
@@ -64,18 +64,7 @@ Summary ParseSummary(const std::string& out) {
     s.health = std::stoi(m[4]);
     s.maxHealth = std::stoi(m[5]);
     s.dealt = std::stoll(m[6]);
-    if (m[7] != "none") {
-        std::string ids = m[7];
-        size_t at = 0;
-        while (at <= ids.size()) {
-            const size_t comma = std::min(ids.find(',', at), ids.size());
-            const int id = std::stoi(ids.substr(at, comma - at));
-            auto it = std::find_if(s.kills.begin(), s.kills.end(), [id](const auto& k) { return k.first == id; });
-            if (it == s.kills.end()) s.kills.emplace_back(id, 1);
-            else ++it->second;
-            at = comma + 1;
-        }
-    }
+    s.kills = m[7];
     s.rewardCoin = std::stoi(m[8]);
     s.starCoin = m[9].matched ? std::stoi(m[9]) : 0;
     s.newStars = m[10].matched ? std::stoi(m[10]) : 0;
@@ -162,10 +151,18 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     EXPECT_NEAR(std::stoi(m[1]), 100.0 * first.health / first.maxHealth, 1.0);
     EXPECT_EQ(std::stoll(m[2]), first.dealt);
     EXPECT_GT(first.dealt, 0);
+    // The summary names them as the sample's monster table does.
+    const std::regex killed(R"( (\d+)x(\d+))");
+    const std::string serverKills = m.str(3);
     std::string kills;
-    for (const auto& [id, n] : first.kills) kills += " " + std::to_string(id) + "x" + std::to_string(n);
-    EXPECT_EQ(m.str(3), kills);
-    EXPECT_GE(first.kills.size(), 2u);
+    for (auto it = std::sregex_iterator(serverKills.begin(), serverKills.end(), killed); it != std::sregex_iterator();
+         ++it) {
+        const std::string id = (*it)[1];
+        const std::string name = id == "111" ? "Gate guard" : id == "112" ? "Hall warden" : "monster " + id;
+        kills += (kills.empty() ? "" : ", ") + name + " x" + (*it)[2].str();
+    }
+    EXPECT_EQ(first.kills, kills) << out;
+    EXPECT_NE(kills.find(", "), std::string::npos) << serverKills;  // two kinds of monster fell
     // The reward of the settlement is in the role once home; a fresh role starts with nothing.
     EXPECT_GT(first.rewardCoin, 0);
     EXPECT_GT(first.rewardExp, 0);

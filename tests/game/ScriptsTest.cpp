@@ -491,7 +491,7 @@ TEST_F(Scripts, APlayFileThatLogsInItselfPlaysForANamedAccountFromTheLogin) {
     std::string out;
     ASSERT_EQ(RunSh(args, out, "named", 300), 0) << out;
     EXPECT_NE(out.find("logs in as keeper7"), std::string::npos) << out;
-    EXPECT_NE(out.find("passed after"), std::string::npos) << out;
+    EXPECT_NE(out.find("passed in"), std::string::npos) << out;
     // One account on the server: the file's login was the named account's, not a new guest's.
     const std::string served = Read(dir / "build" / "devserver.log");
     std::set<std::string> accounts;

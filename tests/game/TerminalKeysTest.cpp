@@ -334,6 +334,56 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
     }
 }
 
+// A press whose widget goes with it leaves the selection on the first widget of the window then on top, as a new
+// window's, never on the overlay's top bar (whose "Buy diamonds" the next Enter would open).
+TEST_F(TerminalKeysAgainstDevServer, APressWhoseWidgetGoesLeavesTheSelectionOnTheWindowOnTop) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(FollowTheFirstGuide());
+    ASSERT_TRUE(Until(AtHomeMain));
+    struct Tap {
+        const char* window;
+        const char* what;  // a path from the window's root, or the label
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tap> taps;  // from the home, before the keys
+        const char* keyed;      // the label Tab selects and Enter presses; it goes with the press
+        const char* onTop;      // the window on top after it
+    };
+    const Case cases[] = {
+        {"the home's Street, whose panel takes the main one's place", {}, "^Street$", "window_home"},
+        {"the Close of the bag's item tip",
+         {{"window_home", "main/bottom_right/icons/closet"}, {"window_cangku", "normal/props/Content/0/0"}},
+         "^Close$",
+         "window_cangku"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& t : c.taps) {
+            ASSERT_TRUE(Until([&] { return OnTop(t.window); })) << t.window << "\n" << Screen();
+            ASSERT_TRUE(Press(t.window, t.what)) << t.what << "\n" << Screen();
+        }
+        for (int i = 0; i < 30; ++i) KeyFrame();
+        ASSERT_TRUE(TabTo(c.keyed)) << Screen();
+        Type("\r");
+        for (int i = 0; i < 30; ++i) KeyFrame();
+        ASSERT_TRUE(OnTop(c.onTop)) << Said() << Screen();
+        std::string first;
+        for (const auto& w : tools::PressableWidgets())
+            if (w.window == c.onTop) {
+                first = w.label;
+                break;
+            }
+        EXPECT_EQ(Selected(), first) << Said() << Screen();
+        EXPECT_NE(Selected(), "Buy diamonds") << Said() << Screen();
+        for (int i = 0; i < 4 && !AtHomeMain(); ++i) {
+            Type("\x1b");
+            Until([] { return !tools::ShownWindows().empty() && !tools::ShownWindows().front()->animating(); });
+        }
+        ASSERT_TRUE(Until(AtHomeMain)) << Said() << Screen();
+    }
+}
+
 // The welfare's label list shows one entry of its nine at a time: Tab walks down it, each row scrolled into view,
 // to its last one; after a press the selection stays there; a play file's scroll brings a row by its text or its
 // number into view.

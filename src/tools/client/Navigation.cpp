@@ -566,7 +566,16 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     }
     if (m_waiting) return;
     if (at != m_widgets.end()) m_index = static_cast<size_t>(at - m_widgets.begin());
-    else if (selected) {
+    else if (selected && selected == m_pressed.lock()) {
+        // What was pressed went with its press (a street's button, Wear, a tip's Close): the selection starts
+        // again at the first widget of the window on top, as a new window's does, not at whatever (the overlay's
+        // top bar) took its place.
+        const auto own =
+            std::find_if(m_widgets.begin(), m_widgets.end(), [&](const Widget& w) { return w.window == window; });
+        m_index = own != m_widgets.end() ? static_cast<size_t>(own - m_widgets.begin()) : 0;
+        m_selected = m_widgets[m_index].object;
+        m_pressed.reset();
+    } else if (selected) {
         m_index = std::min(m_index, m_widgets.size() - 1);
         m_selected = m_widgets[m_index].object;
     } else m_index = 0;
@@ -582,6 +591,7 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     const bool next = (tab && !shift) || (arrows && input.GetKeyDown(K::DownArrow)) || (right && !slid);
     const bool back = (tab && shift) || (arrows && input.GetKeyDown(K::UpArrow)) || (left && !slid);
     if (next || back) {
+        m_pressed.reset();  // a list's row object shows other rows as the list scrolls: only a press's own is gone
         const auto from = RowsOf(m_widgets[m_index].object);
         m_index = next ? (m_index + 1) % n : (m_index + n - 1) % n;
         m_selected = m_widgets[m_index].object;
@@ -617,7 +627,7 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     if (input.GetKeyDown(K::Return) || input.GetKeyDown(K::KeypadEnter) || input.GetKeyDown(K::Space)) {
         const Widget& w = m_widgets[m_index];
         // The selection stays on what was pressed; what the press opens on top starts from its own first widget.
-        m_selected = w.object;
+        m_selected = m_pressed = w.object;
         std::shared_ptr<engine::GameObject> caught;
         if (PressWidget(w.object, &caught)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
         else if (caught)

@@ -140,6 +140,7 @@ private:
 
     std::vector<Widget> m_widgets;
     std::weak_ptr<engine::GameObject> m_selected;
+    std::weak_ptr<engine::GameObject> m_pressed;                        // the widget Enter pressed last
     std::map<std::string, std::weak_ptr<engine::GameObject>> m_chosen;  // each window's selection, when it left
     size_t m_index = 0;
     bool m_waiting = false;  // the chosen widget cannot be pressed for the moment

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/Creature.h"
@@ -35,6 +38,7 @@
 #include "net/Session.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
+#include "stage/StageInfo.h"
 #include "stage/levels/Level_PVE.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/TerminalScreen.h"
@@ -455,8 +459,19 @@ std::string Road::Unfinished() const {
 
 std::string Road::Summary() const {
     const Report& r = m_report;
+    // The kills by the monsters' names, counted in the order each first fell.
+    std::vector<std::pair<int32_t, int>> fallen;
+    for (int32_t id : r.kills) {
+        auto it = std::find_if(fallen.begin(), fallen.end(), [id](const auto& f) { return f.first == id; });
+        if (it == fallen.end()) fallen.emplace_back(id, 1);
+        else ++it->second;
+    }
     std::string kills;
-    for (int32_t id : r.kills) kills += (kills.empty() ? "" : ",") + std::to_string(id);
+    for (const auto& [id, count] : fallen) {
+        const auto info = boot::ConfigManager::Get<stage::MonsterInfo>(id);
+        const std::string name = info && !info->name.empty() ? info->name : "monster " + std::to_string(id);
+        kills += (kills.empty() ? "" : ", ") + name + " x" + std::to_string(count);
+    }
     // The gold and experience a win brings are the settlement's reward and those of the stars earned for the first
     // time.
     char stars[64] = "", starExp[64] = "";
@@ -469,9 +484,9 @@ std::string Road::Summary() const {
     char besides[64] = "";
     const long long other = static_cast<long long>(r.coinAfter) - r.coinBefore - r.rewardCoin - r.starCoin;
     if (other != 0) std::snprintf(besides, sizeof besides, "; %+lld gold from elsewhere", other);
-    char text[640];
+    char text[1024];
     std::snprintf(text, sizeof text,
-                  "role %s (level %d), stage %u %s on attempt %d in %.1f s (health %d/%d, damage dealt %lld, kills "
+                  "role %s (level %d), stage %u %s on attempt %d in %.1f s (health %d/%d, damage dealt %lld, kills: "
                   "%s); rewards gold +%d%s, exp +%d%s; the role now has gold %u (was %u), exp %u (was %u)%s",
                   r.role.c_str(), r.roleLevel, static_cast<unsigned>(r.stage), r.won ? "won" : "lost", r.attempt,
                   r.fightSeconds, r.health, r.maxHealth, static_cast<long long>(r.dealt),
