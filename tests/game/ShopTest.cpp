@@ -20,6 +20,7 @@
 #include "features/shop/Window_Shizhuangdian.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Transform.h"
+#include "tools/client/Navigation.h"
 #include "ui/window/Window.h"
 #include "ui/window/Window_Alert.h"
 #include "features/items/Window_ItemTip.h"
@@ -112,6 +113,11 @@ TEST_F(ShopAgainstDevServer, TheMerchantListsItsShopsRefreshesTheRandomOneAndSel
     EXPECT_TRUE(ShownAt(w, "right/otherCurrency/slot1"));
     EXPECT_FALSE(ShownAt(w, "right/otherCurrency/slot2"));
     EXPECT_EQ(LabelAt(w, "right/otherCurrency/slot1/num"), "×20");
+    // The terminal reads the amount held and each price with the currency the phone shows by its icon.
+    std::string read;
+    for (const auto& r : tools::ReadTexts(*w->gameObject())) read += r.text + " | ";
+    EXPECT_NE(read.find("| Emblem ×20 |"), std::string::npos) << read;
+    EXPECT_NE(read.find("| Small strengthen stone | Stock ×1 | Gold ×25 |"), std::string::npos) << read;
 
     // A purchase in gold: the buy button waits for a choice, the server takes the price and fills the bag.
     EXPECT_FALSE(w->payBtn->interactable());

@@ -3,6 +3,7 @@
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/NodeLabel.h"
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Equip.h"
@@ -84,6 +85,9 @@ void ShopItem::RefreshUiData(const ShopPtr& msg, const ShopEntry& data) {
         ui::AtlasHelper::SetItemIcon(payType, currency);
     }
     SetText(cost, Times(data->currencyNum));
+    // The phone shows the currency by its picture beside the price; the terminal reads the price with its name.
+    for (const auto& price : {cost, originalCost, nowCost})
+        if (price) engine::SetShownName(*price->gameObject(), currency ? currency->itemName : std::string());
 
     if (tip_btn) {
         tip_btn->onClick.RemoveAllListeners();

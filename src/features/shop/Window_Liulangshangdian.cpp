@@ -3,6 +3,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/text/Format.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/NodeLabel.h"
 #include "engine/ui/ToggleGroup.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -243,6 +244,8 @@ void Window_Liulangshangdian::FillCurrencies(const ShopPtr& shop) {
         }
         if (const auto icon = go->Find("icon")) ui::AtlasHelper::SetItemIcon(icon->GetComponent<engine::Image>(), info);
         SetPathText(go, "num", ShopItem::Times(static_cast<uint64_t>(owned)));
+        // The terminal reads the amount held with the currency's name, which the phone shows by its icon.
+        if (const auto num = go->Find("num")) engine::SetShownName(*num, info->itemName);
         if (const auto button = go->GetComponent<engine::Button>()) {
             const uint16_t type = static_cast<uint16_t>(info->ID);
             OnClick(button, this, [type] {
