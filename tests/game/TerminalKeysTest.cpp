@@ -335,7 +335,9 @@ TEST_F(TerminalKeysAgainstDevServer, EscapeClosesATipOrAPanelAndLeavesTheWindowU
 }
 
 // A press whose widget goes with it leaves the selection on the first widget of the window then on top, as a new
-// window's, never on the overlay's top bar (whose "Buy diamonds" the next Enter would open).
+// window's, never on the overlay's top bar (whose "Buy diamonds" the next Enter would open); once Escape closes
+// what it opened, the selection is back on the pressed widget, or, where that takes no press now (a paid Buy), on
+// the widget that took its place, never the window's first (the merchant's paid Refresh).
 TEST_F(TerminalKeysAgainstDevServer, APressWhoseWidgetGoesLeavesTheSelectionOnTheWindowOnTop) {
     ASSERT_TRUE(LogIn());
     ASSERT_TRUE(FollowTheFirstGuide());
@@ -349,13 +351,27 @@ TEST_F(TerminalKeysAgainstDevServer, APressWhoseWidgetGoesLeavesTheSelectionOnTh
         std::vector<Tap> taps;  // from the home, before the keys
         const char* keyed;      // the label Tab selects and Enter presses; it goes with the press
         const char* onTop;      // the window on top after it
+        const char* backOn;     // the window on top once Escape closes what the press opened; null: not tried
+        const char* back;       // the selection's label then
     };
     const Case cases[] = {
-        {"the home's Street, whose panel takes the main one's place", {}, "^Street$", "window_home"},
+        {"the home's Street, whose panel takes the main one's place", {}, "^Street$", "window_home", "window_home",
+         "^Street$"},
         {"the Close of the bag's item tip",
          {{"window_home", "main/bottom_right/icons/closet"}, {"window_cangku", "normal/props/Content/0/0"}},
          "^Close$",
-         "window_cangku"},
+         "window_cangku",
+         nullptr,
+         nullptr},
+        {"the merchant's Buy, shown but off once paid",
+         {{"window_home", "main/middle_right/street"},
+          {"window_home", "commercialstreet/liulangshangdian"},
+          {"window_liulangshangdian", "right/checkBox/202"},
+          {"window_liulangshangdian", "right/qkt/Content/0/0"}},
+         "^Buy$",
+         "window_itemTip",
+         "window_liulangshangdian",
+         "^(?!Refresh$|Emblem).+"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,8 +382,8 @@ TEST_F(TerminalKeysAgainstDevServer, APressWhoseWidgetGoesLeavesTheSelectionOnTh
         for (int i = 0; i < 30; ++i) KeyFrame();
         ASSERT_TRUE(TabTo(c.keyed)) << Screen();
         Type("\r");
+        ASSERT_TRUE(Until([&] { return OnTop(c.onTop); })) << Said() << Screen();
         for (int i = 0; i < 30; ++i) KeyFrame();
-        ASSERT_TRUE(OnTop(c.onTop)) << Said() << Screen();
         std::string first;
         for (const auto& w : tools::PressableWidgets())
             if (w.window == c.onTop) {
@@ -376,6 +392,12 @@ TEST_F(TerminalKeysAgainstDevServer, APressWhoseWidgetGoesLeavesTheSelectionOnTh
             }
         EXPECT_EQ(Selected(), first) << Said() << Screen();
         EXPECT_NE(Selected(), "Buy diamonds") << Said() << Screen();
+        if (c.backOn) {
+            Type("\x1b");
+            ASSERT_TRUE(Until([&] { return OnTop(c.backOn); })) << Said() << Screen();
+            for (int i = 0; i < 30; ++i) KeyFrame();
+            EXPECT_TRUE(std::regex_match(Selected(), std::regex(c.back))) << Selected() << "\n" << Said() << Screen();
+        }
         for (int i = 0; i < 4 && !AtHomeMain(); ++i) {
             Type("\x1b");
             Until([] { return !tools::ShownWindows().empty() && !tools::ShownWindows().front()->animating(); });

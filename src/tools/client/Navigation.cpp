@@ -548,10 +548,11 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     const std::string window = FocusName();
     if (window != m_window) {
         // Each window's selection kept for when it comes on top again (after a panel or a fight over it).
-        if (!m_window.empty()) m_chosen[m_window] = m_selected;
+        if (!m_window.empty()) m_chosen[m_window] = {m_selected, m_index};
         m_window = window;
         const auto kept = m_chosen.find(window);
-        m_selected = kept == m_chosen.end() ? std::weak_ptr<engine::GameObject>() : kept->second;
+        m_selected = kept == m_chosen.end() ? std::weak_ptr<engine::GameObject>() : kept->second.first;
+        if (kept != m_chosen.end()) m_index = kept->second.second;
     }
     // The widget the person moved to, where it is now; none chosen, the first one. One chosen that cannot be
     // pressed while the game waits for the server stays chosen, and Enter presses nothing meanwhile; one gone for
@@ -565,16 +566,37 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         return;
     }
     if (m_waiting) return;
-    if (at != m_widgets.end()) m_index = static_cast<size_t>(at - m_widgets.begin());
-    else if (selected && selected == m_pressed.lock()) {
-        // What was pressed went with its press (a street's button, Wear, a tip's Close): the selection starts
-        // again at the first widget of the window on top, as a new window's does, not at whatever (the overlay's
-        // top bar) took its place.
+    const auto firstOfWindow = [&] {
         const auto own =
             std::find_if(m_widgets.begin(), m_widgets.end(), [&](const Widget& w) { return w.window == window; });
-        m_index = own != m_widgets.end() ? static_cast<size_t>(own - m_widgets.begin()) : 0;
+        return own != m_widgets.end() ? static_cast<size_t>(own - m_widgets.begin()) : 0;
+    };
+    const auto opener = m_openerWindow == window ? m_opener.lock() : nullptr;
+    const auto openerAt = std::find_if(m_widgets.begin(), m_widgets.end(),
+                                       [&](const Widget& w) { return opener && w.object == opener; });
+    if (at != m_widgets.end()) {
+        m_index = static_cast<size_t>(at - m_widgets.begin());
+    } else if (selected && selected == m_pressed.lock() && selected->activeInHierarchy()) {
+        // What was pressed is still shown but takes no press now (a shop's Buy once paid): the selection goes to
+        // the widget that took its place in the window, not back to the window's first (a paid refresh).
+        m_index = std::min(m_index, m_widgets.size() - 1);
+        if (m_widgets[m_index].window != window) m_index = firstOfWindow();
         m_selected = m_widgets[m_index].object;
         m_pressed.reset();
+    } else if (selected && selected == m_pressed.lock()) {
+        // What was pressed went with its press (a street's button, Wear, a tip's Close): the selection starts
+        // again at the first widget of the window on top, as a new window's does, not at whatever (the overlay's
+        // top bar) took its place; it comes back to the pressed one when that is shown again.
+        m_opener = selected;
+        m_openerWindow = window;
+        m_index = firstOfWindow();
+        m_selected = m_widgets[m_index].object;
+        m_pressed.reset();
+    } else if (selected && openerAt != m_widgets.end()) {
+        // The panel the opener opened closed: back on the opener, as the finger left it.
+        m_index = static_cast<size_t>(openerAt - m_widgets.begin());
+        m_selected = opener;
+        m_opener.reset();
     } else if (selected) {
         m_index = std::min(m_index, m_widgets.size() - 1);
         m_selected = m_widgets[m_index].object;

@@ -141,7 +141,12 @@ private:
     std::vector<Widget> m_widgets;
     std::weak_ptr<engine::GameObject> m_selected;
     std::weak_ptr<engine::GameObject> m_pressed;                        // the widget Enter pressed last
-    std::map<std::string, std::weak_ptr<engine::GameObject>> m_chosen;  // each window's selection, when it left
+    // A pressed widget that went with its press (a home's Street, whose panel took the main one's place): the
+    // selection comes back to it when it is shown again in its window.
+    std::weak_ptr<engine::GameObject> m_opener;
+    std::string m_openerWindow;
+    // Each window's selection when it left the top, and its place among the widgets then.
+    std::map<std::string, std::pair<std::weak_ptr<engine::GameObject>, size_t>> m_chosen;
     size_t m_index = 0;
     bool m_waiting = false;  // the chosen widget cannot be pressed for the moment
     std::string m_window;
