@@ -355,7 +355,11 @@ TEST_F(TerminalKeysAgainstDevServer, APressWhoseWidgetGoesLeavesTheSelectionOnTh
         const char* back;       // the selection's label then
     };
     const Case cases[] = {
-        {"the home's Street, whose panel takes the main one's place", {}, "^Street$", "window_home", "window_home",
+        {"the home's Street, whose panel takes the main one's place",
+         {},
+         "^Street$",
+         "window_home",
+         "window_home",
          "^Street$"},
         {"the Close of the bag's item tip",
          {{"window_home", "main/bottom_right/icons/closet"}, {"window_cangku", "normal/props/Content/0/0"}},

@@ -572,8 +572,8 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         return own != m_widgets.end() ? static_cast<size_t>(own - m_widgets.begin()) : 0;
     };
     const auto opener = m_openerWindow == window ? m_opener.lock() : nullptr;
-    const auto openerAt = std::find_if(m_widgets.begin(), m_widgets.end(),
-                                       [&](const Widget& w) { return opener && w.object == opener; });
+    const auto openerAt =
+        std::find_if(m_widgets.begin(), m_widgets.end(), [&](const Widget& w) { return opener && w.object == opener; });
     if (at != m_widgets.end()) {
         m_index = static_cast<size_t>(at - m_widgets.begin());
     } else if (selected && selected == m_pressed.lock() && selected->activeInHierarchy()) {

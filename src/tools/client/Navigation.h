@@ -140,7 +140,7 @@ private:
 
     std::vector<Widget> m_widgets;
     std::weak_ptr<engine::GameObject> m_selected;
-    std::weak_ptr<engine::GameObject> m_pressed;                        // the widget Enter pressed last
+    std::weak_ptr<engine::GameObject> m_pressed;  // the widget Enter pressed last
     // A pressed widget that went with its press (a home's Street, whose panel took the main one's place): the
     // selection comes back to it when it is shown again in its window.
     std::weak_ptr<engine::GameObject> m_opener;
