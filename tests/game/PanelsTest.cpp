@@ -115,6 +115,16 @@ TEST_F(PanelsAgainstDevServer, PanelsThatCloseByHandEachLeavingItsWindow) {
     Press(HomeIcons::Bag);
     ASSERT_TRUE(run.Shown<items::Window_Cangku>());
     EXPECT_FALSE(Shown(overlay, "global_tip")) << "the panel stayed over the bag";
+
+    // The overlay's return over a tip in the bag closes the tip alone.
+    const auto bag = ui::Window::current();
+    g->UpdateGlobalTip(uint16_t{1}, false, false);
+    ASSERT_TRUE(run.RunUntil([&] { return Shown(overlay, "global_tip") && Shown(overlay, "global_layer/return"); }));
+    ASSERT_TRUE(run.Tap(overlay, "global_layer/return"));
+    EXPECT_FALSE(Shown(overlay, "global_tip"));
+    for (int i = 0; i < 10; ++i) run.Frame();
+    EXPECT_EQ(ui::Window::current(), bag) << "the bag stays under the tip";
+    EXPECT_TRUE(bag->actived());
 }
 
 TEST_F(PanelsAgainstDevServer, PressesAndWhatTheyShow) {

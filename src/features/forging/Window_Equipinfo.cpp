@@ -8,6 +8,7 @@
 #include "combat/action/WeaponAttribute.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
+#include "engine/ui/NodeLabel.h"
 #include "features/items/EvolveEquipInfo.h"
 #include "features/forging/FurnaceParts.h"
 #include "features/forging/Module_Forging.h"
@@ -99,8 +100,11 @@ void EquipInfoWindow_ClearSuit::ShowCosts(int32_t suitId) {
     for (const auto& cost : *suit->clearCosts) {
         if (cost.itemId == 1 || cost.itemId == 2) {
             const int64_t held = !player ? 0 : cost.itemId == 1 ? player->coinCount() : player->gemCount();
-            if (const auto d = items::PropItemInfo::Find(cost.itemId); d && consumeIcon)
+            if (const auto d = items::PropItemInfo::Find(cost.itemId); d && consumeIcon) {
                 ui::AtlasHelper::SetItemIcon(consumeIcon, d);
+                // The terminal reads the price with its currency's name, which the phone shows by its icon.
+                if (consumeCount) engine::SetShownName(*consumeCount->gameObject(), d->itemName);
+            }
             util::UiTextFunctions::SetText(consumeCount, std::to_string(cost.count));
             util::UiTextFunctions::SetText(consumeRemain,
                                            boot::ConfigText::GetDefalutString(Window_Equipinfo::kText, 19), held);

@@ -2,6 +2,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "engine/ui/NodeLabel.h"
 #include "features/items/EvolveEquipInfo.h"
 #include "features/forging/ForgePreviewPanel.h"
 #include "features/forging/FurnaceParts.h"
@@ -300,8 +301,11 @@ void Window_Sublimation::ShowSuitMatrial(const std::shared_ptr<SuitInfo>& suit) 
     if (!suit->costs) return;
     for (const auto& cost : *suit->costs) {
         if (cost.itemId == 1) {
-            if (const auto d = items::PropItemInfo::Find(1); d && consumeIcon)
+            if (const auto d = items::PropItemInfo::Find(1); d && consumeIcon) {
                 ui::AtlasHelper::SetItemIcon(consumeIcon, d);
+                // The terminal reads the price with its currency's name, which the phone shows by its icon.
+                if (consumeCount) engine::SetShownName(*consumeCount->gameObject(), d->itemName);
+            }
             util::UiTextFunctions::SetText(consumeCount, std::to_string(cost.count));
             const auto p = player::Module_Player::instance();
             const bool enough = p && static_cast<int64_t>(p->coinCount()) >= cost.count;

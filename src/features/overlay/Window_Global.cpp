@@ -187,7 +187,13 @@ void Window_Global::OnOpen() {
         Listen(
             m_btnAvatar, this, [] { ui::Window::ShowAsync("window_system", 2.0f); }, "OnAvatar");
         Listen(
-            m_btnReturn, this, [] { Module_Global::OnGlobalReturnButton(); }, "OnReturnButton");
+            m_btnReturn, this,
+            [this] {
+                // A tip or a purchase panel over the window is what the return closes, not the window under it.
+                if (IsShown(m_globalTip)) return HideTipLayer();
+                Module_Global::OnGlobalReturnButton();
+            },
+            "OnReturnButton");
         // The card buttons are optional in the template; each opens its card's tip with the days left.
         if (m_monthCard)
             Listen(

@@ -8,6 +8,7 @@
 #include "boot/config/ConfigText.h"
 #include "boot/GeneralConfigInfo.h"
 #include "core/Logger.h"
+#include "engine/ui/NodeLabel.h"
 #include "engine/scene/GameObject.h"
 #include "features/chat/Module_Chat.h"
 #include "features/global/Module_Global.h"
@@ -520,6 +521,8 @@ void Window_Union::SetCreateUnion() {
         const auto item = boot::ConfigManager::Get<items::PropItemInfo>(price[i]->itemTypeId);
         if (!item) return;
         if (rows[i].icon) ui::AtlasHelper::SetItemIcon(rows[i].icon, item);
+        // The terminal reads the price with its currency's name, which the phone shows by its icon.
+        if (rows[i].text) engine::SetShownName(*rows[i].text->gameObject(), item->itemName);
     }
     if (price.size() > 2) {
         SetShown(m_expendLevel, true);
