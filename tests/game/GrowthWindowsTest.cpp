@@ -48,7 +48,7 @@
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
-#include "tools/client/Touches.h"
+#include "tools/client/Navigation.h"
 #include "ui/ColorGroup.h"
 #include "ui/widgets/DisplayComponents.h"
 #include "ui/window/Window.h"
@@ -393,8 +393,8 @@ TEST_F(GrowthAgainstDevServer, AWonStageThatCrossesALevelShowsTheLevelUpOnTheSet
                         const auto text = t ? t->GetComponent<engine::Text>() : nullptr;
                         rows[std::string(row) + side] = text ? text->text() : "<none>";
                     }
-                // The summary's close button is the summary itself.
-                closed = tools::TouchObject(w->m_uplvPanel) && !w->m_uplvPanel->activeSelf();
+                // The summary's close is a tap on itself, which Escape presses: the settlement stays.
+                closed = tools::CloseTop().closed && !w->m_uplvPanel->activeSelf() && w->actived();
             }
             fight.Step();
             return fight.done();

@@ -279,8 +279,11 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     EXPECT_EQ(out.find("monster 1"), std::string::npos);
     EXPECT_NE(out.find("m to the right"), std::string::npos);
     // The settlement's "Tap to continue" goes on, past the stars, then home; a player reads each page (and its
-    // reward, which the server's answer brings) for a moment first.
+    // reward, which the server's answer brings) for a moment first. Once pressed, the selection stays on it for
+    // the next page, never on "Tap to play again".
     Clock::time_point shownSince{};
+    bool pressed = false;
+    std::string movedOff;
     const auto settle = [&] {
         t.Pump(300);
         if (t.TopWindow() != "window_settlement") {
@@ -288,12 +291,22 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
             return;
         }
         if (shownSince == Clock::time_point{}) shownSince = Clock::now();
-        if (Clock::now() - shownSince < std::chrono::seconds(3) || !t.TabTo("^Tap to continue$")) return;
+        if (Clock::now() - shownSince < std::chrono::seconds(3)) return;
+        const std::string screen = t.Screen();
+        const auto line = screen.rfind("select (Tab, Enter):");
+        const std::string selection =
+            line == std::string::npos ? "" : screen.substr(line, screen.find('\n', line) - line);
+        if (pressed && movedOff.empty() && selection.find("Tap to continue") != std::string::npos &&
+            selection.find("[>Tap to continue<]") == std::string::npos)
+            movedOff = selection;
+        if (!t.TabTo("^Tap to continue$")) return;
         t.Tap("\r");
+        pressed = true;
         shownSince = {};
     };
     ASSERT_TRUE(StepUntil([&] { return t.Screen().find("level_home") != std::string::npos; }, settle, seconds(90)))
         << t.Screen();
+    EXPECT_EQ(movedOff, "") << "the selection left the pressed Continue";
     EXPECT_NE(out.find("pressed Campaign"), std::string::npos);
     // The stage's gold reaches the top bar without a new login.
     const auto goldChanged = [&] {

@@ -574,14 +574,24 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
     const auto opener = m_openerWindow == window ? m_opener.lock() : nullptr;
     const auto openerAt =
         std::find_if(m_widgets.begin(), m_widgets.end(), [&](const Widget& w) { return opener && w.object == opener; });
-    if (at != m_widgets.end()) {
+    if (selected && openerAt != m_widgets.end() && (at == m_widgets.end() || selected == m_placed.lock())) {
+        // The pressed widget that went is shown again (the panel it opened closed, or the settlement's next step
+        // shows its Continue again) while the selection is gone or still where its going put it: back on it, as
+        // the finger left it.
+        m_index = static_cast<size_t>(openerAt - m_widgets.begin());
+        m_selected = opener;
+        m_opener.reset();
+    } else if (at != m_widgets.end()) {
         m_index = static_cast<size_t>(at - m_widgets.begin());
     } else if (selected && selected == m_pressed.lock() && selected->activeInHierarchy()) {
-        // What was pressed is still shown but takes no press now (a shop's Buy once paid): the selection goes to
-        // the widget that took its place in the window, not back to the window's first (a paid refresh).
+        // What was pressed is still shown but takes no press now (a shop's Buy once paid, a Continue while the
+        // next page comes): the selection goes to the widget that took its place in the window, not back to the
+        // window's first (a paid refresh), and back to the pressed one when that takes a press again.
         m_index = std::min(m_index, m_widgets.size() - 1);
         if (m_widgets[m_index].window != window) m_index = firstOfWindow();
-        m_selected = m_widgets[m_index].object;
+        m_opener = selected;
+        m_openerWindow = window;
+        m_selected = m_placed = m_widgets[m_index].object;
         m_pressed.reset();
     } else if (selected && selected == m_pressed.lock()) {
         // What was pressed went with its press (a street's button, Wear, a tip's Close): the selection starts
@@ -590,13 +600,8 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         m_opener = selected;
         m_openerWindow = window;
         m_index = firstOfWindow();
-        m_selected = m_widgets[m_index].object;
+        m_selected = m_placed = m_widgets[m_index].object;
         m_pressed.reset();
-    } else if (selected && openerAt != m_widgets.end()) {
-        // The panel the opener opened closed: back on the opener, as the finger left it.
-        m_index = static_cast<size_t>(openerAt - m_widgets.begin());
-        m_selected = opener;
-        m_opener.reset();
     } else if (selected) {
         m_index = std::min(m_index, m_widgets.size() - 1);
         m_selected = m_widgets[m_index].object;
@@ -650,6 +655,7 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         const Widget& w = m_widgets[m_index];
         // The selection stays on what was pressed; what the press opens on top starts from its own first widget.
         m_selected = m_pressed = w.object;
+        m_opener.reset();  // a new press: what an earlier one opened is no longer where the selection goes back
         std::shared_ptr<engine::GameObject> caught;
         if (PressWidget(w.object, &caught)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
         else if (caught)

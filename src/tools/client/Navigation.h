@@ -142,8 +142,8 @@ private:
     std::weak_ptr<engine::GameObject> m_selected;
     std::weak_ptr<engine::GameObject> m_pressed;  // the widget Enter pressed last
     // A pressed widget that went with its press (a home's Street, whose panel took the main one's place): the
-    // selection comes back to it when it is shown again in its window.
-    std::weak_ptr<engine::GameObject> m_opener;
+    // selection comes back to it when it is shown again in its window; `m_placed`, where its going put the selection.
+    std::weak_ptr<engine::GameObject> m_opener, m_placed;
     std::string m_openerWindow;
     // Each window's selection when it left the top, and its place among the widgets then.
     std::map<std::string, std::pair<std::weak_ptr<engine::GameObject>, size_t>> m_chosen;
