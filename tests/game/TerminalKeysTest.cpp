@@ -34,6 +34,7 @@
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
 #include "settings/SettingsManager.h"
+#include "features/records/PropItemInfo.h"
 #include "settings/SettingsRecords.h"
 #include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
@@ -692,6 +693,11 @@ TEST_F(TerminalKeysAgainstDevServer, TheKeysSelectAndPressTheAwakeningChartsPoin
         ASSERT_TRUE(Until([&] { return tree->_skillAwake->opened; })) << Said() << Screen();
         EXPECT_EQ(tree->_skillAwake->skillName->text(), info->NameString);
         EXPECT_TRUE(Until([&] { return Screen().find(info->NameString) != std::string::npos; })) << Screen();
+        // Its cost reads with the item it takes, which the phone shows by its icon.
+        const auto costItem = items::PropItemInfo::Find(info->cost.itemId);
+        if (info->hasCost() && costItem && info->cost.count > 0)
+            EXPECT_NE(Screen().find(costItem->itemName + " " + std::to_string(info->cost.count)), std::string::npos)
+                << Screen();
         Type("\x1b");
         EXPECT_TRUE(Until([&] { return !tree->_skillAwake->opened && OnTop("window_awake"); })) << Said() << Screen();
     }

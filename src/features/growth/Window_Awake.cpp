@@ -3,6 +3,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "core/text/Format.h"
+#include "engine/ui/NodeLabel.h"
 #include "features/global/Module_Global.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Level_Home.h"
@@ -170,8 +171,11 @@ void SkillAwakePanel::Draw() {
     if (skillDesc) skillDesc->SetText(info->DescString);
     if (skillIcon && info->icon) ui::AtlasHelper::SetIcons(skillIcon, *info->icon);
     if (!info->hasCost()) return;
-    if (const auto item = boot::ConfigManager::Get<items::PropItemInfo>(info->cost.itemId); item && costIcon)
+    if (const auto item = boot::ConfigManager::Get<items::PropItemInfo>(info->cost.itemId); item && costIcon) {
         util::ItemIconSource::setItemIcon(costIcon, *item);
+        // The terminal reads the cost with its item's name, which the phone shows by its icon.
+        if (costNum) engine::SetShownName(*costNum->gameObject(), item->itemName);
+    }
     const int64_t owned = Module_Awake::OwnedOf(info->cost.itemId);
     const bool enough = info->cost.count < 0 || owned >= info->cost.count;
     if (costNum) {

@@ -251,6 +251,8 @@ std::vector<TextReading> ReadTexts(const engine::GameObject& root) {
         if (!text->isActiveAndEnabled()) continue;
         std::string plain = engine::MarkupToTerminal(text->text(), false);
         if (plain.find_first_not_of(" \n\r\t") == std::string::npos) continue;
+        // A separator drawn between two numbers read with their words ("Experience 0", "Of 375") says nothing.
+        if (Trimmed(OneLine(plain)) == "/") continue;
         const auto go = text->gameObject();
         // A cell of one character beside the one before: the next letter of its word.
         const auto parent = go->parent();
