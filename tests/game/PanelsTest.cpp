@@ -158,6 +158,12 @@ TEST_F(PanelsAgainstDevServer, PressesAndWhatTheyShow) {
         ASSERT_TRUE(run.TapOn(menu->gameObject()->Find("tips/tip_02/bg/nobtn")));
         EXPECT_FALSE(Shown(menu, "tips"));
         EXPECT_TRUE(menu->actived());
+        // Shown again, it goes with the dungeons panel the return leaves, not over the main one.
+        ASSERT_TRUE(run.TapOn(menu->gameObject()->Find("dungeons/sprite/highlight")));
+        ASSERT_TRUE(run.RunUntil([&] { return Shown(menu, "tips/tip_02"); }));
+        global::Module_Global::OnGlobalReturnButton();
+        ASSERT_TRUE(run.RunUntil([&] { return menu->current() == home::Window_Home::Main; }));
+        EXPECT_FALSE(Shown(menu, "tips"));
     }
 
     {

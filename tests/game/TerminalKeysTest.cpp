@@ -695,9 +695,10 @@ TEST_F(TerminalKeysAgainstDevServer, TheKeysSelectAndPressTheAwakeningChartsPoin
         EXPECT_TRUE(Until([&] { return Screen().find(info->NameString) != std::string::npos; })) << Screen();
         // Its cost reads with the item it takes, which the phone shows by its icon.
         const auto costItem = items::PropItemInfo::Find(info->cost.itemId);
-        if (info->hasCost() && costItem && info->cost.count > 0)
+        if (info->hasCost() && costItem && info->cost.count > 0) {
             EXPECT_NE(Screen().find(costItem->itemName + " " + std::to_string(info->cost.count)), std::string::npos)
                 << Screen();
+        }
         Type("\x1b");
         EXPECT_TRUE(Until([&] { return !tree->_skillAwake->opened && OnTop("window_awake"); })) << Said() << Screen();
     }

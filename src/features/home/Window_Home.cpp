@@ -326,6 +326,8 @@ void Window_Home::SwitchTo(int32_t type, bool force) {
     if (!force && type == m_current) return;
     m_current = type;
     for (const auto& panel : m_showTypes) SetShown(panel.o, false);
+    // The pet copy's task panel is the dungeons panel's: it goes with it.
+    if (m_current != Dungeon) SetShown(m_tips, false);
     Module_Global::ShowGlobalAvatarOrReturn(m_current != Main ? 1 : 0);
     const auto& panel = m_showTypes[static_cast<std::size_t>(m_current)];
     SetShown(panel.o, true);
