@@ -252,7 +252,8 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     ASSERT_TRUE(t.TabTo("^Stage 1-1$")) << t.Screen();
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_assist)", seconds(30))) << t.Screen();
-    ASSERT_TRUE(t.TabTo("^Start \\( ?×6\\)$")) << t.Screen();  // the start button, with the fatigue it costs
+    ASSERT_TRUE(t.TabTo("^Start for vitality \\(×6\\)$"))
+        << t.Screen();  // the start button, with the vitality it costs
     t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_combat)", seconds(60))) << t.Screen();
     const size_t fightFrom = t.output().size();

@@ -77,11 +77,12 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// Without the spaces around it, and one space for a run of them (a picture's room in a caption).
+// Without the spaces around it, and one space for a run of them (a picture's room in a caption), none just inside
+// a bracket ("(     ×6)" reads "(×6)").
 std::string Trimmed(const std::string& text) {
     std::string out;
     for (const char c : text)
-        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        if (c != ' ' || (!out.empty() && out.back() != ' ' && out.back() != '(')) out += c;
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
