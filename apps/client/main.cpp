@@ -752,7 +752,7 @@ static int RunClient(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
-    double playSaid = 0;     // the wall time of the play file's last line, or of the last change on top
+    double playSaid = 0;     // the wall time of the play file's or the keys' last line, or of the last change on top
     std::string quietShown;  // the level and window on top at that time
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) &&
@@ -767,10 +767,10 @@ static int RunClient(int argc, char** argv) {
             last = now;
         } else {
             const bool awaited = engine::AwaitBackgroundWork(period);
-            // A play file that waits (for a window, a text, the other client) while no fight runs, no answer is on
-            // its way and neither its lines nor the level and window on top have changed for a moment does not spin
-            // a core: its frames go slower in wall time, the game's time per frame is the same. A fight (its combat
-            // window on top) keeps its pace; the settlement after it waits like any window.
+            // A play file that waits (for a window, a text, the other client), or a person at the keys, while no
+            // fight runs, no answer is on its way and neither its lines nor the level and window on top have changed
+            // for a moment does not spin a core: its frames go slower in wall time, the game's time per frame is the
+            // same. A fight (its combat window on top) keeps its pace; the settlement after it waits like any window.
             const auto top = ui::Window::current();
             const std::string shown =
                 std::to_string(level::Level::currentLevel()) + (top ? " " + top->name : std::string());
@@ -780,7 +780,7 @@ static int RunClient(int argc, char** argv) {
             }
             const bool fighting = std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current) &&
                                   (!top || top->name == battleui::Window_Combat::kName);
-            if (play && !awaited && !fighting && WallSeconds() - playSaid > kQuietSeconds)
+            if ((play || options.interactive) && !awaited && !fighting && WallSeconds() - playSaid > kQuietSeconds)
                 std::this_thread::sleep_for(kQuietPause);
             next = last = std::chrono::steady_clock::now();
         }
@@ -803,7 +803,10 @@ static int RunClient(int argc, char** argv) {
             screen.Print("[browser] the game opens " + urls[urlsSaid]);
         if (keyboard.active()) {
             keys.Step(engine.input());
-            for (const auto& line : keys.TakeLines()) screen.Print("[keys] " + line);
+            for (const auto& line : keys.TakeLines()) {
+                screen.Print("[keys] " + line);
+                playSaid = WallSeconds();
+            }
         }
         if (options.widgets) ListWidgets(screen, widgetsOf);
         if (playFile && entered()) {
