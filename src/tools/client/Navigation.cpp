@@ -586,23 +586,22 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         m_opener.reset();
     } else if (at != m_widgets.end()) {
         m_index = static_cast<size_t>(at - m_widgets.begin());
-    } else if (selected && selected == m_pressed.lock() && selected->activeInHierarchy()) {
-        // What was pressed is still shown but takes no press now (a shop's Buy once paid, a Continue while the
-        // next page comes): the selection goes to the widget that took its place in the window, not back to the
-        // window's first (a paid refresh), and back to the pressed one when that takes a press again.
-        m_index = std::min(m_index, m_widgets.size() - 1);
-        if (m_widgets[m_index].window != window) m_index = firstOfWindow();
-        m_opener = selected;
-        m_openerWindow = window;
-        m_selected = m_placed = m_widgets[m_index].object;
-        m_pressed.reset();
     } else if (selected && selected == m_pressed.lock()) {
-        // What was pressed went with its press (a street's button, Wear, a tip's Close): the selection starts
-        // again at the first widget of the window on top, as a new window's does, not at whatever (the overlay's
-        // top bar) took its place; it comes back to the pressed one when that is shown again.
+        if (selected->activeInHierarchy()) {
+            // What was pressed is still shown but takes no press now (a shop's Buy once paid, a Continue while
+            // the next page comes): the selection goes to the widget that took its place in the window, not back
+            // to the window's first (a paid refresh).
+            m_index = std::min(m_index, m_widgets.size() - 1);
+            if (m_widgets[m_index].window != window) m_index = firstOfWindow();
+        } else {
+            // What was pressed went with its press (a street's button, Wear, a tip's Close): the selection starts
+            // again at the first widget of the window on top, as a new window's does, not at whatever (the
+            // overlay's top bar) took its place.
+            m_index = firstOfWindow();
+        }
+        // Either way it comes back to the pressed one when that takes a press again.
         m_opener = selected;
         m_openerWindow = window;
-        m_index = firstOfWindow();
         m_selected = m_placed = m_widgets[m_index].object;
         m_pressed.reset();
     } else if (selected) {
